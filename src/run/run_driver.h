@@ -1,0 +1,55 @@
+// The run's fixed settings, the two file streams every step shares, and the
+// set-up and closing steps around them. psdbands' main runs the steps in order.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace psdbands {
+
+inline constexpr int PATH_BUFFER = 260;  // bytes per path, terminator included
+
+struct RunSettings {
+    char input_path[PATH_BUFFER];
+    char output_path[PATH_BUFFER];
+    std::int32_t header_line_count;  // lines skipped before the first pair; the program uses 0
+};
+
+// Run-wide state, zero at start. prepare_run fills it; tests may set it up themselves.
+extern RunSettings run_settings;
+extern std::FILE* input_file;   // "a.in", binary read; null when it could not be opened
+extern std::FILE* output_file;  // "a.out", binary write, created or emptied; null when not opened
+
+// Exit statuses. A failed close of "a.out" wins over an incomplete read.
+inline constexpr int EXIT_REPORT_COMPLETE = 0;
+inline constexpr int EXIT_NO_REPORT = 1;       // "a.in" or "a.out" could not be opened
+inline constexpr int EXIT_PARTIAL_INPUT = 2;   // report written, but reading stopped early
+inline constexpr int EXIT_CLOSE_FAILED = -1;   // 255 as an eight-bit status
+
+// Prints the console transcript and opens both files. When "a.in" cannot be opened
+// it stops after the failure line and leaves "a.out" untouched; when "a.out" cannot
+// be created, or is "a.in" itself, input_file stays open and output_file null.
+// Every reason goes to standard error as one "psdbands: " line.
+void prepare_run();
+
+// Opens run_settings.input_path for binary reading into input_file. Returns 0, or
+// the errno of the failed open (input_file then null).
+int open_input_file();
+
+// "psdbands: cannot open a.in: <reason>" on standard error.
+void report_open_failure(int error_number);
+
+// When reading stopped before the end of the input (read_outcome), says where
+// and why on standard error.
+void report_read_outcome();
+
+// Closes input_file (result ignored) and output_file, reports on standard error
+// what stopped the reading early or made the close fail, and returns the exit
+// status. Safe to call with either stream null.
+int finish_run();
+
+// Writes "psdbands: " + text + newline to standard error, after flushing standard
+// output so that the two interleave in order on a terminal.
+void print_problem(const char* text);
+
+}  // namespace psdbands

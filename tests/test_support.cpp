@@ -1,0 +1,159 @@
+// Helpers shared by the tests (see test_support.h).
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "bands/band_averaging.h"
+#include "bands/band_table.h"
+#include "run/run_driver.h"
+#include "spectrum/spectrum.h"
+
+namespace psdbands::test {
+
+std::FILE* stream_holding(const std::string& bytes) {
+    std::FILE* stream = std::tmpfile();
+    if (stream == nullptr) throw std::runtime_error("tmpfile failed");
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::rewind(stream);
+    return stream;
+}
+
+std::string stream_contents(std::FILE* stream) {
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string bytes;
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0) bytes.append(chunk, got);
+    return bytes;
+}
+
+void reset_run_state() {
+    if (input_file != nullptr) std::fclose(input_file);
+    if (output_file != nullptr) std::fclose(output_file);
+    input_file = nullptr;
+    output_file = nullptr;
+    run_settings = RunSettings{};
+    spectrum = Spectrum{};
+    read_outcome = ReadOutcome{};
+    band_table = BandTable{};
+    band_totals = BandTotals{};
+}
+
+void read_input(const std::string& bytes, int header_line_count) {
+    reset_run_state();
+    std::strcpy(run_settings.input_path, "a.in");
+    run_settings.header_line_count = header_line_count;
+    input_file = stream_holding(bytes);
+    skip_header_lines();
+    read_spectrum();
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "psdbands-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempFolder::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(file(name), std::ios::binary) << bytes;
+}
+
+bool TempFolder::exists(const std::string& name) const {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(file(name), ignored));
+}
+
+std::string TempFolder::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace
+
+ProgramResult run_in(const TempFolder& folder, const std::string& program, Stdin input,
+                     const std::vector<std::string>& args) {
+    // The program's streams go to files outside its folder, so that they never
+    // show among the files it made.
+    TempFolder streams;
+    const std::string out_path = streams.file("stdout");
+    const std::string err_path = streams.file("stderr");
+    if (input == Stdin::holding_text) streams.write("stdin", "7\na.in\nb.in\n");
+    // Opened here so that the offset it shares with the child shows what was read.
+    const int text_in =
+        input == Stdin::holding_text ? open(streams.file("stdin").c_str(), O_RDONLY) : -1;
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        if (chdir(folder.path().c_str()) != 0) _exit(127);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0) _exit(127);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        close(out);
+        close(err);
+        switch (input) {
+        case Stdin::closed:
+            close(STDIN_FILENO);
+            break;
+        case Stdin::at_end: {
+            const int null_in = open("/dev/null", O_RDONLY);
+            dup2(null_in, STDIN_FILENO);
+            close(null_in);
+            break;
+        }
+        case Stdin::holding_text:
+            dup2(text_in, STDIN_FILENO);
+            close(text_in);
+            break;
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+
+    ProgramResult result;
+    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    result.out = slurp(out_path);
+    result.err = slurp(err_path);
+    if (text_in >= 0) {
+        result.stdin_bytes_read = lseek(text_in, 0, SEEK_CUR);
+        close(text_in);
+    }
+    return result;
+}
+
+}  // namespace psdbands::test

@@ -1,0 +1,59 @@
+// Helpers shared by the tests: in-memory streams for the steps, and a scratch
+// folder in which the built program runs as a user would run it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace psdbands::test {
+
+// A temporary stream holding bytes, positioned at its start. Closed by the caller
+// (or by finish_run when handed over as input_file or output_file).
+std::FILE* stream_holding(const std::string& bytes);
+
+// Everything a stream holds, from its start.
+std::string stream_contents(std::FILE* stream);
+
+// Zeroes the run-wide state of every step, so that a test starts as a new process.
+void reset_run_state();
+
+// Reads bytes as "a.in" with the given header count: header skip, then the pairs.
+void read_input(const std::string& bytes, int header_line_count = 0);
+
+// A fresh folder under the system's temporary directory, removed with its
+// contents when the object goes.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    bool exists(const std::string& name) const;
+    std::string read(const std::string& name) const;
+
+  private:
+    std::string path_;
+};
+
+enum class Stdin { closed, at_end, holding_text };
+
+struct ProgramResult {
+    int status = -1;  // exit status 0..255, or -1 when it did not exit normally
+    std::string out;  // standard output
+    std::string err;  // standard error
+    long stdin_bytes_read = 0;  // with Stdin::holding_text: how far the program read it
+};
+
+// Runs program with the given arguments in folder, its standard input set as asked.
+ProgramResult run_in(const TempFolder& folder, const std::string& program,
+                     Stdin input = Stdin::at_end, const std::vector<std::string>& args = {});
+
+// The built psdbands.
+inline const char* const psdbands_program = PSDBANDS_EXE;
+
+}  // namespace psdbands::test
