@@ -1,1 +1,278 @@
+// The input format: which points a data text gives, where reading stops and why,
+// header lines, and the limits on number length and point count.
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "run/run_driver.h"
+#include "spectrum/spectrum.h"
+#include "test_support.h"
+
+namespace psdbands {
+namespace {
+
+using test::read_input;
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+struct Point {
+    double frequency;
+    double psd;
+};
+
+// Bit for bit, so that -0.0 and 0.0 differ and infinities compare.
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string describe(const std::vector<Point>& points) {
+    std::string text;
+    char one[96];
+    for (const Point& p : points) {
+        std::snprintf(one, sizeof one, "(%.17g, %.17g) ", p.frequency, p.psd);
+        text += one;
+    }
+    return text.empty() ? "(none)" : text;
+}
+
+std::vector<Point> points_read() {
+    std::vector<Point> points;
+    for (int k = 0; k < spectrum.point_count; ++k)
+        points.push_back({spectrum.frequency[k], spectrum.psd[k]});
+    return points;
+}
+
+bool same_points(const std::vector<Point>& a, const std::vector<Point>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (!same_bits(a[k].frequency, b[k].frequency) || !same_bits(a[k].psd, b[k].psd))
+            return false;
+    return true;
+}
+
+struct DataCase {
+    const char* name;
+    std::string text;
+    std::vector<Point> points;
+};
+
+// Texts that are read to their end.
+const DataCase WHOLE_TEXTS[] = {
+    {"two pairs on two lines",     "100 0.5\n200 0.25\n",          {{100, 0.5}, {200, 0.25}}},
+    {"pairs split across lines",   "100\n0.5 200\n\n0.25\n",       {{100, 0.5}, {200, 0.25}}},
+    {"CR LF line ends",            "100 0.5\r\n200 0.25\r\n",      {{100, 0.5}, {200, 0.25}}},
+    {"no final line end",          "100 0.5\n200 0.25",            {{100, 0.5}, {200, 0.25}}},
+    {"lone CR line ends",          "100 0.5\r200 0.25\r",          {{100, 0.5}, {200, 0.25}}},
+    {"tab, VT and FF separate",    "\t100\v0.5\f200 \t0.25",       {{100, 0.5}, {200, 0.25}}},
+    {"empty file",                 "",                             {}},
+    {"only whitespace",            " \r\n\t\v\f \n",               {}},
+    {"odd count of numbers",       "100 0.5 200",                  {{100, 0.5}, {200, 0}}},
+    {"a sign ends a number",       "1.5-2.5",                      {{1.5, -2.5}}},
+    {"a second point ends one",    "1.2.5 3",                      {{1.2, 0.5}, {3, 0}}},
+    {"bare point on either side",  ".5 5.",                        {{0.5, 5}}},
+    {"explicit signs",             "+3 -4",                        {{3, -4}}},
+    {"exponent markers",           "1E3 2e-2",                     {{1000, 0.02}}},
+    {"marker without digits",      "1e 2",                         {{1, 2}}},
+    {"signed marker, no digits",   "1e+ 2.5E- 7",                  {{1, 2.5}, {7, 0}}},
+    {"overflow to infinities",     "1e999 -1e999",                 {{INF, -INF}}},
+    {"underflow keeps the sign",   "1e-999 5 -1e-999 6",           {{0.0, 5}, {-0.0, 6}}},
+    {"negative zero",              "-0 -0.0e7",                    {{-0.0, -0.0}}},
+    // A sign or point with no digit is consumed; where a frequency was due, the
+    // attempt still counts as a point (0, 0).
+    {"lone sign between pairs",    "100 0.5 - 200 0.25",           {{100, 0.5}, {0, 0}, {200, 0.25}}},
+    {"lone sign at the very end",  "100 0.5 -",                    {{100, 0.5}}},
+    {"lone sign, then line end",   "100 0.5 -\n",                  {{100, 0.5}, {0, 0}}},
+    {"sign and point at the end",  "100 0.5 +.",                   {{100, 0.5}}},
+    {"lone sign as a PSD value",   "100 - 200",                    {{100, 0}, {200, 0}}},
+    {"lone point as a PSD value",  "100 . 200 7",                  {{100, 0}, {200, 7}}},
+    {"byte-order mark first",      "\xEF\xBB\xBF" "100 0.5\r\n",   {{100, 0.5}}},
+    {"byte-order mark alone",      "\xEF\xBB\xBF",                 {}},
+    {"nearest double, ties even",  "9007199254740993 1",           {{9007199254740992.0, 1}}},
+    {"largest double",             "1.7976931348623157e308 0",     {{1.7976931348623157e308, 0}}},
+    // The midpoint between the largest double and 2^1024 is 1.7976931348623158079e308.
+    {"just below overflow",        "1.7976931348623158e308 0",     {{1.7976931348623157e308, 0}}},
+    {"just above overflow",        "1.7976931348623159e308 0",     {{INF, 0}}},
+    {"smallest subnormal",         "4.9406564584124654e-324 0",    {{4.9406564584124654e-324, 0}}},
+    // Half the smallest subnormal is 2.4703282292062327208e-324.
+    {"just below half of it",      "2.4703282292062327e-324 0",    {{0.0, 0}}},
+    {"just above half of it",      "2.4703282292062328e-324 0",    {{4.9406564584124654e-324, 0}}},
+    {"leading zeros, big exponent", "0." + std::string(299, '0') + "1e300 2", {{1, 2}}},
+    {"300-digit exponents",        "1e" + std::string(300, '1') + " 1e-" + std::string(300, '1'),
+                                                                    {{INF, 0.0}}},
+    {"zero with a huge exponent",  "0e" + std::string(300, '9') + " 3", {{0.0, 3}}},
+};
+
+TEST(SpectrumReader, ReadsWholeTexts) {
+    for (const DataCase& c : WHOLE_TEXTS) {
+        read_input(c.text);
+        EXPECT_TRUE(same_points(points_read(), c.points))
+            << c.name << ": got " << describe(points_read()) << " expected " << describe(c.points);
+        EXPECT_EQ(read_outcome.end, ReadEnd::end_of_input) << c.name;
+    }
+    test::reset_run_state();
+}
+
+struct StrayCase {
+    const char* name;
+    std::string text;
+    std::vector<Point> points;
+    int line;
+    int column;
+    unsigned char byte;
+};
+
+// A byte that can begin no number stops the reading; the points before it stand.
+const StrayCase STRAY_TEXTS[] = {
+    {"a word first",                 "inf 5",                    {},                    1, 1, 'i'},
+    {"a word as the PSD value",      "5 nan 7 8",                {{5, 0}},              1, 3, 'n'},
+    {"a decimal comma",              "1,5 2",                    {{1, 0}},              1, 2, ','},
+    {"hexadecimal",                  "0x10 5",                   {{0, 0}},              1, 2, 'x'},
+    {"d is no exponent marker",      "1d5 2",                    {{1, 0}},              1, 2, 'd'},
+    {"a marker ends its number",     "1e5e5",                    {{1e5, 0}},            1, 4, 'e'},
+    {"after a lost sign and point",  "100 -.e5",                 {{100, 0}},            1, 7, 'e'},
+    {"columns count CR bytes",       "100 0.5\r\n200 abc",       {{100, 0.5}, {200, 0}}, 2, 5, 'a'},
+    {"a NUL byte",                   std::string("1 2\n3\0 4", 9), {{1, 2}, {3, 0}},    2, 2, 0x00},
+    {"the byte 0x1A",                "1 2\x1A",                  {{1, 2}},              1, 4, 0x1A},
+    {"a byte from 0x80 up",          "1 2 \xC2\xB5",             {{1, 2}},              1, 5, 0xC2},
+    {"a broken byte-order mark",     "\xEF\xBB" "100 0.5",       {},                    1, 1, 0xEF},
+    {"a mark after the first byte",  "100 \xEF\xBB\xBF" "0.5",   {{100, 0}},            1, 5, 0xEF},
+};
+
+TEST(SpectrumReader, StopsAtAByteThatCanBeginNoNumber) {
+    for (const StrayCase& c : STRAY_TEXTS) {
+        read_input(c.text);
+        EXPECT_TRUE(same_points(points_read(), c.points))
+            << c.name << ": got " << describe(points_read()) << " expected " << describe(c.points);
+        EXPECT_EQ(read_outcome.end, ReadEnd::stray_character) << c.name;
+        EXPECT_EQ(read_outcome.line, c.line) << c.name;
+        EXPECT_EQ(read_outcome.column, c.column) << c.name;
+        EXPECT_EQ(read_outcome.byte, c.byte) << c.name;
+    }
+    test::reset_run_state();
+}
+
+TEST(SpectrumReader, TakesAtMost349CharactersAfterTheSign) {
+    const std::string ones349(349, '1');
+    const double value349 = std::strtod(ones349.c_str(), nullptr);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Point> points;
+    } cases[] = {
+        {"349 digits are one number",      ones349 + " 7",              {{value349, 7}}},
+        {"a 350th digit starts a new one", ones349 + "8",               {{value349, 8}}},
+        {"the sign is not counted",        "-" + ones349 + "8",         {{-value349, 8}}},
+        {"the point is counted",           "." + std::string(348, '5') + "7", {{0.5555555555555556, 7}}},
+        {"the exponent is counted",        "1e" + std::string(346, '0') + "59",
+                                                                         {{1e5, 9}}},
+    };
+    for (const Case& c : cases) {
+        read_input(c.text);
+        EXPECT_TRUE(same_points(points_read(), c.points))
+            << c.name << ": got " << describe(points_read()) << " expected " << describe(c.points);
+    }
+    test::reset_run_state();
+}
+
+std::string pairs(int count) {
+    std::string text;
+    char line[64];
+    for (int k = 1; k <= count; ++k) {
+        std::snprintf(line, sizeof line, "%10.4f  %.6e\n", 0.5 * k, 1e-3 * k);
+        text += line;
+    }
+    return text;
+}
+
+TEST(SpectrumReader, HoldsAtMostMaxPoints) {
+    const std::string full = pairs(MAX_POINTS);
+    struct Case {
+        const char* name;
+        std::string text;
+        ReadEnd end;
+        int line, column;
+    } cases[] = {
+        {"exactly MAX_POINTS pairs",          full,                 ReadEnd::end_of_input, 0, 0},
+        {"then a lone sign at the very end",  full + " -",          ReadEnd::end_of_input, 0, 0},
+        {"then a lone sign and a line end",   full + " -\n",        ReadEnd::too_many_points, MAX_POINTS + 1, 2},
+        {"one pair more",                     full + "  9 9\n",     ReadEnd::too_many_points, MAX_POINTS + 1, 3},
+        {"a frequency more",                  full + "9",           ReadEnd::too_many_points, MAX_POINTS + 1, 1},
+        {"a stray byte after them",           full + "x",           ReadEnd::stray_character, MAX_POINTS + 1, 1},
+    };
+    for (const Case& c : cases) {
+        read_input(c.text);
+        EXPECT_EQ(spectrum.point_count, MAX_POINTS) << c.name;
+        EXPECT_EQ(spectrum.frequency[MAX_POINTS - 1], 0.5 * MAX_POINTS) << c.name;
+        EXPECT_EQ(read_outcome.end, c.end) << c.name;
+        if (c.end != ReadEnd::end_of_input) {
+            EXPECT_EQ(read_outcome.line, c.line) << c.name;
+            EXPECT_EQ(read_outcome.column, c.column) << c.name;
+        }
+    }
+    test::reset_run_state();
+}
+
+TEST(SpectrumReader, SkipsHeaderLines) {
+    const std::string long_line = std::string(319, 'a') + "12 34" + std::string(76, ' ');
+    struct Case {
+        const char* name;
+        int header_lines;
+        std::string text;
+        std::vector<Point> points;
+        ReadEnd end;
+    } cases[] = {
+        {"two header lines, CR LF",           2,  "title\r\nunits\r\n100 0.5\r\n", {{100, 0.5}}, ReadEnd::end_of_input},
+        {"a 400-byte line takes two reads",   1,  long_line + "\n56 78\n",       {{12, 34}, {56, 78}}, ReadEnd::end_of_input},
+        {"318 bytes and LF take one read",    1,  std::string(318, 'a') + "\n5 6", {{5, 6}},   ReadEnd::end_of_input},
+        {"319 bytes and LF take two",         2,  std::string(319, 'a') + "\nb\n5 6", {},      ReadEnd::stray_character},
+        {"a lone CR ends no header line",     1,  "title\r5 6\n7 8",             {{7, 8}},      ReadEnd::end_of_input},
+        {"more header lines than lines",      5,  "a\nb\n1 2\n",                 {},            ReadEnd::end_of_input},
+        {"a negative count skips nothing",    -3, "1 2\n",                       {{1, 2}},      ReadEnd::end_of_input},
+        {"a byte-order mark in the header",   1,  "\xEF\xBB\xBFtitle\n1 2",      {{1, 2}},      ReadEnd::end_of_input},
+        {"a mark at the start of the data",   1,  "title\n\xEF\xBB\xBF" "1 2",   {{1, 2}},      ReadEnd::end_of_input},
+    };
+    for (const Case& c : cases) {
+        read_input(c.text, c.header_lines);
+        EXPECT_TRUE(same_points(points_read(), c.points))
+            << c.name << ": got " << describe(points_read()) << " expected " << describe(c.points);
+        EXPECT_EQ(read_outcome.end, c.end) << c.name;
+    }
+    // Lines are counted from the top of the file, header included.
+    read_input("title\r\nunits\r\n1 2 x", 2);
+    EXPECT_EQ(read_outcome.line, 3);
+    EXPECT_EQ(read_outcome.column, 5);
+    test::reset_run_state();
+}
+
+TEST(SpectrumReader, EntriesBeyondTheLastPointAreZero) {
+    read_input("1 2 3 4 5 6");
+    read_input("7 8 9");
+    ASSERT_EQ(spectrum.point_count, 2);
+    EXPECT_EQ(spectrum.psd[1], 0.0);
+    for (int k = 2; k < 4; ++k) {
+        EXPECT_EQ(spectrum.frequency[k], 0.0);
+        EXPECT_EQ(spectrum.psd[k], 0.0);
+    }
+    test::reset_run_state();
+}
+
+TEST(SpectrumReader, AReadErrorStopsReadingAndIsKept) {
+    test::TempFolder folder;
+    test::reset_run_state();
+    std::strcpy(run_settings.input_path, "a.in");
+    input_file = std::fopen(folder.path().c_str(), "rb");  // a directory opens, but cannot be read
+    ASSERT_NE(input_file, nullptr);
+    skip_header_lines();
+    read_spectrum();
+    EXPECT_EQ(spectrum.point_count, 0);
+    EXPECT_EQ(read_outcome.end, ReadEnd::read_error);
+    EXPECT_EQ(read_outcome.error_number, EISDIR);
+    test::reset_run_state();
+}
+
+}  // namespace
+}  // namespace psdbands

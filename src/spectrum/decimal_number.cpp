@@ -1,4 +1,76 @@
+// Decimal text to the nearest double: an exact one-operation path for short
+// numbers, the standard library's correctly rounded conversion for the rest.
 #include "spectrum/decimal_number.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
 namespace psdbands {
-double decimal_to_double(const DecimalText&) { return 0; }
+
+namespace {
+
+// Powers of ten that a double holds exactly: 10^22 is the last (5^22 < 2^53).
+constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int MAX_EXACT_POWER = 22;
+static_assert(sizeof EXACT_POWERS_OF_TEN / sizeof(double) == MAX_EXACT_POWER + 1);
+
+// Integers up to 2^53 convert to double exactly.
+constexpr std::uint64_t MAX_EXACT_INTEGER = std::uint64_t{1} << 53;
+constexpr std::size_t MAX_FAST_DIGITS = 19;  // 10^19 - 1 still fits 64 bits
+
+// Mantissa digits, 'e', the exponent's sign and at most 7 exponent digits.
+constexpr std::size_t TEXT_ROOM = 349 + 16;
+
+}  // namespace
+
+double decimal_to_double(const DecimalText& text) {
+    // Leading and trailing zeros change nothing but the scale.
+    const char* first = text.digits;
+    const char* last = text.digits + text.digit_count;
+    while (first < last && *first == '0') ++first;
+    while (last > first && last[-1] == '0') --last;
+    const double zero = text.negative ? -0.0 : 0.0;
+    if (first == last) return zero;
+
+    // value = (the digits first..last as an integer) * 10^scale
+    const long digits_after_point = static_cast<long>(text.digit_count - text.point_position);
+    const long trailing_zeros = static_cast<long>(text.digits + text.digit_count - last);
+    const long scale = text.exponent - digits_after_point + trailing_zeros;
+    const std::size_t count = static_cast<std::size_t>(last - first);
+
+    // Both operands exact, so the one rounding of the product or quotient gives
+    // the nearest double.
+    if (count <= MAX_FAST_DIGITS && scale >= -MAX_EXACT_POWER && scale <= MAX_EXACT_POWER) {
+        std::uint64_t integer = 0;
+        for (const char* p = first; p < last; ++p)
+            integer = integer * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (integer <= MAX_EXACT_INTEGER) {
+            const double mantissa = static_cast<double>(integer);
+            const double magnitude = scale < 0 ? mantissa / EXACT_POWERS_OF_TEN[-scale]
+                                               : mantissa * EXACT_POWERS_OF_TEN[scale];
+            return text.negative ? -magnitude : magnitude;
+        }
+    }
+
+    char buffer[TEXT_ROOM];
+    char* out = buffer;
+    for (const char* p = first; p < last; ++p) *out++ = *p;
+    *out++ = 'e';
+    const std::to_chars_result written = std::to_chars(out, buffer + TEXT_ROOM, scale);
+    double magnitude = 0.0;
+    const std::from_chars_result read =
+        std::from_chars(buffer, written.ptr, magnitude, std::chars_format::scientific);
+    if (read.ec == std::errc::result_out_of_range) {
+        // The value is left untouched on a range error: decide by the position of
+        // the leading digit, which is far from 0 whenever a double cannot hold it.
+        const long leading_digit_power = scale + static_cast<long>(count) - 1;
+        magnitude = leading_digit_power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return text.negative ? -magnitude : magnitude;
 }
+
+}  // namespace psdbands

@@ -1,7 +1,156 @@
+// Reads "a.in" into the spectrum: skips the header lines, then takes numbers two
+// by two, frequency first, greedily and strictly forward, until the input ends.
 #include "spectrum/spectrum.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "run/run_driver.h"
+#include "spectrum/byte_source.h"
+#include "spectrum/decimal_number.h"
+
 namespace psdbands {
+
 Spectrum spectrum;
 ReadOutcome read_outcome;
-void skip_header_lines() {}
-void read_spectrum() {}
+
+namespace {
+
+ByteSource source;
+
+// What a number read found at its place.
+enum class NumberRead {
+    number,      // at least one digit taken: value holds the number
+    lost,        // only a sign, a point or both, and the input goes on: they are lost
+    input_ended, // end of input, possibly after a lone sign or point
+    stray,       // a byte that can begin no number; nothing consumed
+};
+
+// Skips whitespace, then takes one number greedily from the current byte on.
+// A number ends at the first byte that cannot continue it, or once it has taken
+// MAX_NUMBER_CHARS characters after its sign; that byte stays current.
+NumberRead read_number(double& value) {
+    int c = source.skip_whitespace();
+    const CharClass first = char_class(c);
+    if (first == CharClass::end) return NumberRead::input_ended;
+    if (first != CharClass::digit && first != CharClass::sign && first != CharClass::point)
+        return NumberRead::stray;
+
+    bool negative = false;
+    if (first == CharClass::sign) {
+        negative = c == '-';
+        c = source.next();
+    }
+    char digits[MAX_NUMBER_CHARS];
+    std::size_t digit_count = 0;
+    int taken = 0;  // characters taken after the sign
+    while (taken < MAX_NUMBER_CHARS && char_class(c) == CharClass::digit) {
+        digits[digit_count++] = static_cast<char>(c);
+        ++taken;
+        c = source.next();
+    }
+    const std::size_t point_position = digit_count;
+    if (taken < MAX_NUMBER_CHARS && c == '.') {
+        ++taken;
+        c = source.next();
+        while (taken < MAX_NUMBER_CHARS && char_class(c) == CharClass::digit) {
+            digits[digit_count++] = static_cast<char>(c);
+            ++taken;
+            c = source.next();
+        }
+    }
+    if (digit_count == 0) return c == END_OF_INPUT ? NumberRead::input_ended : NumberRead::lost;
+
+    // An exponent marker without digits, signed or not, is consumed and means no exponent.
+    long exponent = 0;
+    if (taken < MAX_NUMBER_CHARS && (c == 'e' || c == 'E')) {
+        ++taken;
+        c = source.next();
+        bool exponent_negative = false;
+        if (taken < MAX_NUMBER_CHARS && char_class(c) == CharClass::sign) {
+            exponent_negative = c == '-';
+            ++taken;
+            c = source.next();
+        }
+        while (taken < MAX_NUMBER_CHARS && char_class(c) == CharClass::digit) {
+            exponent = std::min(exponent * 10 + (c - '0'), EXPONENT_CLAMP);
+            ++taken;
+            c = source.next();
+        }
+        if (exponent_negative) exponent = -exponent;
+    }
+    value = decimal_to_double(DecimalText{negative, digits, digit_count, point_position, exponent});
+    return NumberRead::number;
 }
+
+void stop_at_stray_byte() {
+    const SourcePosition at = source.position();
+    read_outcome = ReadOutcome{ReadEnd::stray_character, at.line, at.column,
+                               static_cast<unsigned char>(source.current()), 0};
+}
+
+// With the spectrum full, one more pair attempt tells whether the input holds
+// another point; its values go nowhere.
+void check_for_more_points() {
+    source.skip_whitespace();
+    const SourcePosition at = source.position();
+    double ignored = 0.0;
+    switch (read_number(ignored)) {
+    case NumberRead::input_ended:
+        return;
+    case NumberRead::stray:
+        stop_at_stray_byte();
+        return;
+    case NumberRead::number:
+    case NumberRead::lost:
+        read_outcome = ReadOutcome{ReadEnd::too_many_points, at.line, at.column, 0, 0};
+        return;
+    }
+}
+
+}  // namespace
+
+void skip_header_lines() {
+    source.start(input_file);
+    read_outcome = ReadOutcome{};
+    char line[HEADER_LINE_BUFFER];
+    for (std::int32_t i = 0; i < run_settings.header_line_count; ++i)
+        source.read_line(line, HEADER_LINE_BUFFER);
+    source.skip_byte_order_mark();
+}
+
+void read_spectrum() {
+    if (!source.reads(input_file)) {
+        source.start(input_file);
+        source.skip_byte_order_mark();
+    }
+    // Entries a previous read wrote go back to 0.0, as in a fresh process.
+    const std::int32_t previous = std::clamp(spectrum.point_count, std::int32_t{0}, std::int32_t{MAX_POINTS});
+    std::fill_n(spectrum.frequency, previous, 0.0);
+    std::fill_n(spectrum.psd, previous, 0.0);
+    spectrum.point_count = 0;
+    read_outcome = ReadOutcome{};
+
+    for (;;) {
+        const std::int32_t k = spectrum.point_count;
+        if (k == MAX_POINTS) {
+            check_for_more_points();
+            break;
+        }
+        const NumberRead first = read_number(spectrum.frequency[k]);
+        if (first == NumberRead::input_ended) break;
+        if (first == NumberRead::stray) {
+            stop_at_stray_byte();
+            break;
+        }
+        // A frequency without a PSD value keeps 0.0 there; so does a lost sign or point.
+        if (first == NumberRead::number) read_number(spectrum.psd[k]);
+        spectrum.point_count = k + 1;
+    }
+    if (source.failed()) {
+        const SourcePosition at = source.position();
+        read_outcome = ReadOutcome{ReadEnd::read_error, at.line, at.column, 0, source.error_number()};
+    }
+}
+
+}  // namespace psdbands
