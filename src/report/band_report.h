@@ -15,7 +15,9 @@ inline constexpr int MEAN_FIELD_WIDTH = 12;
 inline constexpr std::size_t NUMBER_TEXT_ROOM = 400;
 
 // value in the fixed form with two decimals ("10.00", "1891.48", "0.50"), cut from
-// its 17-digit form. Writes a terminated text to out and returns its length.
+// its 17-digit form; any finite double fits (1e308 has 309 integer digits). The
+// non-finite values, which no centre ever is, give "1.#INF", "-1.#INF", "-1.#IND".
+// Writes a terminated text to out and returns its length.
 std::size_t fixed_text(double value, char* out);
 
 // value in the exponent form with four decimals and a signed three-digit exponent
@@ -25,7 +27,8 @@ std::size_t fixed_text(double value, char* out);
 std::size_t exponent_text(double value, char* out);
 
 // Appends one record for a band to output_file; the result of the write is not
-// looked at (a failure shows when output_file is closed).
+// looked at (a failure shows when output_file is closed). With no open output_file
+// it writes nothing.
 void write_band_line(double centre, double mean);
 
 }  // namespace psdbands
