@@ -1,1 +1,285 @@
+// Band averaging: which band every point is counted in, the running sums in file
+// order, and which bands reach the report with which mean.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bands/band_averaging.h"
+#include "bands/band_table.h"
+#include "report/band_report.h"
+#include "run/run_driver.h"
+#include "spectrum/spectrum.h"
+#include "test_support.h"
+
+namespace psdbands {
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct Point {
+    double frequency;
+    double psd;
+};
+
+// A band's totals; every band a case does not list holds sum +0.0 and count 0.
+struct Total {
+    int band;
+    double sum;
+    std::int32_t count;
+};
+
+std::uint64_t bits(double value) {
+    std::uint64_t pattern;
+    std::memcpy(&pattern, &value, sizeof pattern);
+    return pattern;
+}
+
+double lower(int band) { return band_table.lower_edge[band]; }
+double upper(int band) { return band_table.upper_edge[band]; }
+double just_below(double value) { return std::nextafter(value, 0.0); }
+
+// A fresh run state holding points, the band table built and an empty output_file.
+void start_run(const std::vector<Point>& points) {
+    test::reset_run_state();
+    fill_centre_frequencies();
+    compute_band_edges();
+    output_file = test::stream_holding("");
+    for (const Point& point : points) {
+        spectrum.frequency[spectrum.point_count] = point.frequency;
+        spectrum.psd[spectrum.point_count] = point.psd;
+        ++spectrum.point_count;
+    }
+}
+
+// Every band with a count or a sum other than +0.0, as "band: sum / count", the sum
+// exact in %a (so -0.0 shows), every NaN as "nan": its sign and payload vary by platform.
+std::string totals_text(const double* sums, const std::int32_t* counts) {
+    std::string text;
+    for (int band = 1; band <= BAND_COUNT; ++band) {
+        if (counts[band] == 0 && bits(sums[band]) == 0) continue;
+        char entry[96];
+        std::snprintf(entry, sizeof entry, "%d: %a / %d; ", band,
+                      std::isnan(sums[band]) ? nan : sums[band], static_cast<int>(counts[band]));
+        text += entry;
+    }
+    return text;
+}
+
+std::string expected_totals_text(const std::vector<Total>& totals) {
+    double sums[BAND_TABLE_ROOM] = {};
+    std::int32_t counts[BAND_TABLE_ROOM] = {};
+    for (const Total& total : totals) {
+        sums[total.band] = total.sum;
+        counts[total.band] = total.count;
+    }
+    return totals_text(sums, counts);
+}
+
+// The records written so far as "centre mean" pairs joined by " | ", each field
+// without the spaces that align it.
+std::string reported_records() {
+    const std::string bytes = test::stream_contents(output_file);
+    EXPECT_EQ(bytes.size() % BAND_RECORD_BYTES, 0u) << "a record is cut short";
+    std::string text;
+    for (std::size_t at = 0; at + BAND_RECORD_BYTES <= bytes.size(); at += BAND_RECORD_BYTES) {
+        const std::string centre = bytes.substr(at + 5, CENTRE_FIELD_WIDTH);
+        const std::string mean = bytes.substr(at + 18, MEAN_FIELD_WIDTH);
+        if (!text.empty()) text += " | ";
+        text += centre.substr(centre.find_first_not_of(' ')) + " " +
+                mean.substr(mean.find_first_not_of(' '));
+    }
+    return text;
+}
+
+class BandAveragingTest : public ::testing::Test {
+  protected:
+    void SetUp() override { start_run({}); }
+    void TearDown() override { test::reset_run_state(); }
+};
+
+TEST_F(BandAveragingTest, SumsAndCountsPerBand) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        std::vector<Total> totals;
+    };
+    const Case cases[] = {
+        // clang-format off
+        {"no points",               {},                                        {}},
+        {"two share band 29",       {{100, 0.5}, {105, 0.7}, {200, 0.25}},     {{29, 1.2, 2}, {37, 0.25, 1}}},
+        {"equal frequencies",       {{100, 0.5}, {100, 0.25}},                 {{29, 0.75, 2}}},
+        {"negative values",         {{100, -0.5}, {105, 0.25}},                {{29, -0.25, 2}}},
+        {"summing to zero",         {{100, 0.5}, {105, -0.5}},                 {{29, 0.0, 2}}},
+        // The sum starts at +0.0, and +0.0 + -0.0 is +0.0.
+        {"negative zero alone",     {{100, -0.0}},                             {{29, 0.0, 1}}},
+        {"one point, exactly",      {{1000, 1.2345678901234567e-5}},           {{65, 1.2345678901234567e-5, 1}}},
+        // 2^53 + 1 rounds back to 2^53; summed in any other order the band would hold 1.
+        {"file order",              {{100, 0x1p53}, {101, 1}, {102, -0x1p53}}, {{29, 0.0, 3}}},
+        {"overflow",                {{100, 1e308}, {105, 1e308}},              {{29, inf, 2}}},
+        {"+inf",                    {{100, inf}, {105, 1}},                    {{29, inf, 2}}},
+        {"-inf",                    {{100, -inf}},                             {{29, -inf, 1}}},
+        {"+inf then -inf: NaN",     {{100, inf}, {105, -inf}, {108, 1}},       {{29, nan, 3}}},
+        {"below the table",         {{0, 1}, {5, 1}, {9.7, 1}, {-100, 1}},     {}},
+        {"above the table",         {{2000, 1}, {1e300, 1}},                   {}},
+        {"not finite",              {{inf, 1}, {-inf, 1}, {nan, 1}},           {}},
+        // Edges printed to four decimals hide which side these lie on: band 1 starts at
+        // 9.715319 and band 76 ends at 1946.905522.
+        {"9.7153 Hz: below band 1", {{9.7153, 1}},                             {}},
+        {"9.7154 Hz: band 1",       {{9.7154, 1}},                             {{1, 1.0, 1}}},
+        {"1946.9055 Hz: band 76",   {{1946.9055, 1}},                          {{76, 1.0, 1}}},
+        {"1946.9056 Hz: above",     {{1946.9056, 1}},                          {}},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_run(c.points);
+        accumulate_bands();
+        EXPECT_EQ(totals_text(band_totals.psd_sum, band_totals.psd_count),
+                  expected_totals_text(c.totals));
+    }
+}
+
+TEST_F(BandAveragingTest, AFrequencyOnAnEdgeBelongsToTheBandAbove) {
+    // Band b gets the point at its lower edge (which is band b-1's upper edge) with
+    // the value b; a point just below it and one on band 76's upper edge land nowhere.
+    std::vector<Point> on_lower_edges = {{just_below(lower(1)), 1000}, {upper(BAND_COUNT), 1000}};
+    std::vector<Point> below_upper_edges;
+    std::vector<Total> one_each;
+    for (int band = 1; band <= BAND_COUNT; ++band) {
+        on_lower_edges.push_back({lower(band), static_cast<double>(band)});
+        below_upper_edges.push_back({just_below(upper(band)), static_cast<double>(band)});
+        one_each.push_back({band, static_cast<double>(band), 1});
+    }
+    for (const auto& points : {on_lower_edges, below_upper_edges}) {
+        start_run(points);
+        accumulate_bands();
+        EXPECT_EQ(totals_text(band_totals.psd_sum, band_totals.psd_count),
+                  expected_totals_text(one_each));
+    }
+}
+
+TEST_F(BandAveragingTest, ClearsTotalsLeftFromBefore) {
+    start_run({{100, 0.5}});
+    for (int band = 1; band <= BAND_COUNT; ++band) {
+        band_totals.psd_sum[band] = 7;
+        band_totals.psd_count[band] = 7;
+    }
+    accumulate_bands();
+    EXPECT_EQ(totals_text(band_totals.psd_sum, band_totals.psd_count),
+              expected_totals_text({{29, 0.5, 1}}));
+}
+
+// The accumulation as the plain conditional add, the reference for whatever faster
+// form accumulate_bands takes.
+void plain_accumulate(double* sums, std::int32_t* counts) {
+    for (int band = 1; band <= BAND_COUNT; ++band) {
+        sums[band] = 0.0;
+        counts[band] = 0;
+    }
+    for (std::int32_t point = 0; point < spectrum.point_count; ++point) {
+        const double f = spectrum.frequency[point];
+        for (int band = 1; band <= BAND_COUNT; ++band) {
+            if (f >= band_table.lower_edge[band] && f < band_table.upper_edge[band]) {
+                sums[band] += spectrum.psd[point];
+                counts[band] += 1;
+            }
+        }
+    }
+}
+
+TEST_F(BandAveragingTest, MatchesThePlainConditionalAddBitForBit) {
+    // A full spectrum: frequencies on and beside every edge, signed zeros and
+    // subnormals, and huge values and infinities rare enough that some bands end
+    // finite, some infinite and some NaN.
+    const double plain_psd[] = {0.0, -0.0, 1e-320, -1e-320, 0.1, -0.3, 7.0};
+    const double extreme_psd[] = {1e308, -1e308, inf, -inf};
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    auto next = [&state](std::uint64_t below) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return (state >> 33) % below;
+    };
+    std::vector<Point> points;
+    for (int point = 0; point < MAX_POINTS; ++point) {
+        const int band = 1 + static_cast<int>(next(BAND_COUNT));
+        double frequency = 0;
+        switch (next(6)) {
+        case 0: frequency = lower(band); break;
+        case 1: frequency = just_below(upper(band)); break;
+        case 2: frequency = upper(band); break;
+        case 3: frequency = next(2) == 0 ? nan : -inf; break;
+        default: frequency = static_cast<double>(next(2500000)) / 1000; break;
+        }
+        const double psd = next(150) == 0 ? extreme_psd[next(4)] : plain_psd[next(7)];
+        points.push_back({frequency, psd});
+    }
+    start_run(points);
+    accumulate_bands();
+    double sums[BAND_TABLE_ROOM] = {};
+    std::int32_t counts[BAND_TABLE_ROOM] = {};
+    plain_accumulate(sums, counts);
+    for (int band = 1; band <= BAND_COUNT; ++band) {
+        EXPECT_EQ(bits(band_totals.psd_sum[band]), bits(sums[band])) << "band " << band;
+        EXPECT_EQ(band_totals.psd_count[band], counts[band]) << "band " << band;
+    }
+}
+
+TEST_F(BandAveragingTest, ReportsBandsWithPointsUpToTheLastPointsBand) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        const char* records;  // "centre mean" per record, in file order
+    };
+    // lower() and upper() read the table SetUp built; start_run builds the same again.
+    const Case cases[] = {
+        // clang-format off
+        {"empty spectrum",          {},                                             ""},
+        {"ascending",               {{100, 0.5}, {105, 0.7}, {200, 0.25}},          "100.00 6.0000e-001 | 200.00 2.5000e-001"},
+        {"descending",              {{200, 0.25}, {105, 0.7}, {100, 0.5}},          "100.00 6.0000e-001"},
+        // Band 37 holds 200 Hz but lies above band 29, which holds the last point.
+        {"shuffled",                {{105, 0.7}, {200, 0.25}, {50, 1}, {100, 0.5}}, "50.00 1.0000e+000 | 100.00 6.0000e-001"},
+        {"last at 0 Hz",            {{100, 0.5}, {200, 0.25}, {0, 1}},              ""},
+        {"last at 9.7 Hz",          {{100, 0.5}, {9.7, 1}},                         ""},
+        {"last just below band 1",  {{100, 0.5}, {just_below(lower(1)), 1}},        ""},
+        // A lower edge equal to the last frequency does not stop the report.
+        {"last on band 1 lower",    {{100, 0.5}, {lower(1), 1}},                    "10.00 1.0000e+000"},
+        {"last on 28|29 edge",      {{89, 0.125}, {200, 0.25}, {upper(28), 0.5}},   "89.44 1.2500e-001 | 100.00 5.0000e-001"},
+        {"last on band 76 lower",   {{1900, 0.5}, {100, 0.25}, {lower(76), 1}},     "100.00 2.5000e-001 | 1891.48 7.5000e-001"},
+        {"last on band 76 upper",   {{1900, 0.5}, {100, 0.25}, {upper(76), 1}},     "100.00 2.5000e-001 | 1891.48 5.0000e-001"},
+        {"last above the table",    {{1900, 0.5}, {100, 0.25}, {3000, 1}},          "100.00 2.5000e-001 | 1891.48 5.0000e-001"},
+        {"outside: no mean change", {{5, 9}, {100, 0.5}, {2000, 9}, {105, 0.7}},    "100.00 6.0000e-001"},
+        {"equal frequencies",       {{100, 0.5}, {100, 0.25}},                      "100.00 3.7500e-001"},
+        {"negative values",         {{100, -0.5}, {105, 0.25}},                     "100.00 -1.2500e-001"},
+        {"summing to zero",         {{100, 0.5}, {105, -0.5}},                      "100.00 0.0000e+000"},
+        {"one point",               {{1000, 1.2345678901234567e-5}},                "1000.00 1.2346e-005"},
+        {"+inf",                    {{100, inf}, {105, 1}},                         "100.00 1.#INFe+000"},
+        {"-inf",                    {{100, -inf}},                                  "100.00 -1.#INFe+000"},
+        {"+inf and -inf",           {{100, inf}, {105, -inf}, {200, 1}},            "100.00 -1.#INDe+000 | 200.00 1.0000e+000"},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_run(c.points);
+        accumulate_bands();
+        write_band_report();
+        EXPECT_EQ(reported_records(), c.records);
+    }
+}
+
+TEST_F(BandAveragingTest, NoPointsMeansNoRecordWhateverTheTotals) {
+    // write_band_report looks at no frequency when there is none: stale counts
+    // without points must not reach the report.
+    band_totals.psd_sum[29] = 0.5;
+    band_totals.psd_count[29] = 1;
+    write_band_report();
+    EXPECT_EQ(test::stream_contents(output_file), "");
+}
+
+}  // namespace
+}  // namespace psdbands
