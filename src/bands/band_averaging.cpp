@@ -38,20 +38,29 @@ void accumulate_bands() {
     }
 }
 
-void write_band_report() {
-    if (spectrum.point_count <= 0) return;
+int collect_reported_bands(ReportedBand* out) {
+    if (spectrum.point_count <= 0) return 0;
     // Bands above the one holding the last point read are not reported, whatever
     // they hold: with frequencies in ascending order that removes nothing. A lower
     // edge equal to f_last does not stop.
     const double f_last = spectrum.frequency[spectrum.point_count - 1];
+    int reported = 0;
     for (int band = 1; band <= BAND_COUNT; ++band) {
-        if (band_table.lower_edge[band] > f_last) return;
+        if (band_table.lower_edge[band] > f_last) break;
         const std::int32_t count = band_totals.psd_count[band];
         if (count >= 1) {
             const double mean = band_totals.psd_sum[band] / static_cast<double>(count);
-            write_band_line(band_table.centre[band], mean);
+            out[reported++] = {band, band_table.centre[band], band_table.lower_edge[band],
+                               band_table.upper_edge[band], mean};
         }
     }
+    return reported;
+}
+
+void write_band_report() {
+    ReportedBand bands[BAND_COUNT];
+    const int reported = collect_reported_bands(bands);
+    for (int b = 0; b < reported; ++b) write_band_line(bands[b].centre, bands[b].mean);
 }
 
 }  // namespace psdbands

@@ -19,6 +19,21 @@ extern BandTotals band_totals;
 // its frequency: the plain pass, every band tested for every point.
 void accumulate_bands();
 
+// A band as the report gives it.
+struct ReportedBand {
+    int band;  // 1..BAND_COUNT
+    double centre;
+    double lower_edge;
+    double upper_edge;
+    double mean;  // psd_sum / psd_count
+};
+
+// Fills out[0..] with the bands the report holds, in report order, and returns
+// how many (0..BAND_COUNT): bands 1..BAND_COUNT up to the first whose lower edge
+// lies above the last point's frequency, each one that holds points. Reads
+// spectrum, band_table and band_totals.
+int collect_reported_bands(ReportedBand* out);
+
 // For bands 1..BAND_COUNT, stopping at the first whose lower edge lies above the
 // last point's frequency, hands each band with points to write_band_line with its
 // centre and mean PSD.
