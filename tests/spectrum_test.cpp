@@ -54,6 +54,13 @@ bool same_points(const std::vector<Point>& a, const std::vector<Point>& b) {
     return true;
 }
 
+// The points read are exactly these, bit for bit.
+void expect_points(const char* name, const std::vector<Point>& expected) {
+    const std::vector<Point> got = points_read();
+    EXPECT_TRUE(same_points(got, expected))
+        << name << ": got " << describe(got) << " expected " << describe(expected);
+}
+
 struct DataCase {
     const char* name;
     std::string text;
@@ -109,8 +116,7 @@ const DataCase WHOLE_TEXTS[] = {
 TEST(SpectrumReader, ReadsWholeTexts) {
     for (const DataCase& c : WHOLE_TEXTS) {
         read_input(c.text);
-        EXPECT_TRUE(same_points(points_read(), c.points))
-            << c.name << ": got " << describe(points_read()) << " expected " << describe(c.points);
+        expect_points(c.name, c.points);
         EXPECT_EQ(read_outcome.end, ReadEnd::end_of_input) << c.name;
     }
     test::reset_run_state();
@@ -145,8 +151,7 @@ const StrayCase STRAY_TEXTS[] = {
 TEST(SpectrumReader, StopsAtAByteThatCanBeginNoNumber) {
     for (const StrayCase& c : STRAY_TEXTS) {
         read_input(c.text);
-        EXPECT_TRUE(same_points(points_read(), c.points))
-            << c.name << ": got " << describe(points_read()) << " expected " << describe(c.points);
+        expect_points(c.name, c.points);
         EXPECT_EQ(read_outcome.end, ReadEnd::stray_character) << c.name;
         EXPECT_EQ(read_outcome.line, c.line) << c.name;
         EXPECT_EQ(read_outcome.column, c.column) << c.name;
@@ -172,8 +177,7 @@ TEST(SpectrumReader, TakesAtMost349CharactersAfterTheSign) {
     };
     for (const Case& c : cases) {
         read_input(c.text);
-        EXPECT_TRUE(same_points(points_read(), c.points))
-            << c.name << ": got " << describe(points_read()) << " expected " << describe(c.points);
+        expect_points(c.name, c.points);
     }
     test::reset_run_state();
 }
@@ -237,8 +241,7 @@ TEST(SpectrumReader, SkipsHeaderLines) {
     };
     for (const Case& c : cases) {
         read_input(c.text, c.header_lines);
-        EXPECT_TRUE(same_points(points_read(), c.points))
-            << c.name << ": got " << describe(points_read()) << " expected " << describe(c.points);
+        expect_points(c.name, c.points);
         EXPECT_EQ(read_outcome.end, c.end) << c.name;
     }
     // Lines are counted from the top of the file, header included.
