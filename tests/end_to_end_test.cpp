@@ -93,6 +93,25 @@ TEST(EndToEnd, IgnoresStandardInputAndArguments) {
     }
 }
 
+// Values beyond a double's range are read as infinities and reported as such.
+TEST(EndToEnd, InfiniteValuesReachTheReport) {
+    struct Case {
+        const char* input;
+        const char* report;
+    } cases[] = {
+        {"100 1e400\n",             "\r\n \t     100.00 \t  1.#INFe+000"},
+        {"100 -1e400\n",            "\r\n \t     100.00 \t -1.#INFe+000"},
+        {"100 1e400\n101 -1e400\n", "\r\n \t     100.00 \t -1.#INDe+000"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.write("a.in", c.input);
+        const test::ProgramResult run = run_in(folder, test::psdbands_program);
+        EXPECT_EQ(run.status, 0) << c.input;
+        EXPECT_EQ(folder.read("a.out"), c.report) << c.input;
+    }
+}
+
 TEST(EndToEnd, ReadsCrLfInputAlike) {
     TempFolder folder;
     folder.write("a.in", "100 0.5\r\n105 0.7\r\n200 0.25\r\n");
