@@ -9,6 +9,7 @@ namespace psdbands {
 void ByteSource::start(std::FILE* file) {
     file_ = file;
     ptr_ = end_ = buffer_;
+    mark_end();
     buffer_offset_ = 0;
     drained_ = false;
     error_number_ = 0;
@@ -25,6 +26,7 @@ int ByteSource::refill() {
     const std::size_t got = std::fread(buffer_, 1, CHUNK, file_);
     ptr_ = buffer_;
     end_ = buffer_ + got;
+    mark_end();
     if (got < CHUNK && std::ferror(file_)) {
         drained_ = true;
         error_number_ = errno != 0 ? errno : EIO;
@@ -36,7 +38,8 @@ int ByteSource::refill() {
 }
 
 void ByteSource::look_ahead(std::size_t count) {
-    if (current_ == END_OF_INPUT || static_cast<std::size_t>(end_ - ptr_) >= count) return;
+    if (current_ == END_OF_INPUT || drained_ || static_cast<std::size_t>(end_ - ptr_) >= count)
+        return;
     // Keep the current byte and what follows it, and fill the rest of the buffer.
     const unsigned char* keep = ptr_ - 1;
     const std::size_t kept = static_cast<std::size_t>(end_ - keep);
@@ -49,6 +52,7 @@ void ByteSource::look_ahead(std::size_t count) {
         const std::size_t room = CHUNK - static_cast<std::size_t>(end_ - buffer_);
         const std::size_t got = std::fread(const_cast<unsigned char*>(end_), 1, room, file_);
         end_ += got;
+        mark_end();
         if (got < room && std::ferror(file_)) {
             drained_ = true;
             error_number_ = errno != 0 ? errno : EIO;

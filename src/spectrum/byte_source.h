@@ -1,12 +1,15 @@
-// Forward, buffered reading of the input stream a byte at a time, with the line
-// and column of the current byte for messages. The only look-back is the
-// current byte itself, which stays current until next() moves past it.
+// Forward, buffered reading of the input stream, a byte at a time or by scanning
+// the buffered bytes in place, with the line and column of the current byte for
+// messages. The only look-back is the current byte itself, which stays current
+// until the reading moves past it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+
+#include "spectrum/word_scan.h"
 
 namespace psdbands {
 
@@ -52,12 +55,70 @@ class ByteSource {
 
     // Moves past whitespace, counting line feeds; returns the new current byte.
     int skip_whitespace() {
-        int c = current_;
-        while (char_class(c) == CharClass::whitespace) {
-            if (c == '\n') start_new_line();
-            c = next();
+        if (char_class(current_) != CharClass::whitespace) return current_;
+        // The buffered bytes end with STOP_BYTE and room for a word after it, so
+        // this scan stops at the first byte that is not whitespace, or at the
+        // end of the buffer, without a bounds check.
+        const unsigned char* p = ptr_ - 1;  // the current byte
+        for (;;) {
+            int spaces;
+            do {
+                spaces = leading_spaces(p);
+                p += spaces;
+            } while (spaces == WORD_BYTES);
+            if (char_class(*p) != CharClass::whitespace) {
+                move_to(p);
+                if (char_class(current_) != CharClass::whitespace) return current_;
+                p = ptr_ - 1;  // a new chunk that opens with whitespace
+                continue;
+            }
+            if (*p == '\n') {
+                ++line_;
+                line_start_ = buffer_offset_ + (p - buffer_) + 1;
+            }
+            ++p;
         }
-        return c;
+    }
+
+    // The current byte and the buffered bytes after it, for a scan in place.
+    // first == end only at the end of input.
+    struct Window {
+        const unsigned char* first;  // the current byte
+        const unsigned char* end;    // past the last buffered byte
+    };
+
+    // A window that holds at least count bytes after the current one, or all
+    // that the input has left; count is at most CHUNK - 1. Invalidated by any
+    // other call that moves.
+    Window window(std::size_t count) {
+        if (current_ == END_OF_INPUT) return {end_, end_};
+        if (static_cast<std::size_t>(end_ - ptr_) < count) look_ahead(count);
+        return {ptr_ - 1, end_};
+    }
+
+    // Makes the byte at `at` current: a byte of the last window, or its end (then
+    // the byte after the window, or END_OF_INPUT). The bytes before it must hold
+    // no line feed.
+    void move_to(const unsigned char* at) {
+        if (at < end_) {
+            ptr_ = at + 1;
+            current_ = *at;
+        } else {
+            ptr_ = end_;
+            current_ = refill();
+        }
+    }
+
+    // Moves to `at` in the last window, or its end, over bytes that hold
+    // line_feeds line feeds, the last of them at last_line_feed (unused when
+    // line_feeds is 0).
+    void move_over(const unsigned char* at, std::int64_t line_feeds,
+                   const unsigned char* last_line_feed) {
+        if (line_feeds > 0) {
+            line_ += line_feeds;
+            line_start_ = buffer_offset_ + (last_line_feed - buffer_) + 1;
+        }
+        move_to(at);
     }
 
     // Consumes one header line: up to and including a line feed, at most
@@ -73,13 +134,20 @@ class ByteSource {
     bool failed() const { return error_number_ != 0; }
     int error_number() const { return error_number_; }
 
-  private:
-    static constexpr std::size_t CHUNK = 64 * 1024;
+    static constexpr std::size_t CHUNK = 64 * 1024;  // bytes per read
 
+  private:
+    static constexpr unsigned char STOP_BYTE = 0;
+
+    // Reads the next chunk into the buffer, all bytes before it being consumed;
+    // returns its first byte, which becomes current, or END_OF_INPUT.
     int refill();
     // Makes the count bytes after the current one visible in the buffer, as far
     // as the input holds them.
     void look_ahead(std::size_t count);
+    // Ends the buffered bytes with a byte that is neither whitespace nor part of
+    // a number, so that a scan stops at the buffer's end without a bounds check.
+    void mark_end() { buffer_[end_ - buffer_] = STOP_BYTE; }
     std::int64_t offset() const;  // of the current byte, from the start of the file
     void start_new_line() {
         ++line_;
@@ -87,7 +155,7 @@ class ByteSource {
     }
 
     std::FILE* file_ = nullptr;
-    unsigned char buffer_[CHUNK];
+    unsigned char buffer_[CHUNK + WORD_BYTES];  // the bytes read, then STOP_BYTE
     const unsigned char* ptr_ = buffer_;  // just past the current byte when it is in the buffer
     const unsigned char* end_ = buffer_;
     std::int64_t buffer_offset_ = 0;  // file offset of buffer_[0]

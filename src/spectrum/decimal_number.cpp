@@ -11,17 +11,6 @@ namespace psdbands {
 
 namespace {
 
-// Powers of ten that a double holds exactly: 10^22 is the last (5^22 < 2^53).
-constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int MAX_EXACT_POWER = 22;
-static_assert(sizeof EXACT_POWERS_OF_TEN / sizeof(double) == MAX_EXACT_POWER + 1);
-
-// Integers up to 2^53 convert to double exactly.
-constexpr std::uint64_t MAX_EXACT_INTEGER = std::uint64_t{1} << 53;
-constexpr std::size_t MAX_FAST_DIGITS = 19;  // 10^19 - 1 still fits 64 bits
-
 // Mantissa digits, 'e', the exponent's sign and at most 7 exponent digits.
 constexpr std::size_t TEXT_ROOM = 349 + 16;
 
@@ -42,18 +31,12 @@ double decimal_to_double(const DecimalText& text) {
     const long scale = text.exponent - digits_after_point + trailing_zeros;
     const std::size_t count = static_cast<std::size_t>(last - first);
 
-    // Both operands exact, so the one rounding of the product or quotient gives
-    // the nearest double.
-    if (count <= MAX_FAST_DIGITS && scale >= -MAX_EXACT_POWER && scale <= MAX_EXACT_POWER) {
+    if (count <= MAX_EXACT_DIGITS) {
         std::uint64_t integer = 0;
         for (const char* p = first; p < last; ++p)
             integer = integer * 10 + static_cast<std::uint64_t>(*p - '0');
-        if (integer <= MAX_EXACT_INTEGER) {
-            const double mantissa = static_cast<double>(integer);
-            const double magnitude = scale < 0 ? mantissa / EXACT_POWERS_OF_TEN[-scale]
-                                               : mantissa * EXACT_POWERS_OF_TEN[scale];
-            return text.negative ? -magnitude : magnitude;
-        }
+        double value = 0.0;
+        if (exact_decimal_to_double(text.negative, integer, scale, value)) return value;
     }
 
     char buffer[TEXT_ROOM];

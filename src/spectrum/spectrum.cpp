@@ -7,7 +7,8 @@
 
 #include "run/run_driver.h"
 #include "spectrum/byte_source.h"
-#include "spectrum/decimal_number.h"
+#include "spectrum/number_scan.h"
+#include "spectrum/usual_pairs.h"
 
 namespace psdbands {
 
@@ -30,56 +31,21 @@ enum class NumberRead {
 // A number ends at the first byte that cannot continue it, or once it has taken
 // MAX_NUMBER_CHARS characters after its sign; that byte stays current.
 NumberRead read_number(double& value) {
-    int c = source.skip_whitespace();
-    const CharClass first = char_class(c);
+    const CharClass first = char_class(source.skip_whitespace());
     if (first == CharClass::end) return NumberRead::input_ended;
     if (first != CharClass::digit && first != CharClass::sign && first != CharClass::point)
         return NumberRead::stray;
 
-    bool negative = false;
-    if (first == CharClass::sign) {
-        negative = c == '-';
-        c = source.next();
-    }
-    char digits[MAX_NUMBER_CHARS];
-    std::size_t digit_count = 0;
-    int taken = 0;  // characters taken after the sign
-    while (taken < MAX_NUMBER_CHARS && char_class(c) == CharClass::digit) {
-        digits[digit_count++] = static_cast<char>(c);
-        ++taken;
-        c = source.next();
-    }
-    const std::size_t point_position = digit_count;
-    if (taken < MAX_NUMBER_CHARS && c == '.') {
-        ++taken;
-        c = source.next();
-        while (taken < MAX_NUMBER_CHARS && char_class(c) == CharClass::digit) {
-            digits[digit_count++] = static_cast<char>(c);
-            ++taken;
-            c = source.next();
-        }
-    }
-    if (digit_count == 0) return c == END_OF_INPUT ? NumberRead::input_ended : NumberRead::lost;
-
-    // An exponent marker without digits, signed or not, is consumed and means no exponent.
-    long exponent = 0;
-    if (taken < MAX_NUMBER_CHARS && (c == 'e' || c == 'E')) {
-        ++taken;
-        c = source.next();
-        bool exponent_negative = false;
-        if (taken < MAX_NUMBER_CHARS && char_class(c) == CharClass::sign) {
-            exponent_negative = c == '-';
-            ++taken;
-            c = source.next();
-        }
-        while (taken < MAX_NUMBER_CHARS && char_class(c) == CharClass::digit) {
-            exponent = std::min(exponent * 10 + (c - '0'), EXPONENT_CLAMP);
-            ++taken;
-            c = source.next();
-        }
-        if (exponent_negative) exponent = -exponent;
-    }
-    value = decimal_to_double(DecimalText{negative, digits, digit_count, point_position, exponent});
+    // The sign and every character the number may take, scanned in place.
+    static_assert(1 + MAX_NUMBER_CHARS < ByteSource::CHUNK, "a whole number fits the buffer");
+    const ByteSource::Window window = source.window(1 + MAX_NUMBER_CHARS);
+    ScannedNumber number;
+    if (window.end - window.first < SHORT_NUMBER_REACH || !scan_short_number(window.first, number))
+        number = scan_number(window.first, window.end);
+    source.move_to(number.end);
+    if (!number.has_digits)
+        return source.current() == END_OF_INPUT ? NumberRead::input_ended : NumberRead::lost;
+    value = number.value;
     return NumberRead::number;
 }
 
@@ -119,7 +85,9 @@ void skip_header_lines() {
     source.skip_byte_order_mark();
 }
 
-void read_spectrum() {
+void read_spectrum() { read_spectrum_by(ReadPath::usual_pairs_first); }
+
+void read_spectrum_by(ReadPath path) {
     if (!source.reads(input_file)) {
         source.start(input_file);
         source.skip_byte_order_mark();
@@ -132,6 +100,8 @@ void read_spectrum() {
     read_outcome = ReadOutcome{};
 
     for (;;) {
+        if (path == ReadPath::usual_pairs_first)
+            spectrum.point_count = read_usual_pairs(source, spectrum.point_count);
         const std::int32_t k = spectrum.point_count;
         if (k == MAX_POINTS) {
             check_for_more_points();

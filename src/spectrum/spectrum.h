@@ -46,4 +46,15 @@ void skip_header_lines();
 // spectrum and read_outcome.
 void read_spectrum();
 
+// The two ways read_spectrum can take the pairs. Both give the same spectrum and
+// outcome from the same bytes; number by number is the reference, and the fast
+// way hands every pair it cannot take to it.
+enum class ReadPath {
+    usual_pairs_first,  // whole pairs of short numbers a block at a time, where they come
+    number_by_number,
+};
+
+// read_spectrum, taking the pairs by path.
+void read_spectrum_by(ReadPath path);
+
 }  // namespace psdbands

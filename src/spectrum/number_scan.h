@@ -1,0 +1,69 @@
+// One number of the input format taken from bytes in memory: the greedy syntax,
+// the cap of MAX_NUMBER_CHARS characters after the sign, and the number's value.
+#pragma once
+
+#include <cstdint>
+
+#include "spectrum/decimal_number.h"
+#include "spectrum/word_scan.h"
+
+namespace psdbands {
+
+struct ScannedNumber {
+    const unsigned char* end;  // the first byte not taken
+    bool has_digits;           // false: only a sign, a point or both were taken
+    double value;              // with has_digits, the nearest double; else 0.0
+};
+
+// Takes a number greedily from first, which must lie before end; reads no byte at
+// or past end, nor past the MAX_NUMBER_CHARS characters after the sign. An
+// exponent marker without digits, signed or not, is taken and means no exponent.
+ScannedNumber scan_number(const unsigned char* first, const unsigned char* end);
+
+// Bytes that scan_short_number may read from first on.
+inline constexpr int SHORT_NUMBER_REACH = 32;
+
+// The usual number, taken the fast way: at most 7 digits before the point and 7
+// after it, at most 4 exponent digits, and a value that the exact path gives.
+// Reads at most SHORT_NUMBER_REACH bytes from first, all of which must be input
+// (so none lies past the input's end). Sets number as scan_number would and
+// returns true; returns false, number untouched, for anything else.
+inline bool scan_short_number(const unsigned char* first, ScannedNumber& number) {
+    const unsigned char* p = first;
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    std::uint64_t integer = 0;  // all digits, the point dropped
+    const int integer_digits = fold_leading_digits(p, integer);
+    p += integer_digits;
+    int fraction_digits = 0;
+    if (*p == '.') {
+        fraction_digits = fold_leading_digits(p + 1, integer);
+        p += 1 + fraction_digits;
+    }
+    // A whole word of digits may go on past it; no digit at all is no number.
+    if (integer_digits == WORD_BYTES || fraction_digits == WORD_BYTES ||
+        integer_digits + fraction_digits == 0)
+        return false;
+    long scale = -fraction_digits;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        const bool exponent_negative = *p == '-';
+        p += exponent_negative || *p == '+';
+        long exponent = 0;
+        const unsigned char* const exponent_first = p;
+        for (; digit_value(*p) <= 9; ++p) {
+            if (p - exponent_first == 4) return false;
+            exponent = exponent * 10 + static_cast<long>(digit_value(*p));
+        }
+        scale += exponent_negative ? -exponent : exponent;
+    }
+    // Every word read began at most 1 + 7 + 1 = 9 bytes after first, and every
+    // byte read lies at most 1 + 7 + 1 + 7 + 2 + 4 = 22 bytes after it: all
+    // within SHORT_NUMBER_REACH.
+    double value = 0.0;
+    if (!exact_decimal_to_double(negative, integer, scale, value)) return false;
+    number = {p, true, value};
+    return true;
+}
+
+}  // namespace psdbands
