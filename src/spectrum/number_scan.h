@@ -32,18 +32,30 @@ inline bool scan_short_number(const unsigned char* first, ScannedNumber& number)
     const unsigned char* p = first;
     const bool negative = *p == '-';
     p += negative || *p == '+';
-    std::uint64_t integer = 0;  // all digits, the point dropped
-    const int integer_digits = fold_leading_digits(p, integer);
+    const std::uint64_t integer_word = word_at(p);
+    const int integer_digits = leading_digit_count(integer_word);
+    if (integer_digits == WORD_BYTES) return false;  // the digits may go on past the word
     p += integer_digits;
+    std::uint64_t fraction_word = 0;
     int fraction_digits = 0;
     if (*p == '.') {
-        fraction_digits = fold_leading_digits(p + 1, integer);
+        fraction_word = word_at(p + 1);
+        fraction_digits = leading_digit_count(fraction_word);
+        if (fraction_digits == WORD_BYTES) return false;
         p += 1 + fraction_digits;
     }
-    // A whole word of digits may go on past it; no digit at all is no number.
-    if (integer_digits == WORD_BYTES || fraction_digits == WORD_BYTES ||
-        integer_digits + fraction_digits == 0)
-        return false;
+    const int digits = integer_digits + fraction_digits;  // 0 to 14
+    if (digits == 0) return false;  // a sign or a point alone
+    // All digits as one integer, the point dropped: up to eight of them spliced
+    // into one word and converted at once, more in two parts.
+    const std::uint64_t integer =
+        digits <= WORD_BYTES
+            ? leading_digits_value(
+                  (integer_word & ((std::uint64_t{1} << (8 * integer_digits)) - 1)) |
+                      fraction_word << (8 * integer_digits),
+                  digits)
+            : leading_digits_value(integer_word, integer_digits) * WORD_POWERS_OF_TEN[fraction_digits] +
+                  leading_digits_value(fraction_word, fraction_digits);
     long scale = -fraction_digits;
     if (*p == 'e' || *p == 'E') {
         ++p;
@@ -60,6 +72,8 @@ inline bool scan_short_number(const unsigned char* first, ScannedNumber& number)
     // Every word read began at most 1 + 7 + 1 = 9 bytes after first, and every
     // byte read lies at most 1 + 7 + 1 + 7 + 2 + 4 = 22 bytes after it: all
     // within SHORT_NUMBER_REACH.
+    static_assert(9 + WORD_BYTES <= SHORT_NUMBER_REACH && 22 < SHORT_NUMBER_REACH,
+                  "every byte read lies within reach");
     double value = 0.0;
     if (!exact_decimal_to_double(negative, integer, scale, value)) return false;
     number = {p, true, value};

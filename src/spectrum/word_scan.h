@@ -1,5 +1,6 @@
 // Eight input bytes examined at once: the run of spaces, or of digits, that
-// opens them. The reader's hot loops use these instead of a test per byte.
+// opens them, and the value of those digits. The reader's hot loops use these
+// instead of a test per byte.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,17 @@ inline constexpr int WORD_BYTES = 8;
 // A byte's digit value, or a value above 9 for a byte that is no digit.
 inline unsigned digit_value(unsigned char c) { return static_cast<unsigned>(c) - '0'; }
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-
-// The eight bytes at p as one word; p[0] is its lowest byte.
+// The eight bytes at p as one word, p[0] its lowest byte on any processor.
 inline std::uint64_t word_at(const unsigned char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return word;
+#else
+    std::uint64_t word = 0;
+    for (int i = WORD_BYTES - 1; i >= 0; --i) word = word << 8 | p[i];
+    return word;
+#endif
 }
 
 // How many of the eight bytes at p, from the first, are spaces (0 to 8).
@@ -27,46 +32,39 @@ inline int leading_spaces(const unsigned char* p) {
     return other == 0 ? WORD_BYTES : __builtin_ctzll(other) / 8;
 }
 
-// Folds the digits that open the eight bytes at p into integer (integer * 10^n
-// plus their value, wrapping modulo 2^64) and returns how many there are (0 to 8).
-inline int fold_leading_digits(const unsigned char* p, std::uint64_t& integer) {
-    const std::uint64_t word = word_at(p);
+// How many of word's bytes, from the lowest, are digits (0 to 8).
+inline int leading_digit_count(std::uint64_t word) {
     // Bit 7 of a byte ends up set when the byte lies above '9' (the addition) or
     // below '0' (the subtraction). Carries and borrows reach only bytes after the
     // first non-digit, so the lowest set bit marks that byte.
     const std::uint64_t non_digits =
         ((word + 0x4646464646464646) | (word - 0x3030303030303030)) & 0x8080808080808080;
-    const int count = non_digits == 0 ? WORD_BYTES : __builtin_ctzll(non_digits) / 8;
-    if (count == 0) return 0;
+    return non_digits == 0 ? WORD_BYTES : __builtin_ctzll(non_digits) / 8;
+}
+
+// The lowest count bytes of word (1 to 8, all digits) as a decimal integer,
+// below 10^8; the bytes above them do not matter.
+inline std::uint64_t leading_digits_value(std::uint64_t word, int count) {
     // The digit values, moved up so that the zero bytes below them read as
     // leading zeros; then pairs, fours and the eight combined.
     std::uint64_t v = (word - 0x3030303030303030) << (8 * (WORD_BYTES - count));
     v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-        32;
-    static constexpr std::uint64_t POWERS_OF_TEN[] = {1,      10,      100,      1000,     10000,
-                                                      100000, 1000000, 10000000, 100000000};
-    static_assert(sizeof POWERS_OF_TEN / sizeof POWERS_OF_TEN[0] == WORD_BYTES + 1);
-    integer = integer * POWERS_OF_TEN[count] + v;
-    return count;
+    return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
 }
 
-#else
+inline constexpr std::uint64_t WORD_POWERS_OF_TEN[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+static_assert(sizeof WORD_POWERS_OF_TEN / sizeof WORD_POWERS_OF_TEN[0] == WORD_BYTES + 1);
 
-inline int leading_spaces(const unsigned char* p) {
-    int count = 0;
-    while (count < WORD_BYTES && p[count] == ' ') ++count;
-    return count;
-}
-
+// Folds the digits that open the eight bytes at p into integer (integer * 10^n
+// plus their value, wrapping modulo 2^64) and returns how many there are (0 to 8).
 inline int fold_leading_digits(const unsigned char* p, std::uint64_t& integer) {
-    int count = 0;
-    for (; count < WORD_BYTES && digit_value(p[count]) <= 9; ++count)
-        integer = integer * 10 + digit_value(p[count]);
+    const std::uint64_t word = word_at(p);
+    const int count = leading_digit_count(word);
+    if (count > 0) integer = integer * WORD_POWERS_OF_TEN[count] + leading_digits_value(word, count);
     return count;
 }
-
-#endif
 
 }  // namespace psdbands

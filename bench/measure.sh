@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Reproduces psdbands' two speed figures on 20,000 pairs in the usual layout
+# ("%12.4f  %.6e", 540,000 bytes): the instructions of a whole run, counted by
+# callgrind, and the median wall time of psdbands beside the minimal reader
+# (bench/minimal_reader.cpp), timed side by side in one hyperfine call.
+#
+#   bash bench/measure.sh             # scratch folder in /dev/shm (memory)
+#   SCRATCH=/tmp bash bench/measure.sh  # on disk: replacing a.out costs more there
+#   RUNS=200 bash bench/measure.sh
+#
+# Needs cmake, g++, valgrind, hyperfine and, for the step timings, libbenchmark-dev
+# (apt-get install valgrind hyperfine libbenchmark-dev). Builds into build/bench.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${BUILD_DIR:-build/bench}
+runs=${RUNS:-100}
+scratch=${SCRATCH:-/dev/shm}
+[ -d "$scratch" ] && [ -w "$scratch" ] || scratch=${TMPDIR:-/tmp}
+for tool in cmake valgrind hyperfine; do
+  command -v "$tool" >/dev/null || { echo "measure.sh: needs $tool" >&2; exit 1; }
+done
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPSDBANDS_TESTS=OFF -DPSDBANDS_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j2 --target psdbands psdbands_minimal_reader psdbands_bench >/dev/null
+psdbands=$(realpath "$build/psdbands")
+minimal=$(realpath "$build/bench/psdbands_minimal_reader")
+steps=$(realpath "$build/bench/psdbands_bench")
+
+work=$(mktemp -d "$scratch/psdbands-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+# Frequencies 5 Hz to 2004.9 Hz in 0.1 Hz steps, across all 76 bands.
+awk 'BEGIN { for (k = 0; k < 20000; ++k) printf "%12.4f  %.6e\n", 5 + 0.1 * k, 1e-3 * (1.5 + sin(k * 0.01)) }' > a.in
+[ "$(wc -c < a.in)" -eq 540000 ] || { echo "measure.sh: a.in is not 540,000 bytes" >&2; exit 1; }
+
+echo "== instructions of one whole run (callgrind)"
+valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$psdbands" >/dev/null 2>callgrind.log
+instructions=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' callgrind.log)
+echo "psdbands: $instructions instructions"
+
+echo "== wall time, $runs runs each, side by side (hyperfine)"
+hyperfine -N --warmup 10 --runs "$runs" --export-csv times.csv \
+  -n minimal_reader "$minimal" -n psdbands "$psdbands"
+median() { awk -F, -v name="$1" '$1 == name { print $4 }' times.csv; }
+m_min=$(median minimal_reader)
+m_run=$(median psdbands)
+awk -v a="$m_min" -v b="$m_run" 'BEGIN {
+  printf "median: minimal reader %.3f ms, psdbands %.3f ms, ratio %.2f\n", a * 1000, b * 1000, b / a }'
+
+echo "== steps alone (Google Benchmark)"
+"$steps" --benchmark_min_time=0.2 2>/dev/null | sed -n '/^Benchmark/,$p'
+
+echo "== machine"
+lscpu | grep -E '^(Model name|CPU\(s\)|Hypervisor vendor):'
+grep -o -w -E 'avx2|avx512f' /proc/cpuinfo | sort -u | tr '\n' ' '; echo
+echo "folder: $scratch ($(df -T "$scratch" | awk 'NR == 2 { print $2 }'))"
+g++ --version | head -1

@@ -1,0 +1,122 @@
+// Google Benchmark timings of the steps of a run on 20,000 pairs in the usual
+// layout ("%12.4f  %.6e", 540,000 bytes), each step alone and from memory.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bands/band_averaging.h"
+#include "bands/band_pass.h"
+#include "bands/band_table.h"
+#include "run/run_driver.h"
+#include "spectrum/number_scan.h"
+#include "spectrum/spectrum.h"
+
+namespace {
+
+using namespace psdbands;
+
+// The same text bench/measure.sh writes to "a.in".
+const std::string& usual_input() {
+    static const std::string text = [] {
+        std::string bytes;
+        char line[64];
+        for (int k = 0; k < MAX_POINTS; ++k) {
+            std::snprintf(line, sizeof line, "%12.4f  %.6e\n", 5 + 0.1 * k,
+                          1e-3 * (1.5 + std::sin(k * 0.01)));
+            bytes += line;
+        }
+        return bytes;
+    }();
+    return text;
+}
+
+void read_input(ReadPath path) {
+    const std::string& bytes = usual_input();
+    input_file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    std::strcpy(run_settings.input_path, "a.in");
+    skip_header_lines();
+    read_spectrum_by(path);
+    std::fclose(input_file);
+    input_file = nullptr;
+}
+
+void BM_ReadSpectrum(benchmark::State& state, ReadPath path) {
+    for (auto _ : state) {
+        read_input(path);
+        benchmark::DoNotOptimize(spectrum.point_count);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * usual_input().size()));
+}
+BENCHMARK_CAPTURE(BM_ReadSpectrum, usual_pairs_first, ReadPath::usual_pairs_first)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadSpectrum, number_by_number, ReadPath::number_by_number)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ScanNumber(benchmark::State& state, bool short_first) {
+    const std::string text = "1.234567e-03" + std::string(SHORT_NUMBER_REACH, ' ');
+    const auto* first = reinterpret_cast<const unsigned char*>(text.data());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(first);
+        ScannedNumber number{};
+        if (!short_first || !scan_short_number(first, number))
+            number = scan_number(first, first + text.size());
+        benchmark::DoNotOptimize(number);
+    }
+}
+BENCHMARK_CAPTURE(BM_ScanNumber, full_scan, false);
+BENCHMARK_CAPTURE(BM_ScanNumber, short_scan_first, true);
+
+void BM_BandTable(benchmark::State& state) {
+    for (auto _ : state) {
+        fill_centre_frequencies();
+        compute_band_edges();
+        benchmark::DoNotOptimize(band_table.upper_edge[BAND_COUNT]);
+    }
+}
+BENCHMARK(BM_BandTable);
+
+void BM_AccumulateBands(benchmark::State& state, BandPass pass) {
+    if (!band_pass_available(pass)) {
+        state.SkipWithError("this processor cannot run this pass");
+        return;
+    }
+    read_input(ReadPath::usual_pairs_first);
+    fill_centre_frequencies();
+    compute_band_edges();
+    for (auto _ : state) {
+        accumulate_bands_by(pass);
+        benchmark::DoNotOptimize(band_totals.psd_count[BAND_COUNT]);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * MAX_POINTS * BAND_COUNT);
+}
+BENCHMARK_CAPTURE(BM_AccumulateBands, one_band_at_a_time, BandPass::one_band_at_a_time)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AccumulateBands, four_bands_at_a_time, BandPass::four_bands_at_a_time)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AccumulateBands, eight_bands_at_a_time, BandPass::eight_bands_at_a_time)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_WriteBandReport(benchmark::State& state) {
+    read_input(ReadPath::usual_pairs_first);
+    fill_centre_frequencies();
+    compute_band_edges();
+    accumulate_bands();
+    char* report = nullptr;
+    std::size_t length = 0;
+    for (auto _ : state) {
+        output_file = open_memstream(&report, &length);
+        write_band_report();
+        std::fclose(output_file);
+        output_file = nullptr;
+        benchmark::DoNotOptimize(length);
+        std::free(report);
+    }
+}
+BENCHMARK(BM_WriteBandReport)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
