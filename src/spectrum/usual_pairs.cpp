@@ -88,8 +88,8 @@ std::int32_t read_usual_pairs(ByteSource& source, std::int32_t k) {
     const ByteSource::Window window = source.window(BLOCK_BYTES + SHORT_NUMBER_REACH);
     // A number may start anywhere in a block and be read SHORT_NUMBER_REACH bytes
     // on, so blocks go as far as that stays within the buffered input.
-    if (window.end - window.first < BLOCK_BYTES + SHORT_NUMBER_REACH) return k;
-    const unsigned char* const last_block = window.end - (BLOCK_BYTES + SHORT_NUMBER_REACH);
+    const std::ptrdiff_t last_block = (window.end - window.first) - (BLOCK_BYTES + SHORT_NUMBER_REACH);
+    if (last_block < 0) return k;
 
     Taken taken{window.first, window.first, 0, 0, nullptr};
     std::int64_t line_feeds_before_block = 0;
@@ -97,7 +97,8 @@ std::int32_t read_usual_pairs(ByteSource& source, std::int32_t k) {
     std::uint64_t after_whitespace = 1;  // the current byte may open a number
     double frequency = 0.0;
     bool have_frequency = false;
-    for (const unsigned char* block = window.first; block <= last_block; block += BLOCK_BYTES) {
+    for (std::ptrdiff_t offset = 0; offset <= last_block; offset += BLOCK_BYTES) {
+        const unsigned char* const block = window.first + offset;
         const BlockMasks masks = block_masks(block);
         // Numbers open at the bytes that are no whitespace and follow whitespace.
         std::uint64_t starts = ~masks.whitespace & ((masks.whitespace << 1) | after_whitespace);
