@@ -5,8 +5,17 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
+// Where stat gives device and inode numbers, it answers "same file?" without
+// std::filesystem, whose code would double the size of the static program and
+// lengthen its start; elsewhere (Windows) std::filesystem answers.
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/stat.h>
+#define PSDBANDS_POSIX_STAT 1
+#else
 #include <filesystem>
 #include <system_error>
+#define PSDBANDS_POSIX_STAT 0
+#endif
 
 #include "spectrum/spectrum.h"
 
@@ -46,10 +55,18 @@ void print_problem_errno(const char* what, const char* path, int error_number) {
 
 // True when both paths name one file (a link, say), so that opening the output
 // would empty the input before it is read.
+#if PSDBANDS_POSIX_STAT
+bool same_file(const char* input_path, const char* output_path) {
+    struct stat input, output;
+    return stat(input_path, &input) == 0 && stat(output_path, &output) == 0 &&
+           input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+#else
 bool same_file(const char* input_path, const char* output_path) {
     std::error_code error;
     return std::filesystem::equivalent(input_path, output_path, error) && !error;
 }
+#endif
 
 }  // namespace
 
