@@ -176,24 +176,6 @@ TEST_F(BandAveragingTest, ClearsTotalsLeftFromBefore) {
               expected_totals_text({{29, 0.5, 1}}));
 }
 
-// The accumulation as the plain conditional add, the reference for whatever faster
-// form accumulate_bands takes.
-void plain_accumulate(double* sums, std::int32_t* counts) {
-    for (int band = 1; band <= BAND_COUNT; ++band) {
-        sums[band] = 0.0;
-        counts[band] = 0;
-    }
-    for (std::int32_t point = 0; point < spectrum.point_count; ++point) {
-        const double f = spectrum.frequency[point];
-        for (int band = 1; band <= BAND_COUNT; ++band) {
-            if (f >= band_table.lower_edge[band] && f < band_table.upper_edge[band]) {
-                sums[band] += spectrum.psd[point];
-                counts[band] += 1;
-            }
-        }
-    }
-}
-
 TEST_F(BandAveragingTest, MatchesThePlainConditionalAddBitForBit) {
     // A full spectrum: frequencies on and beside every edge, signed zeros and
     // subnormals, and huge values and infinities rare enough that some bands end
@@ -223,7 +205,7 @@ TEST_F(BandAveragingTest, MatchesThePlainConditionalAddBitForBit) {
     accumulate_bands();
     double sums[BAND_TABLE_ROOM] = {};
     std::int32_t counts[BAND_TABLE_ROOM] = {};
-    plain_accumulate(sums, counts);
+    test::plain_accumulate(sums, counts);
     for (int band = 1; band <= BAND_COUNT; ++band) {
         EXPECT_EQ(bits(band_totals.psd_sum[band]), bits(sums[band])) << "band " << band;
         EXPECT_EQ(band_totals.psd_count[band], counts[band]) << "band " << band;

@@ -26,19 +26,6 @@ std::uint64_t bits(double value) {
     return pattern;
 }
 
-// The plain conditional add, written as the rule reads.
-void plain_accumulate(double* sums, std::int32_t* counts) {
-    for (std::int32_t point = 0; point < spectrum.point_count; ++point) {
-        const double f = spectrum.frequency[point];
-        for (int band = 1; band <= BAND_COUNT; ++band) {
-            if (f >= band_table.lower_edge[band] && f < band_table.upper_edge[band]) {
-                sums[band] += spectrum.psd[point];
-                counts[band] += 1;
-            }
-        }
-    }
-}
-
 // A full spectrum whose frequencies fall on, beside and between the edges and
 // outside the table, and whose PSD values include signed zeros, subnormals and
 // values that make some sums overflow, some infinite and some NaN.
@@ -83,7 +70,7 @@ TEST(BandPass, EveryAvailablePassMatchesThePlainConditionalAdd) {
         fill_spectrum(seed);
         double sums[BAND_TABLE_ROOM] = {};
         std::int32_t counts[BAND_TABLE_ROOM] = {};
-        plain_accumulate(sums, counts);
+        test::plain_accumulate(sums, counts);
         for (const auto& p : passes) {
             if (!band_pass_available(p.pass)) {
                 std::printf("  (%s: not on this processor)\n", p.name);
@@ -105,7 +92,7 @@ TEST(BandPass, EveryAvailablePassMatchesThePlainConditionalAdd) {
     accumulate_bands();
     double sums[BAND_TABLE_ROOM] = {};
     std::int32_t counts[BAND_TABLE_ROOM] = {};
-    plain_accumulate(sums, counts);
+    test::plain_accumulate(sums, counts);
     for (int band = 1; band <= BAND_COUNT; ++band) EXPECT_EQ(bits(band_totals.psd_sum[band]), bits(sums[band]));
     test::reset_run_state();
 }

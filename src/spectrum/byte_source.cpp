@@ -19,21 +19,25 @@ void ByteSource::start(std::FILE* file) {
     next();
 }
 
-int ByteSource::refill() {
-    if (drained_ || file_ == nullptr) return END_OF_INPUT;
-    buffer_offset_ += end_ - buffer_;
+std::size_t ByteSource::fill(std::size_t room) {
     errno = 0;
-    const std::size_t got = std::fread(buffer_, 1, CHUNK, file_);
-    ptr_ = buffer_;
-    end_ = buffer_ + got;
+    const std::size_t got = std::fread(const_cast<unsigned char*>(end_), 1, room, file_);
+    end_ += got;
     mark_end();
-    if (got < CHUNK && std::ferror(file_)) {
+    if (got < room && std::ferror(file_)) {
         drained_ = true;
         error_number_ = errno != 0 ? errno : EIO;
     } else if (got == 0) {
         drained_ = true;
     }
-    if (got == 0) return END_OF_INPUT;
+    return got;
+}
+
+int ByteSource::refill() {
+    if (drained_ || file_ == nullptr) return END_OF_INPUT;
+    buffer_offset_ += end_ - buffer_;
+    ptr_ = end_ = buffer_;
+    if (fill(CHUNK) == 0) return END_OF_INPUT;
     return *ptr_++;
 }
 
@@ -47,19 +51,8 @@ void ByteSource::look_ahead(std::size_t count) {
     buffer_offset_ += keep - buffer_;
     ptr_ = buffer_ + 1;
     end_ = buffer_ + kept;
-    while (!drained_ && static_cast<std::size_t>(end_ - ptr_) < count) {
-        errno = 0;
-        const std::size_t room = CHUNK - static_cast<std::size_t>(end_ - buffer_);
-        const std::size_t got = std::fread(const_cast<unsigned char*>(end_), 1, room, file_);
-        end_ += got;
-        mark_end();
-        if (got < room && std::ferror(file_)) {
-            drained_ = true;
-            error_number_ = errno != 0 ? errno : EIO;
-        } else if (got == 0) {
-            drained_ = true;
-        }
-    }
+    while (!drained_ && static_cast<std::size_t>(end_ - ptr_) < count)
+        fill(CHUNK - static_cast<std::size_t>(end_ - buffer_));
 }
 
 void ByteSource::read_line(char* line, int room) {

@@ -145,6 +145,9 @@ class ByteSource {
     // Makes the count bytes after the current one visible in the buffer, as far
     // as the input holds them.
     void look_ahead(std::size_t count);
+    // Reads up to room bytes of the stream to end_ and moves end_ past them. A short
+    // read that failed, or a read of nothing, drains the source. Returns the count.
+    std::size_t fill(std::size_t room);
     // Ends the buffered bytes with a byte that is neither whitespace nor part of
     // a number, so that a scan stops at the buffer's end without a bounds check.
     void mark_end() { buffer_[end_ - buffer_] = STOP_BYTE; }
