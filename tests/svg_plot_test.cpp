@@ -30,7 +30,7 @@ using test::parse_strict_xml;
 using test::XmlElement;
 
 const char* const plot_program = PSDBANDS_PLOT_EXE;
-const std::string example_input_path = PSDBANDS_EXAMPLES "/spectrum.in";
+const std::string example_input_path = PSDBANDS_EXAMPLES "/random_vibration.in";
 const std::string shipped_picture_path = PSDBANDS_EXAMPLES "/../docs/example-plot.svg";
 
 constexpr double INF = std::numeric_limits<double>::infinity();
@@ -685,7 +685,7 @@ TEST(SvgPlotProgram, ShippedPictureIsCurrent) {
     folder.write("a.in", read_file(example_input_path));
     ASSERT_EQ(run_plot(folder).status, 0);
     EXPECT_TRUE(folder.read("a.svg") == read_file(shipped_picture_path))
-        << "docs/example-plot.svg is out of date: run psdbands-plot on examples/spectrum.in";
+        << "docs/example-plot.svg is out of date: run psdbands-plot on examples/random_vibration.in";
 }
 
 }  // namespace
