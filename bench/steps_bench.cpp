@@ -50,6 +50,8 @@ void BM_ReadSpectrum(benchmark::State& state, ReadPath path) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * usual_input().size()));
 }
+BENCHMARK_CAPTURE(BM_ReadSpectrum, repeated_pairs_first, ReadPath::repeated_pairs_first)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadSpectrum, usual_pairs_first, ReadPath::usual_pairs_first)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadSpectrum, number_by_number, ReadPath::number_by_number)
@@ -83,7 +85,7 @@ void BM_AccumulateBands(benchmark::State& state, BandPass pass) {
         state.SkipWithError("this processor cannot run this pass");
         return;
     }
-    read_input(ReadPath::usual_pairs_first);
+    read_input(ReadPath::repeated_pairs_first);
     fill_centre_frequencies();
     compute_band_edges();
     for (auto _ : state) {
@@ -100,7 +102,7 @@ BENCHMARK_CAPTURE(BM_AccumulateBands, eight_bands_at_a_time, BandPass::eight_ban
     ->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBandReport(benchmark::State& state) {
-    read_input(ReadPath::usual_pairs_first);
+    read_input(ReadPath::repeated_pairs_first);
     fill_centre_frequencies();
     compute_band_edges();
     accumulate_bands();

@@ -91,14 +91,18 @@ std::size_t offset_of(const std::string& bytes, std::int64_t line, std::int64_t 
 }
 
 void check_read(const std::string& bytes) {
-    const Read fast = read_by(bytes, ReadPath::usual_pairs_first);
+    const Read fast = read_by(bytes, ReadPath::repeated_pairs_first);
+    const Read block = read_by(bytes, ReadPath::usual_pairs_first);
     const Read plain = read_by(bytes, ReadPath::number_by_number);
-    check(fast.count == plain.count && fast.points == plain.points,
-          "both ways of reading give the same points, bit for bit");
-    check(fast.outcome.end == plain.outcome.end && fast.outcome.line == plain.outcome.line &&
-              fast.outcome.column == plain.outcome.column && fast.outcome.byte == plain.outcome.byte &&
-              fast.outcome.error_number == plain.outcome.error_number,
-          "both ways of reading stop alike");
+    for (const Read* other : {&fast, &block}) {
+        check(other->count == plain.count && other->points == plain.points,
+              "every way of reading gives the same points, bit for bit");
+        check(other->outcome.end == plain.outcome.end && other->outcome.line == plain.outcome.line &&
+                  other->outcome.column == plain.outcome.column &&
+                  other->outcome.byte == plain.outcome.byte &&
+                  other->outcome.error_number == plain.outcome.error_number,
+              "every way of reading stops alike");
+    }
 
     const ReadOutcome& r = fast.outcome;
     // Whitespace, digits, signs and points alone leave no byte that can begin no
@@ -156,7 +160,7 @@ void check_record(const char* record) {
 }
 
 void check_report(const std::string& bytes) {
-    read_by(bytes, ReadPath::usual_pairs_first);
+    read_by(bytes, ReadPath::repeated_pairs_first);
     char* report = nullptr;
     std::size_t length = 0;
     output_file = open_memstream(&report, &length);

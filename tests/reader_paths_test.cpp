@@ -1,8 +1,9 @@
-// The reader's two ways through the input, held against each other: whole pairs
-// a block at a time, and number by number. Same points, same stop, same line and
+// The reader's three ways through the input, held against each other: pairs that
+// repeat a learned layout, whole pairs a block at a time, and number by number. Same points, same stop, same line and
 // column, wherever the 64 KiB reads cut the text.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,17 +41,22 @@ bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-// Both ways read bytes alike; returns what they read.
-Read expect_same_by_both_ways(const std::string& name, const std::string& bytes) {
-    const Read fast = read_by(bytes, ReadPath::usual_pairs_first);
+// Every way reads bytes alike; returns what they read.
+Read expect_same_by_every_way(const std::string& name, const std::string& bytes) {
     const Read plain = read_by(bytes, ReadPath::number_by_number);
-    EXPECT_EQ(fast.frequency.size(), plain.frequency.size()) << name;
-    EXPECT_TRUE(same_bits(fast.frequency, plain.frequency)) << name;
-    EXPECT_TRUE(same_bits(fast.psd, plain.psd)) << name;
-    EXPECT_EQ(fast.outcome.end, plain.outcome.end) << name;
-    EXPECT_EQ(fast.outcome.line, plain.outcome.line) << name;
-    EXPECT_EQ(fast.outcome.column, plain.outcome.column) << name;
-    EXPECT_EQ(fast.outcome.byte, plain.outcome.byte) << name;
+    Read fast;
+    for (const ReadPath path : {ReadPath::usual_pairs_first, ReadPath::repeated_pairs_first}) {
+        fast = read_by(bytes, path);
+        const std::string way = name + (path == ReadPath::usual_pairs_first ? ", a block at a time"
+                                                                           : ", repeated layouts");
+        EXPECT_EQ(fast.frequency.size(), plain.frequency.size()) << way;
+        EXPECT_TRUE(same_bits(fast.frequency, plain.frequency)) << way;
+        EXPECT_TRUE(same_bits(fast.psd, plain.psd)) << way;
+        EXPECT_EQ(fast.outcome.end, plain.outcome.end) << way;
+        EXPECT_EQ(fast.outcome.line, plain.outcome.line) << way;
+        EXPECT_EQ(fast.outcome.column, plain.outcome.column) << way;
+        EXPECT_EQ(fast.outcome.byte, plain.outcome.byte) << way;
+    }
     return fast;
 }
 
@@ -92,7 +98,60 @@ TEST(ReaderPaths, AgreeOnUsualAndUnusualTexts) {
         {"a NUL byte in the text",     usual_lines(3000) + std::string(1, '\0') + usual_lines(5)},
         {"a high byte in the text",    usual_lines(3000) + "\xB5" + usual_lines(5)},
     };
-    for (const Case& c : cases) expect_same_by_both_ways(c.name, c.text);
+    for (const Case& c : cases) expect_same_by_every_way(c.name, c.text);
+}
+
+TEST(ReaderPaths, AgreeWhereOneByteBreaksARepeatedLayout) {
+    // Lines in one layout, one of them with a single byte changed: every byte of
+    // that line in turn, to each kind of byte, at the start of a read and far in.
+    const std::string layouts[] = {
+        "      5.1000  1.510000e-03\n",
+        "-12.5\t+3.25E+2\r\n",
+        " .5 -7.e-\n",
+    };
+    const char replacements[] = {'7', '0', '.', 'e', 'E', '-', '+', ' ', '\t', '\n', '\r', 'x', '\0'};
+    for (const std::string& line : layouts) {
+        for (std::size_t at = 0; at < line.size(); ++at) {
+            for (const char c : replacements) {
+                if (line[at] == c) continue;
+                std::string changed = line;
+                changed[at] = c;
+                std::string before;
+                for (int i = 0; i < 40; ++i) before += line;
+                const std::string name = "'" + line.substr(0, line.size() - 1) + "', byte " +
+                                         std::to_string(at) + " made " + std::to_string(c);
+                expect_same_by_every_way(name, before + changed + before);
+            }
+        }
+    }
+}
+
+TEST(ReaderPaths, AgreeOnLayoutsThatRepeatOnlyInPart) {
+    std::string small_exponents;  // one layout, and exponents the short path cannot take
+    std::string changing_widths;  // a new layout on every line
+    std::string long_pairs;       // pairs too wide to learn
+    char line[96];
+    for (int k = 0; k < 3000; ++k) {
+        std::snprintf(line, sizeof line, "%6.2f %8.2e\n", 0.25 * k, std::pow(10.0, k % 61 - 30));
+        small_exponents += line;
+        std::snprintf(line, sizeof line, "%g %g\n", 0.1 * k * k, 1.0 / (k + 1));
+        changing_widths += line;
+        std::snprintf(line, sizeof line, "%20.10f  %18.10e\n", 0.1 * k, 1e-3 * k);
+        long_pairs += line;
+    }
+    const struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"exponents past the short path",  small_exponents},
+        {"a new layout on every line",     changing_widths},
+        {"pairs too wide for a layout",    long_pairs},
+        {"three numbers to a line",        "1 2 3\n4 5 6\n" + usual_lines(300) + "7 8 9\n" + usual_lines(300)},
+        {"layouts in turn",                changing_widths.substr(0, 2000) + usual_lines(500) +
+                                           long_pairs.substr(0, 3000) + usual_lines(500, "\r\n")},
+        {"a layout that ends the input",   usual_lines(5000).substr(0, 5000 * 27 - 1)},
+    };
+    for (const Case& c : cases) expect_same_by_every_way(c.name, c.text);
 }
 
 TEST(ReaderPaths, ReadsNumbersThatCrossTheEndOfARead) {
@@ -109,7 +168,7 @@ TEST(ReaderPaths, ReadsNumbersThatCrossTheEndOfARead) {
             text += "1 " + number + " 2 3\n";
             const std::string name = number.substr(0, 12) + " starting " + std::to_string(before) +
                                      " bytes before the end of a read";
-            const Read read = expect_same_by_both_ways(name, text);
+            const Read read = expect_same_by_every_way(name, text);
             const std::size_t k = read.frequency.size();
             ASSERT_GE(k, 2u) << name;
             EXPECT_EQ(read.frequency[k - 2], 1.0) << name;
@@ -127,7 +186,7 @@ TEST(ReaderPaths, ReadsNumbersAtTheVeryEndOfTheInput) {
         text.resize(size - 12, ' ');
         text += "\n7 1.25e-003";
         ASSERT_EQ(text.size(), size);
-        const Read read = expect_same_by_both_ways("input of " + std::to_string(size) + " bytes", text);
+        const Read read = expect_same_by_every_way("input of " + std::to_string(size) + " bytes", text);
         ASSERT_FALSE(read.frequency.empty());
         EXPECT_EQ(read.frequency.back(), 7.0);
         EXPECT_EQ(read.psd.back(), 1.25e-3);
@@ -138,7 +197,7 @@ TEST(ReaderPaths, ReadsNumbersAtTheVeryEndOfTheInput) {
 TEST(ReaderPaths, CountsLinesThroughThePairsTakenFast) {
     // A stray byte after 15,000 usual lines, some of them CR LF: its line and column.
     const std::string text = usual_lines(7000) + usual_lines(8000, "\r\n") + "   7 8 9 #\n";
-    const Read read = expect_same_by_both_ways("stray after 15,000 lines", text);
+    const Read read = expect_same_by_every_way("stray after 15,000 lines", text);
     EXPECT_EQ(read.outcome.end, ReadEnd::stray_character);
     EXPECT_EQ(read.outcome.line, 15001);
     EXPECT_EQ(read.outcome.column, 10);

@@ -91,8 +91,16 @@ class ByteSource {
     // that the input has left; count is at most CHUNK - 1. Invalidated by any
     // other call that moves.
     Window window(std::size_t count) {
+        if (current_ != END_OF_INPUT && static_cast<std::size_t>(end_ - ptr_) < count)
+            look_ahead(count);
+        return buffered();
+    }
+
+    // The current byte and the bytes buffered after it, without reading more:
+    // the fast ways take what a read brought and leave the next read to the
+    // number-by-number way, which comes after them. Invalidated like a window.
+    Window buffered() const {
         if (current_ == END_OF_INPUT) return {end_, end_};
-        if (static_cast<std::size_t>(end_ - ptr_) < count) look_ahead(count);
         return {ptr_ - 1, end_};
     }
 

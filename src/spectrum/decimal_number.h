@@ -39,7 +39,8 @@ inline bool exact_decimal_to_double(bool negative, std::uint64_t integer, long s
     static_assert(sizeof EXACT_POWERS_OF_TEN / sizeof(double) == MAX_EXACT_POWER + 1);
     if (integer > MAX_EXACT_INTEGER || scale < -MAX_EXACT_POWER || scale > MAX_EXACT_POWER)
         return false;
-    const double mantissa = static_cast<double>(integer);
+    // Through a signed integer, which converts in one instruction on common processors.
+    const double mantissa = static_cast<double>(static_cast<std::int64_t>(integer));
     const double magnitude = scale < 0 ? mantissa / EXACT_POWERS_OF_TEN[-scale]
                                        : mantissa * EXACT_POWERS_OF_TEN[scale];
     value = negative ? -magnitude : magnitude;

@@ -8,6 +8,7 @@
 #include "run/run_driver.h"
 #include "spectrum/byte_source.h"
 #include "spectrum/number_scan.h"
+#include "spectrum/repeated_pairs.h"
 #include "spectrum/usual_pairs.h"
 
 namespace psdbands {
@@ -85,7 +86,7 @@ void skip_header_lines() {
     source.skip_byte_order_mark();
 }
 
-void read_spectrum() { read_spectrum_by(ReadPath::usual_pairs_first); }
+void read_spectrum() { read_spectrum_by(ReadPath::repeated_pairs_first); }
 
 void read_spectrum_by(ReadPath path) {
     if (!source.reads(input_file)) {
@@ -100,7 +101,9 @@ void read_spectrum_by(ReadPath path) {
     read_outcome = ReadOutcome{};
 
     for (;;) {
-        if (path == ReadPath::usual_pairs_first)
+        if (path == ReadPath::repeated_pairs_first)
+            spectrum.point_count = read_repeated_pairs(source, spectrum.point_count);
+        if (path != ReadPath::number_by_number)
             spectrum.point_count = read_usual_pairs(source, spectrum.point_count);
         const std::int32_t k = spectrum.point_count;
         if (k == MAX_POINTS) {

@@ -46,11 +46,12 @@ void skip_header_lines();
 // spectrum and read_outcome.
 void read_spectrum();
 
-// The two ways read_spectrum can take the pairs. Both give the same spectrum and
-// outcome from the same bytes; number by number is the reference, and the fast
-// way hands every pair it cannot take to it.
+// The ways read_spectrum can take the pairs. All give the same spectrum and
+// outcome from the same bytes; number by number is the reference, and each fast
+// way hands every pair it cannot take to the ways after it.
 enum class ReadPath {
-    usual_pairs_first,  // whole pairs of short numbers a block at a time, where they come
+    repeated_pairs_first,  // pairs that repeat the layout of the pair before, then as below
+    usual_pairs_first,     // whole pairs of short numbers a block at a time, where they come
     number_by_number,
 };
 

@@ -85,11 +85,11 @@ void move_past(ByteSource& source, const Taken& taken) {
 }  // namespace
 
 std::int32_t read_usual_pairs(ByteSource& source, std::int32_t k) {
-    const ByteSource::Window window = source.window(BLOCK_BYTES + SHORT_NUMBER_REACH);
+    const ByteSource::Window window = source.buffered();
     // A number may start anywhere in a block and be read SHORT_NUMBER_REACH bytes
     // on, so blocks go as far as that stays within the buffered input.
     const std::ptrdiff_t last_block = (window.end - window.first) - (BLOCK_BYTES + SHORT_NUMBER_REACH);
-    if (last_block < 0) return k;
+    if (last_block < 0 || k >= MAX_POINTS) return k;
 
     Taken taken{window.first, window.first, 0, 0, nullptr};
     std::int64_t line_feeds_before_block = 0;
