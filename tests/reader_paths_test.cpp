@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "run/run_driver.h"
+#include "spectrum/byte_source.h"
+#include "spectrum/repeated_pairs.h"
 #include "spectrum/spectrum.h"
 #include "test_support.h"
 
@@ -103,7 +106,7 @@ TEST(ReaderPaths, AgreeOnUsualAndUnusualTexts) {
 
 TEST(ReaderPaths, AgreeWhereOneByteBreaksARepeatedLayout) {
     // Lines in one layout, one of them with a single byte changed: every byte of
-    // that line in turn, to each kind of byte, at the start of a read and far in.
+    // that line in turn, to each kind of byte.
     const std::string layouts[] = {
         "      5.1000  1.510000e-03\n",
         "-12.5\t+3.25E+2\r\n",
@@ -152,6 +155,45 @@ TEST(ReaderPaths, AgreeOnLayoutsThatRepeatOnlyInPart) {
         {"a layout that ends the input",   usual_lines(5000).substr(0, 5000 * 27 - 1)},
     };
     for (const Case& c : cases) expect_same_by_every_way(c.name, c.text);
+}
+
+TEST(ReaderPaths, RepeatedLayoutsAreTakenAtOnceAndChangingOnesLeftAlone) {
+    // How many pairs the repeated-layout way takes from the start of a read. It
+    // stops a pair's reach before the read's end, so a few usual pairs are left.
+    std::string changing;
+    std::string wide;
+    std::string long_numbers;
+    char line[96];
+    for (int k = 0; k < 100; ++k) {
+        std::snprintf(line, sizeof line, "%g %g\n", 0.1 * k * k, 1.0 / (k + 1));
+        changing += line;
+        std::snprintf(line, sizeof line, "%20.10f  %18.10e\n", 0.1 * k, 1e-3 * k);
+        wide += line;
+        std::snprintf(line, sizeof line, "%14.4f  %.6e\n", 1e8 + k, 1e-3 * k);
+        long_numbers += line;
+    }
+    const struct Case {
+        const char* name;
+        std::string text;
+        std::int32_t fewest;
+        std::int32_t most;
+    } cases[] = {
+        {"usual lines",                   usual_lines(100),         96, 100},
+        {"CR LF line ends",               usual_lines(100, "\r\n"), 96, 100},
+        {"a new layout on every line",    changing,                  0,   4},
+        {"pairs wider than a layout",     wide,                      0,   0},
+        {"numbers too long to take fast", long_numbers,              0,   0},
+    };
+    const auto source = std::make_unique<ByteSource>();
+    for (const Case& c : cases) {
+        std::FILE* const stream = test::stream_holding(c.text);
+        source->start(stream);
+        const std::int32_t taken = read_repeated_pairs(*source, 0);
+        EXPECT_GE(taken, c.fewest) << c.name;
+        EXPECT_LE(taken, c.most) << c.name;
+        std::fclose(stream);
+        test::reset_run_state();
+    }
 }
 
 TEST(ReaderPaths, ReadsNumbersThatCrossTheEndOfARead) {

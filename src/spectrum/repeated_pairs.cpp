@@ -26,7 +26,8 @@ constexpr std::ptrdiff_t PAIR_REACH = PAIR_ROOM + SHORT_NUMBER_REACH;
 static_assert(PAIR_ROOM + WORD_BYTES <= PAIR_REACH, "a word read at any place of a pair lies within reach");
 static_assert(PAIR_ROOM == 32, "a pair is checked as two 16-byte halves");
 
-// Where the parts of one number stand, counted from its pair's start.
+// Where the parts of one number stand, counted from its pair's start, and the
+// shifts and masks that gather its digits.
 struct NumberLayout {
     int integer_at;   // the digits before the point, or where they would be
     int fraction_at;  // the digits after the point, or where they would be
@@ -36,6 +37,14 @@ struct NumberLayout {
     int exponent_digits;  // 0 to MAX_SHORT_EXPONENT_DIGITS
     bool negative;
     bool exponent_negative;
+    // With at most WORD_BYTES digits before and after the point together, they
+    // are spliced into one word: the integer digits kept by integer_mask, the
+    // fraction digits shifted above them by splice_shift, the whole moved to
+    // the top of the word by align_shift.
+    bool one_word;
+    std::uint64_t integer_mask;
+    int splice_shift;
+    int align_shift;
 };
 
 struct PairLayout {
@@ -77,22 +86,35 @@ NumberLayout layout_of(const unsigned char* pair, const unsigned char* first,
     p += p < end && (*p == '-' || *p == '+');
     number.exponent_at = at(p);
     number.exponent_digits = digits_from(p);
+    const int digits = number.integer_digits + number.fraction_digits;
+    number.one_word = digits <= WORD_BYTES;
+    number.integer_mask = (std::uint64_t{1} << (8 * number.integer_digits)) - 1;
+    number.splice_shift = 8 * number.integer_digits;
+    number.align_shift = number.one_word ? alignment_shift(digits) : 0;
     return number;
 }
 
 // The value of the number laid out as in number, in the pair at pair; false if
 // the exact path cannot give it (its exponent's digits take it too far from 1).
 inline bool number_value(const unsigned char* pair, const NumberLayout& number, double& value) {
+    const std::uint64_t integer_word = word_at(pair + number.integer_at);
+    const std::uint64_t fraction_word = word_at(pair + number.fraction_at);
+    // At most 14 digits: below MAX_EXACT_INTEGER.
     const std::uint64_t integer =
-        mantissa_value(word_at(pair + number.integer_at), number.integer_digits,
-                       word_at(pair + number.fraction_at), number.fraction_digits);
-    long scale = -number.fraction_digits;
-    if (number.exponent_digits > 0) {
-        const long exponent = static_cast<long>(
-            leading_digits_value(word_at(pair + number.exponent_at), number.exponent_digits));
-        scale += number.exponent_negative ? -exponent : exponent;
-    }
-    return exact_decimal_to_double(number.negative, integer, scale, value);
+        number.one_word
+            ? aligned_digits_value((((integer_word & number.integer_mask) |
+                                     fraction_word << number.splice_shift) -
+                                    ZERO_DIGITS)
+                                   << number.align_shift)
+            : mantissa_value(integer_word, number.integer_digits, fraction_word,
+                             number.fraction_digits);
+    long exponent = 0;
+    for (int i = 0; i < number.exponent_digits; ++i)
+        exponent = exponent * 10 + static_cast<long>(digit_value(pair[number.exponent_at + i]));
+    const long scale = (number.exponent_negative ? -exponent : exponent) - number.fraction_digits;
+    if (scale < -MAX_EXACT_POWER || scale > MAX_EXACT_POWER) return false;
+    value = exact_decimal_value(number.negative, integer, scale);
+    return true;
 }
 
 // Takes the pair at pair the way reading number by number would, and learns its

@@ -8,6 +8,7 @@
 #include "run/run_driver.h"
 #include "spectrum/byte_source.h"
 #include "spectrum/number_scan.h"
+#include "spectrum/point_pages.h"
 #include "spectrum/repeated_pairs.h"
 #include "spectrum/usual_pairs.h"
 
@@ -99,6 +100,7 @@ void read_spectrum_by(ReadPath path) {
     std::fill_n(spectrum.psd, previous, 0.0);
     spectrum.point_count = 0;
     read_outcome = ReadOutcome{};
+    prepare_point_pages(input_file);
 
     for (;;) {
         if (path == ReadPath::repeated_pairs_first)

@@ -10,6 +10,9 @@ namespace psdbands {
 
 inline constexpr int WORD_BYTES = 8;
 
+// Eight '0' bytes: a word of digits minus this holds the digits' values.
+inline constexpr std::uint64_t ZERO_DIGITS = 0x3030303030303030;
+
 // A byte's digit value, or a value above 9 for a byte that is no digit.
 inline unsigned digit_value(unsigned char c) { return static_cast<unsigned>(c) - '0'; }
 
@@ -38,20 +41,29 @@ inline int leading_digit_count(std::uint64_t word) {
     // below '0' (the subtraction). Carries and borrows reach only bytes after the
     // first non-digit, so the lowest set bit marks that byte.
     const std::uint64_t non_digits =
-        ((word + 0x4646464646464646) | (word - 0x3030303030303030)) & 0x8080808080808080;
+        ((word + 0x4646464646464646) | (word - ZERO_DIGITS)) & 0x8080808080808080;
     return non_digits == 0 ? WORD_BYTES : __builtin_ctzll(non_digits) / 8;
 }
+
+// The digit values in the high bytes of v, as a decimal integer below 10^8; the
+// bytes below them must be 0, and read as leading zeros.
+inline std::uint64_t aligned_digits_value(std::uint64_t v) {
+    // Pairs, fours and the eight combined.
+    v = v * 10 + (v >> 8);
+    return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+}
+
+// The shift that moves the lowest count bytes of a word (1 to 8) to its top.
+inline int alignment_shift(int count) { return 8 * (WORD_BYTES - count); }
 
 // The lowest count bytes of word (1 to 8, all digits) as a decimal integer,
 // below 10^8; the bytes above them do not matter.
 inline std::uint64_t leading_digits_value(std::uint64_t word, int count) {
     // The digit values, moved up so that the zero bytes below them read as
-    // leading zeros; then pairs, fours and the eight combined.
-    std::uint64_t v = (word - 0x3030303030303030) << (8 * (WORD_BYTES - count));
-    v = v * 10 + (v >> 8);
-    return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-            (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-           32;
+    // leading zeros. A borrow can start only above the digits, and leaves the word.
+    return aligned_digits_value((word - ZERO_DIGITS) << alignment_shift(count));
 }
 
 inline constexpr std::uint64_t WORD_POWERS_OF_TEN[] = {
