@@ -5,8 +5,15 @@
 # (bench/minimal_reader.cpp), timed side by side in one hyperfine call.
 #
 #   bash bench/measure.sh             # scratch folder in /dev/shm (memory)
-#   SCRATCH=/tmp bash bench/measure.sh  # on disk: replacing a.out costs more there
+#   SCRATCH=/tmp bash bench/measure.sh  # on disk, where emptying last run's a.out costs more
+#   SCRATCH=/tmp FRESH_OUTPUT=1 bash bench/measure.sh  # a.out removed before every run
 #   RUNS=200 bash bench/measure.sh
+#
+# Each program finds the a.out of its previous run, as in a script run over and
+# over; psdbands empties its 2,280 bytes, the minimal reader an empty file. On
+# ext4, closing a file that was emptied of data and written again starts writing
+# it to disk, and the next run's emptying waits for that; FRESH_OUTPUT=1 leaves
+# both out, for both programs alike.
 #
 # Needs cmake, g++, valgrind, hyperfine and, for the step timings, libbenchmark-dev
 # (apt-get install valgrind hyperfine libbenchmark-dev). Builds into build/bench.
@@ -40,7 +47,9 @@ instructions=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' callgrind.log)
 echo "psdbands: $instructions instructions"
 
 echo "== wall time, $runs runs each, side by side (hyperfine)"
-hyperfine -N --warmup 10 --runs "$runs" --export-csv times.csv \
+fresh=()
+[ "${FRESH_OUTPUT:-0}" = 1 ] && fresh=(--prepare 'rm -f a.out')
+hyperfine -N --warmup 10 --runs "$runs" "${fresh[@]}" --export-csv times.csv \
   -n minimal_reader "$minimal" -n psdbands "$psdbands"
 median() { awk -F, -v name="$1" '$1 == name { print $4 }' times.csv; }
 m_min=$(median minimal_reader)
