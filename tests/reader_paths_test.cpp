@@ -1,6 +1,7 @@
 // The reader's three ways through the input, held against each other: pairs that
-// repeat a learned layout, whole pairs a block at a time, and number by number. Same points, same stop, same line and
-// column, wherever the 64 KiB reads cut the text.
+// repeat a learned layout, whole pairs a block at a time, and number by number.
+// Same points, same stop, same line and column, wherever the 64 KiB reads cut
+// the text.
 #include <gtest/gtest.h>
 
 #include <cmath>
