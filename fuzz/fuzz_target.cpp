@@ -134,6 +134,21 @@ void check_read(const std::string& bytes) {
         check(r.end != ReadEnd::stray_character, "such text has no stray byte");
 }
 
+// Usual lines that leave the spectrum POINTS_SHORT_OF_FULL points short of full.
+constexpr std::int32_t POINTS_SHORT_OF_FULL = 3;
+const std::string& nearly_full_spectrum() {
+    static const std::string text = [] {
+        std::string lines;
+        char line[64];
+        for (std::int32_t k = 0; k < MAX_POINTS - POINTS_SHORT_OF_FULL; ++k) {
+            std::snprintf(line, sizeof line, "%12.4f  %.6e\n", 5 + 0.1 * k, 1e-3 * (1 + k % 7));
+            lines += line;
+        }
+        return lines;
+    }();
+    return text;
+}
+
 // One record: CR LF, space, TAB, space, the centre in 10, space, TAB, space, the mean in 12.
 void check_record(const char* record) {
     check(std::memcmp(record, "\r\n \t ", 5) == 0, "a record opens with CR LF, space, TAB, space");
@@ -192,5 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string shifted(ByteSource::CHUNK - 1 - size / 2, ' ');
     shifted += bytes;
     check_read(shifted);
+    // One input in sixteen once more, after enough pairs to leave the spectrum a
+    // few points short of full: where each way stops at MAX_POINTS, and what
+    // counts as one more point. That reads 540 KB, hence not every input.
+    if (size % 16 == 0) check_read(nearly_full_spectrum() + bytes);
     return 0;
 }
