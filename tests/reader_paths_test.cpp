@@ -98,6 +98,8 @@ TEST(ReaderPaths, AgreeOnUsualAndUnusualTexts) {
         {"350 digits: two numbers",    usual_lines(1000) + std::string(350, '7') + "\n" + usual_lines(1000)},
         {"more than MAX_POINTS",       usual_lines(MAX_POINTS + 5)},
         {"exactly MAX_POINTS, then x", usual_lines(MAX_POINTS) + "x"},
+        {"the last point taken slowly, then usual pairs",
+                                       usual_lines(MAX_POINTS - 1) + "   1000.0  123456789012.5\n" + usual_lines(100)},
         {"byte-order mark first",      "\xEF\xBB\xBF" + usual_lines(3000)},
         {"a NUL byte in the text",     usual_lines(3000) + std::string(1, '\0') + usual_lines(5)},
         {"a high byte in the text",    usual_lines(3000) + "\xB5" + usual_lines(5)},
