@@ -187,6 +187,12 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
     std::string too_many;
     for (int k = 0; k < 20000; ++k) too_many += "100 1\n";
     too_many += "200 1\n";
+    // The 20,000th point has a number too long for the fast ways, and more
+    // points follow that they would take.
+    std::string last_point_long;
+    for (int k = 0; k < 19999; ++k) last_point_long += "100 1\n";
+    last_point_long += "100 123456789012.5\n";
+    for (int k = 0; k < 100; ++k) last_point_long += "200 1\n";
     struct Case {
         const char* name;
         std::string input;
@@ -206,6 +212,9 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
          "psdbands: a.in:4:1: byte 0xB0 cannot begin a number; reading stopped there\n"},
         // Only the first 20000 points count; the 20000th frequency ends the report.
         {"too many points", too_many, "\r\n \t     100.00 \t  1.0000e+000",
+         "psdbands: a.in:20001:1: more than 20000 points; only the first 20000 are used\n"},
+        // (19,999 + 123,456,789,012.5) / 20,000 = 6,172,840.450575
+        {"too many points, the last one long", last_point_long, "\r\n \t     100.00 \t  6.1728e+006",
          "psdbands: a.in:20001:1: more than 20000 points; only the first 20000 are used\n"},
     };
     for (const Case& c : cases) {
