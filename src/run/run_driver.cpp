@@ -47,14 +47,14 @@ constexpr char OPENED_TEXT[] = "\n\n File: %s opened. \n";
 constexpr char OPEN_FAILED_TEXT[] = " Failed to open file: %s \n";
 constexpr char HEADER_PROMPT[] = "\n\n Enter the number of input file header lines to skip. \n";
 
+}  // namespace
+
 void print_problem_errno(const char* what, const char* path, int error_number) {
     char text[2 * PATH_BUFFER + 128];
     std::snprintf(text, sizeof text, "%s %s: %s", what, path, std::strerror(error_number));
     print_problem(text);
 }
 
-// True when both paths name one file (a link, say), so that opening the output
-// would empty the input before it is read.
 #if PSDBANDS_POSIX_STAT
 bool same_file(const char* input_path, const char* output_path) {
     struct stat input, output;
@@ -68,43 +68,45 @@ bool same_file(const char* input_path, const char* output_path) {
 }
 #endif
 
-}  // namespace
-
 void print_problem(const char* text) {
     std::fflush(stdout);
     std::fprintf(stderr, "psdbands: %s\n", text);
 }
 
-void report_read_outcome() {
-    char text[PATH_BUFFER + 160];
+bool describe_read_outcome(char* text, std::size_t room) {
     const ReadOutcome& r = read_outcome;
     const char* path = run_settings.input_path;
     switch (r.end) {
     case ReadEnd::end_of_input:
-        return;
+        return false;
     case ReadEnd::stray_character:
         if (r.byte > 0x20 && r.byte < 0x7F) {
-            std::snprintf(text, sizeof text,
+            std::snprintf(text, room,
                           "%s:%" PRId64 ":%" PRId64 ": '%c' cannot begin a number; reading stopped there",
                           path, r.line, r.column, r.byte);
         } else {
-            std::snprintf(text, sizeof text,
+            std::snprintf(text, room,
                           "%s:%" PRId64 ":%" PRId64 ": byte 0x%02X cannot begin a number; reading stopped there",
                           path, r.line, r.column, static_cast<unsigned>(r.byte));
         }
         break;
     case ReadEnd::too_many_points:
-        std::snprintf(text, sizeof text,
+        std::snprintf(text, room,
                       "%s:%" PRId64 ":%" PRId64 ": more than %d points; only the first %d are used",
                       path, r.line, r.column, MAX_POINTS, MAX_POINTS);
         break;
     case ReadEnd::read_error:
-        std::snprintf(text, sizeof text,
+        std::snprintf(text, room,
                       "%s:%" PRId64 ":%" PRId64 ": read error: %s; reading stopped there", path,
                       r.line, r.column, std::strerror(r.error_number));
         break;
     }
-    print_problem(text);
+    return true;
+}
+
+void report_read_outcome() {
+    char text[READ_OUTCOME_TEXT_ROOM];
+    if (describe_read_outcome(text, sizeof text)) print_problem(text);
 }
 
 int open_input_file() {

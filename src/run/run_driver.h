@@ -2,6 +2,7 @@
 // set-up and closing steps around them. psdbands' main runs the steps in order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -39,14 +40,29 @@ int open_input_file();
 // "psdbands: cannot open a.in: <reason>" on standard error.
 void report_open_failure(int error_number);
 
-// When reading stopped before the end of the input (read_outcome), says where
-// and why on standard error.
+// Room for the text of describe_read_outcome, terminator included.
+inline constexpr std::size_t READ_OUTCOME_TEXT_ROOM = PATH_BUFFER + 160;
+
+// When reading stopped before the end of the input (read_outcome), writes where
+// and why into text ("a.in:4:1: 'x' cannot begin a number; reading stopped
+// there", no "psdbands: ") and returns true; returns false, text untouched, when
+// the whole input was read.
+bool describe_read_outcome(char* text, std::size_t room);
+
+// The text of describe_read_outcome, when there is one, on standard error.
 void report_read_outcome();
 
 // Closes input_file (result ignored) and output_file, reports on standard error
 // what stopped the reading early or made the close fail, and returns the exit
 // status. Safe to call with either stream null.
 int finish_run();
+
+// True when both paths name one file (a link, say), so that opening the second
+// for writing would empty the first before it is read.
+bool same_file(const char* input_path, const char* output_path);
+
+// "psdbands: <what> <path>: <reason of error_number>" on standard error.
+void print_problem_errno(const char* what, const char* path, int error_number);
 
 // Writes "psdbands: " + text + newline to standard error, after flushing standard
 // output so that the two interleave in order on a terminal.
