@@ -3,15 +3,19 @@
 #include "plot/plot_number_text.h"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace psdbands {
 
 namespace {
 
-// A fixed text of any finite double: sign, 309 integer digits, point, decimals.
+// A finite double is below 10^309, so it has at most 309 integer digits; a fixed
+// text of any of them is sign, integer digits, point, decimals.
+constexpr int MOST_INTEGER_DIGITS = std::numeric_limits<double>::max_exponent10 + 1;
 constexpr int MAX_DECIMALS = 20;
-constexpr int NUMBER_ROOM = 1 + 309 + 1 + MAX_DECIMALS;
+constexpr int NUMBER_ROOM = 1 + MOST_INTEGER_DIGITS + 1 + MAX_DECIMALS;
+static_assert(MOST_INTEGER_DIGITS == 309, "1.7976931348623157e308 has 309 integer digits");
 
 void append_chars(std::string& text, double value, std::chars_format format, int precision) {
     if (precision > MAX_DECIMALS) precision = MAX_DECIMALS;
