@@ -1,4 +1,5 @@
-// Trapezoidal integration of the PSD over frequency, in ascending frequency.
+// Trapezoidal integration of the PSD over frequency, in ascending frequency, and the
+// band spectrum's sum of mean times width.
 #include "plot/overall_rms.h"
 
 #include <algorithm>
@@ -27,6 +28,16 @@ std::optional<double> overall_rms(const double* frequency, const double* psd, in
     }
     if (!std::isfinite(integral) || integral < 0.0) return std::nullopt;
     return std::sqrt(integral);
+}
+
+std::optional<double> band_spectrum_rms(const ReportedBand* bands, int band_count) {
+    if (band_count <= 0) return std::nullopt;
+    double sum = 0.0;
+    for (int b = 0; b < band_count; ++b) {
+        sum += bands[b].mean * (bands[b].upper_edge - bands[b].lower_edge);
+    }
+    if (!std::isfinite(sum) || sum < 0.0) return std::nullopt;
+    return std::sqrt(sum);
 }
 
 }  // namespace psdbands

@@ -1,6 +1,10 @@
-// Logarithmic axes for the plot: which stretch of decades an axis spans so that it
-// covers the data, and which powers of ten get a label, a tick and a grid line.
+// Logarithmic axes for the plot: which stretch an axis spans so that it covers the
+// data, and which values along it get a label, a tick and a grid line. Everything
+// is worked in log10 units, so that subnormal and huge values need no power of ten
+// that a double cannot hold.
 #pragma once
+
+#include <vector>
 
 namespace psdbands {
 
@@ -10,31 +14,66 @@ struct LogAxis {
     double log_high;
 };
 
-// The axis for data from low to high (0 < low <= high, both finite). Each end moves
-// out to the nearest 1, 2 or 5 times a power of ten (5 to 2000 stays 5 to 2000);
-// when fewer than two powers of ten then lie on the axis, the ends move out to
-// powers of ten instead (300 to 400 becomes 100 to 1000), and a single power of
-// ten gets one decade on either side (100 becomes 10 to 1000).
-LogAxis choose_log_axis(double low, double high);
+// LOG10_OF[m] is log10(m) for m = 1 to 9; index 0 is never used.
+inline constexpr double LOG10_OF[10] = {
+    0.0,                  // unused
+    0.0,                  // log10(1)
+    0.30102999566398120,  // log10(2)
+    0.47712125471966244,  // log10(3)
+    0.60205999132796240,  // log10(4)
+    0.69897000433601886,  // log10(5)
+    0.77815125038364363,  // log10(6)
+    0.84509804001425684,  // log10(7)
+    0.90308998699194354,  // log10(8)
+    0.95424250943932487,  // log10(9)
+};
+
+// A value an axis can mark: mantissa times 10^power, mantissa 1 to 9.
+struct AxisMark {
+    int power;
+    int mantissa;
+};
+
+inline double mark_log(const AxisMark& mark) { return mark.power + LOG10_OF[mark.mantissa]; }
+
+// The axis for data from low to high (0 < low <= high, both finite), fitted to it:
+// the data's span in log10 and a margin of AXIS_MARGIN of that span beyond either
+// end, at least MIN_AXIS_MARGIN decades.
+LogAxis fitted_axis(double low, double high);
+
+inline constexpr double AXIS_MARGIN = 0.04;
+inline constexpr double MIN_AXIS_MARGIN = 0.05;
+
+// The axis for data from low to high (0 < low <= high, both finite), its ends moved
+// out to the nearest whole multiple of a power of ten: 0.52 to 0.58 becomes 0.5 to
+// 0.6, 12 to 1500 becomes 10 to 2000. Data on one such value gets the next one on
+// either side: 100 becomes 90 to 200. For data too narrow for two labels otherwise.
+LogAxis snapped_axis(double low, double high);
 
 // The axis drawn when there is nothing to draw.
 inline constexpr LogAxis EMPTY_FREQUENCY_AXIS = {0.0, 4.0};  // 1 Hz to 10 kHz
 inline constexpr LogAxis EMPTY_PSD_AXIS = {-4.0, 0.0};       // 1e-4 to 1 EU^2/Hz
 
-// The labelled powers of ten of an axis that holds at least one (as every axis from
-// choose_log_axis holds two): 10^first, 10^(first + step), ... up to 10^last, every
-// one of them on the axis. step is 1, 2, 5, 10, 20, ..., the least
-// that keeps labels min_spacing pixels apart; minor says whether the lines at 2 to
-// 9 times each power of ten are drawn too (only when every decade is labelled and
-// wide enough for them to stay apart).
-struct DecadeTicks {
-    int first;
-    int last;
-    int step;
-    bool minor;
+// What one axis shows, each list ascending: the labelled marks (each with a tick and
+// a strong grid line), the strong grid lines in log10 (the labels' and those of any
+// unlabelled power of ten), and the faint ones at unlabelled whole multiples of a
+// power of ten.
+struct AxisTicks {
+    std::vector<AxisMark> labels;
+    std::vector<double> major_grid;
+    std::vector<double> minor_grid;
 };
 
-DecadeTicks plan_decade_ticks(const LogAxis& axis, double length, double min_spacing);
+// The marks of an axis `length` pixels long, labels kept min_spacing pixels apart:
+// 1 to 9 times every power of ten where 1, 2 and 5 times it give fewer than
+// MIN_LABELS labels; 1, 2 and 5 times it where that gives at most MAX_LABELS;
+// otherwise every step-th power of ten, step 1, 2, 5, 10, 20, ... the least that
+// keeps them apart. Only marks on the axis are given: a short axis may hold fewer
+// than two.
+AxisTicks plan_axis_ticks(const LogAxis& axis, double length, double min_spacing);
+
+inline constexpr int MIN_LABELS = 3;
+inline constexpr int MAX_LABELS = 13;  // four decades of 1, 2 and 5
 
 // Where log10 of a value lies along the axis: 0 at its low end, 1 at its high end.
 double axis_fraction(const LogAxis& axis, double log_value);

@@ -1,65 +1,83 @@
-// psdbands-plot: reads "a.in" as psdbands does and draws the narrowband PSD with the
-// band means that psdbands reports into "a.svg". Takes no arguments; prints the name
-// of the picture it wrote, and the reasons for any failure on standard error.
+// psdbands-plot FILE...: reads each file named as psdbands reads "a.in" and draws its
+// narrowband PSD with the band means psdbands would report into a picture beside
+// it, the file's name with the extension changed to ".svg"; with no file named, "a.in"
+// into "a.svg". Prints the name of each picture written, and the reason for any
+// failure on standard error, naming the file.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "bands/band_averaging.h"
 #include "bands/band_table.h"
+#include "plot/picture_path.h"
+#include "plot/plot_model.h"
 #include "plot/svg_plot.h"
 #include "run/run_driver.h"
 #include "spectrum/spectrum.h"
 
 namespace {
 
-constexpr char INPUT_PATH[] = "a.in";
-constexpr char PICTURE_PATH[] = "a.svg";
-static_assert(sizeof INPUT_PATH <= psdbands::PATH_BUFFER, "the input path fits its buffer");
+using namespace psdbands;
 
-psdbands::ReportedBand reported_bands[psdbands::BAND_COUNT];
+constexpr char DEFAULT_INPUT_PATH[] = "a.in";
 
-void print_problem_errno(const char* what, int error_number) {
-    std::string text = what;
-    text += ' ';
-    text += PICTURE_PATH;
-    text += ": ";
-    text += std::strerror(error_number);
-    psdbands::print_problem(text.c_str());
-}
+ReportedBand reported_bands[BAND_COUNT];
 
-// Writes the picture, unless "a.svg" is "a.in" under another name (a link), which
-// would lose the input. Returns 0, or the exit status of the failure it reported.
-int write_picture(const std::string& svg) {
-    std::error_code error;
-    if (std::filesystem::equivalent(INPUT_PATH, PICTURE_PATH, error) && !error) {
-        psdbands::print_problem("a.svg is the same file as a.in; it is left as it is");
-        return psdbands::EXIT_NO_REPORT;
+// The pictures this run wrote, so that two inputs with one picture name do not
+// draw over each other ("run1.txt" and "run1.dat" both give "run1.svg").
+std::vector<std::string> pictures_written;
+
+// Writes the picture, unless that would replace the input (a picture named like it,
+// or a link to it) or a picture this run drew from another file. Returns 0, or the
+// exit status of the failure it reported.
+int write_picture(const char* input_path, const std::string& picture_path,
+                  const std::string& svg) {
+    const char* picture = picture_path.c_str();
+    if (same_file(input_path, picture)) {
+        char text[2 * PATH_BUFFER + 64];
+        std::snprintf(text, sizeof text, "%s is the same file as %s; it is left as it is",
+                      picture, input_path);
+        print_problem(text);
+        return EXIT_NO_REPORT;
     }
-    std::FILE* picture = std::fopen(PICTURE_PATH, "wb");
-    if (picture == nullptr) {
-        print_problem_errno("cannot create", errno);
-        return psdbands::EXIT_NO_REPORT;
+    for (const std::string& earlier : pictures_written) {
+        if (!same_file(earlier.c_str(), picture)) continue;
+        const std::string text = picture_path + " holds the picture of an earlier file; " +
+                                 input_path + " is not drawn";
+        print_problem(text.c_str());
+        return EXIT_NO_REPORT;
     }
-    const bool written = std::fwrite(svg.data(), 1, svg.size(), picture) == svg.size();
+    std::FILE* file = std::fopen(picture, "wb");
+    if (file == nullptr) {
+        print_problem_errno("cannot create", picture, errno);
+        return EXIT_NO_REPORT;
+    }
+    pictures_written.push_back(picture_path);
+    const bool written = std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
     const int write_error = errno;
-    const bool closed = std::fclose(picture) == 0;
+    const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        print_problem_errno("cannot write", written ? errno : write_error);
-        return psdbands::EXIT_CLOSE_FAILED;
+        print_problem_errno("cannot write", picture, written ? errno : write_error);
+        return EXIT_CLOSE_FAILED;
     }
-    return 0;
+    return EXIT_REPORT_COMPLETE;
 }
 
-}  // namespace
-
-int main() {
-    using namespace psdbands;
-    std::strcpy(run_settings.input_path, INPUT_PATH);
-    run_settings.header_line_count = 0;
+// Reads one input file and draws its picture. Returns its exit status.
+int plot_file(const char* input_path) {
+    if (std::strlen(input_path) >= PATH_BUFFER) {
+        print_problem_errno("cannot open", input_path, ENAMETOOLONG);
+        return EXIT_NO_REPORT;
+    }
+    std::strcpy(run_settings.input_path, input_path);
+    const std::string picture_path = picture_path_for(input_path);
+    if (picture_path.empty()) {
+        const std::string text = std::string(input_path) + " names no file to draw beside";
+        print_problem(text.c_str());
+        return EXIT_NO_REPORT;
+    }
     const int open_error = open_input_file();
     if (open_error != 0) {
         report_open_failure(open_error);
@@ -70,15 +88,38 @@ int main() {
     std::fclose(input_file);  // everything is read; the result changes nothing
     input_file = nullptr;
     report_read_outcome();  // before any failure of the picture, as psdbands orders them
-    fill_centre_frequencies();
-    compute_band_edges();
     accumulate_bands();
     const int band_count = collect_reported_bands(reported_bands);
 
-    const PlotInput input = {INPUT_PATH,           spectrum.frequency, spectrum.psd,
-                             spectrum.point_count, reported_bands,     band_count};
-    const int write_status = write_picture(build_svg_plot(input));
-    if (write_status != 0) return write_status;  // wins over reading that stopped early
-    std::printf("Wrote %s\n", PICTURE_PATH);
-    return read_outcome.end == ReadEnd::end_of_input ? EXIT_REPORT_COMPLETE : EXIT_PARTIAL_INPUT;
+    char read_stop[READ_OUTCOME_TEXT_ROOM];
+    const bool stopped = describe_read_outcome(read_stop, sizeof read_stop);
+    const PlotInput input = {input_path,           spectrum.frequency, spectrum.psd,
+                             spectrum.point_count, reported_bands,     band_count,
+                             stopped ? read_stop : nullptr, nullptr};
+    const int write_status =
+        write_picture(input_path, picture_path, svg_text(build_plot_model(input)));
+    if (write_status != EXIT_REPORT_COMPLETE) return write_status;  // wins over an early stop
+    std::printf("Wrote %s\n", picture_path.c_str());
+    return stopped ? EXIT_PARTIAL_INPUT : EXIT_REPORT_COMPLETE;
+}
+
+// Of two files' statuses, the one a script must hear of first: a failed write, then
+// a file not drawn, then a picture of part of its file.
+int worse(int a, int b) {
+    for (int status : {EXIT_CLOSE_FAILED, EXIT_NO_REPORT, EXIT_PARTIAL_INPUT}) {
+        if (a == status || b == status) return status;
+    }
+    return EXIT_REPORT_COMPLETE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    run_settings.header_line_count = 0;
+    fill_centre_frequencies();
+    compute_band_edges();
+    if (argc < 2) return plot_file(DEFAULT_INPUT_PATH);
+    int status = EXIT_REPORT_COMPLETE;
+    for (int k = 1; k < argc; ++k) status = worse(status, plot_file(argv[k]));
+    return status;
 }

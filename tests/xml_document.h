@@ -1,5 +1,5 @@
-// A strict reader for the XML that the plot writes, used by the tests: it takes the
-// text apart into elements and refuses anything that is not well-formed.
+// The plot's SVG taken apart for the tests by libxml2, which refuses anything that
+// is not well-formed XML, into plain elements that tests can walk.
 #pragma once
 
 #include <string>
@@ -10,7 +10,8 @@ namespace psdbands::test {
 
 struct XmlElement {
     std::string name;
-    std::vector<std::pair<std::string, std::string>> attributes;  // file order, references resolved
+    // File order, references resolved; a namespace declaration shows as "xmlns".
+    std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<XmlElement> children;
     std::string text;  // all character data inside, children's included, in file order
 
@@ -18,13 +19,11 @@ struct XmlElement {
     const std::string* attribute(const std::string& attribute_name) const;
 };
 
-// Reads a whole document: an optional XML declaration, one root element, and
-// whitespace around them. Throws std::runtime_error, naming the byte offset, on
-// bytes that are not UTF-8, a tag left open or closed out of turn, an attribute
-// unquoted, repeated or without a value, a '<' or '&' that begins no tag or known
-// reference, and on comments, CDATA, processing instructions and document types
-// (the plot writes none of them).
-XmlElement parse_strict_xml(const std::string& document);
+// Reads a whole document, which must be well-formed UTF-8 XML. Throws
+// std::runtime_error with libxml2's reason and line on any fault, and on comments,
+// CDATA, processing instructions and document types (the plot writes none of them).
+// Nothing is fetched from outside.
+XmlElement parse_xml(const std::string& document);
 
 // Every element under root (root included) whose class attribute is exactly cls,
 // in file order.

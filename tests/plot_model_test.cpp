@@ -1,0 +1,273 @@
+// The picture model built from small spectra set up here: what is drawn (the line
+// and its breaks, one step per band at its edges and mean), axes that cover it with
+// labels at 1, 2 and 5 of a decade, the title line, and captions for what is left
+// out or why.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "plot/plot_model.h"
+#include "plot_fixtures.h"
+
+namespace psdbands {
+namespace {
+
+using test::BAND_1;
+using test::BAND_29;
+using test::BAND_37;
+using test::BAND_76;
+using test::INF;
+using test::Plot;
+using test::SMALLEST_SUBNORMAL;
+
+// Band 29 holding -0.598 and 0.6: a mean far below its one drawable point.
+const ReportedBand BAND_29_MEAN_1E_3 = {29, 100.0, 97.1532, 108.6206, 1e-3};
+
+std::vector<std::string> label_texts(const PlotAxis& axis) {
+    std::vector<std::string> texts;
+    for (const AxisLabel& label : axis.labels) {
+        texts.push_back(label.exponent.empty() ? label.text : label.text + "^" + label.exponent);
+    }
+    return texts;
+}
+
+// Pixels along an axis of the frame, from its low end.
+double pixels_along(const PlotAxis& axis, double log_value, double length) {
+    return axis_fraction(axis.range, log_value) * length;
+}
+
+TEST(PlotModel, OneStepPerDrawableBandAtItsEdgesAndMean) {
+    const ReportedBand band_mean_0 = {29, 100, 97.1532, 108.6206, 0.0};
+    const Plot plot = {{9.8, 11, 100, 105, 200, 1900},
+                       {2e-3, 2e-3, 0.5, 0.7, 0.25, 4e-4},
+                       {BAND_1, band_mean_0, BAND_37, BAND_76}};
+    const PlotModel model = plot.model();
+    const std::vector<ReportedBand> drawn = {BAND_1, BAND_37, BAND_76};
+    ASSERT_EQ(model.steps.size(), drawn.size());
+    for (std::size_t b = 0; b < drawn.size(); ++b) {
+        EXPECT_EQ(model.steps[b].band, drawn[b].band);
+        EXPECT_EQ(model.steps[b].lower_edge, drawn[b].lower_edge) << drawn[b].band;
+        EXPECT_EQ(model.steps[b].upper_edge, drawn[b].upper_edge) << drawn[b].band;
+        EXPECT_EQ(model.steps[b].mean, drawn[b].mean) << drawn[b].band;
+    }
+}
+
+// The line joins drawable points in file order and breaks at each point left out;
+// a drawable point with no drawable neighbour is a run of one, shown as a dot.
+TEST(PlotModel, LineBreaksWherePointsAreLeftOut) {
+    const struct Case {
+        std::vector<double> psd;
+        std::vector<std::size_t> run_lengths;
+    } cases[] = {
+        {{1, 2, 3},           {3}},
+        {{1, 2, 0, 3, 4},     {2, 2}},
+        {{1, 0, 3},           {1, 1}},
+        {{0, 1, 0},           {1}},
+        {{0, 0},              {}},
+        {{-1, 2, 3, 0, 5},    {2, 1}},
+        {{1, INF, 3},         {1, 1}},
+    };
+    for (const Case& c : cases) {
+        const PlotModel model = test::points_with_psd(c.psd).model();
+        std::vector<std::size_t> lengths;
+        for (const std::vector<DataPoint>& run : model.line_runs) lengths.push_back(run.size());
+        EXPECT_EQ(lengths, c.run_lengths) << ::testing::PrintToString(c.psd);
+    }
+    // Points keep their values and their order: 10 Hz, 20 Hz, then 40 Hz after the break.
+    const PlotModel model = test::points_with_psd({1, 2, 0, 3}).model();
+    ASSERT_EQ(model.line_runs.size(), 2u);
+    EXPECT_EQ(model.line_runs[0][1].frequency, 20.0);
+    EXPECT_EQ(model.line_runs[0][1].psd, 2.0);
+    EXPECT_EQ(model.line_runs[1][0].frequency, 40.0);
+}
+
+TEST(PlotModel, AxesCoverTheDataWithLabelsApart) {
+    const struct Case {
+        const char* name;
+        Plot plot;
+    } cases[] = {
+        {"the typical run",          test::typical_plot()},
+        {"a narrow range",           {{100, 101, 102}, {0.51, 0.5, 0.52}, {}}},
+        {"one point",                {{100}, {1e-3}, {}}},
+        // The band's lower edge, 9.7153 Hz, lies below every point.
+        {"a band edge beyond the points", {{10, 11}, {2e-3, 2e-3}, {BAND_1}}},
+        {"a band mean below the points",  {{100, 105}, {-0.598, 0.6}, {BAND_29_MEAN_1E_3}}},
+        {"a double's whole range",   {{1e-300, 1, 1e300}, {SMALLEST_SUBNORMAL, 1, 1.7e308}, {}}},
+        {"no points",                {}},
+    };
+    for (const Case& c : cases) {
+        const PlotModel model = c.plot.model();
+        const PlotAxis& x = model.frequency_axis;
+        const PlotAxis& y = model.psd_axis;
+        const auto covers = [](const PlotAxis& axis, double value) {
+            const double log_value = std::log10(value);
+            return axis.range.log_low <= log_value + 1e-9 &&
+                   log_value - 1e-9 <= axis.range.log_high;
+        };
+        for (const std::vector<DataPoint>& run : model.line_runs) {
+            for (const DataPoint& p : run) {
+                EXPECT_TRUE(covers(x, p.frequency)) << c.name << ": " << p.frequency;
+                EXPECT_TRUE(covers(y, p.psd)) << c.name << ": " << p.psd;
+            }
+        }
+        for (const ReportedBand& step : model.steps) {
+            EXPECT_TRUE(covers(x, step.lower_edge)) << c.name;
+            EXPECT_TRUE(covers(x, step.upper_edge)) << c.name;
+            EXPECT_TRUE(covers(y, step.mean)) << c.name;
+        }
+        // At least two labels on each axis, on it, in order and clear of each other.
+        for (const auto& [axis, length, spacing] :
+             {std::tuple{&x, FRAME_WIDTH, MIN_X_LABEL_SPACING},
+              std::tuple{&y, FRAME_HEIGHT, MIN_Y_LABEL_SPACING}}) {
+            ASSERT_GE(axis->labels.size(), 2u) << c.name;
+            for (std::size_t k = 0; k < axis->labels.size(); ++k) {
+                const double at = pixels_along(*axis, axis->labels[k].log_value, length);
+                EXPECT_GE(at, -1e-6) << c.name;
+                EXPECT_LE(at, length + 1e-6) << c.name;
+                if (k == 0) continue;
+                const double before = pixels_along(*axis, axis->labels[k - 1].log_value, length);
+                EXPECT_GE(at - before, spacing - 1e-6) << c.name << ", label " << k;
+            }
+        }
+    }
+}
+
+// The PSD axis is fitted: data peaking at 0.16 leaves no more than a small margin
+// above it, rather than an axis up to 1.
+TEST(PlotModel, PsdAxisFitsTheData) {
+    const Plot profile = {{20, 80, 350, 2000}, {0.04, 0.16, 0.16, 0.028}, {}};
+    const PlotAxis y = profile.model().psd_axis;
+    const double span = std::log10(0.16 / 0.028);
+    EXPECT_LT(y.range.log_high - std::log10(0.16), 0.1 * span);
+    EXPECT_LT(std::log10(0.028) - y.range.log_low, 0.1 * span);
+}
+
+// Test levels are given at 1, 2 and 5 of each decade, and read there.
+TEST(PlotModel, LabelsAtOneTwoAndFive) {
+    const struct Case {
+        const char* name;
+        Plot plot;
+        std::vector<std::string> frequency_labels;
+        std::vector<std::string> psd_labels;
+    } cases[] = {
+        {"the shipped example's span", {{5, 2000}, {2.44e-4, 0.5015}, {}},
+         {"5", "10", "20", "50", "100", "200", "500", "1000", "2000"},
+         {"0.0002", "0.0005", "0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1", "0.2",
+          "0.5"}},
+        // Beyond 10^-4 the PSD labels take a raised exponent; all of them on that axis.
+        {"a small PSD", {{20, 2000}, {3e-7, 4e-5}, {}},
+         {"20", "50", "100", "200", "500", "1000", "2000"},
+         {"5×10^−7", "10^−6", "2×10^−6", "5×10^−6", "10^−5", "2×10^−5"}},
+        // Too few at 1, 2 and 5: every whole multiple.
+        {"a test profile", {{20, 80, 350, 2000}, {0.04, 0.16, 0.16, 0.028}, {}},
+         {"20", "50", "100", "200", "500", "1000", "2000"},
+         {"0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09", "0.1"}},
+        {"no points", {},
+         {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000", "2000", "5000", "10000"},
+         {"0.0001", "0.0002", "0.0005", "0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1",
+          "0.2", "0.5", "1"}},
+        {"a double's whole range", {{1e-300, 1e300}, {SMALLEST_SUBNORMAL, 1.7e308}, {}},
+         {"10^−300", "10^−250", "10^−200", "10^−150", "10^−100", "10^−50", "10^0", "10^50",
+          "10^100", "10^150", "10^200", "10^250", "10^300"},
+         {"10^−300", "10^−250", "10^−200", "10^−150", "10^−100", "10^−50", "10^0", "10^50",
+          "10^100", "10^150", "10^200", "10^250", "10^300"}},
+    };
+    for (const Case& c : cases) {
+        const PlotModel model = c.plot.model();
+        EXPECT_EQ(label_texts(model.frequency_axis), c.frequency_labels) << c.name;
+        EXPECT_EQ(label_texts(model.psd_axis), c.psd_labels) << c.name;
+    }
+}
+
+TEST(PlotModel, TitleGivesTheFileAndSummaryTheNumbers) {
+    const struct Case {
+        Plot plot;
+        const char* summary;
+    } cases[] = {
+        {{},                            "no points"},
+        {{{100}, {0.5}, {}},            "1 point, at 100 Hz, overall 0 EU rms"},
+        {{{10, 20}, {1, 1}, {}},        "2 points, 10 Hz to 20 Hz, overall 3.162 EU rms"},
+        {{{20, 10}, {1, 1}, {}},        "2 points, 10 Hz to 20 Hz, overall 3.162 EU rms"},
+        {{{10, 20}, {-1, -1}, {}},      "2 points, 10 Hz to 20 Hz, overall rms undefined"},
+        // Frequencies to five significant digits, then as an exponent; the rms to four.
+        {{{0.5, 1e5}, {1, 1}, {}},      "2 points, 0.5 Hz to 1e+05 Hz, overall 316.2 EU rms"},
+        {{{0, 12.345678}, {0, 0}, {}},  "2 points, 0 Hz to 12.346 Hz, overall 0 EU rms"},
+        // Beside it, what the band spectrum keeps: sqrt(0.6 × 11.4674 + 0.25 × 11.1491).
+        {test::typical_plot(),
+         "3 points, 100 Hz to 200 Hz, overall 6.937 EU rms, band means 3.109 EU rms"},
+        {{{100, 105}, {-1, -1}, {{29, 100, 97.1532, 108.6206, -1}}},
+         "2 points, 100 Hz to 105 Hz, overall rms undefined, band means rms undefined"},
+    };
+    for (const Case& c : cases) {
+        const PlotModel model = c.plot.model();
+        EXPECT_EQ(model.title, "PSD of a.in");
+        EXPECT_EQ(model.summary, c.summary);
+    }
+    Plot named = test::typical_plot();
+    named.source_name = "run1.txt";
+    EXPECT_EQ(named.model().title, "PSD of run1.txt");
+}
+
+TEST(PlotModel, CaptionsSayWhyAndCountWhatIsLeftOut) {
+    const std::string psd_line = " with a PSD of zero or below left out of the line: a log axis"
+                                 " cannot show them.";
+    const std::string other_line = " with a frequency of zero or below, or a value that is not"
+                                   " finite, left out of the line.";
+    const std::string band_line = " with a mean of zero or below, or not finite, not drawn.";
+    const char* const stop = "a.in:4:1: 'x' cannot begin a number; reading stopped there";
+    const char* const shortfall = "the stop rule left points out";
+    const ReportedBand band_mean_0 = {29, 100, 97.1532, 108.6206, 0.0};
+    const ReportedBand band_mean_inf = {37, 200, 194.3064, 205.4555, INF};
+    const struct Case {
+        const char* name;
+        Plot plot;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {"everything drawn",   {{10, 20}, {1, 2}, {BAND_1}},         {}},
+        {"a zero",             {{10, 20}, {0, 2}, {}},               {"1 point" + psd_line}},
+        {"zeros of both signs and a negative",
+                               {{10, 20, 30, 40}, {0.0, -0.0, -1e-300, 2}, {}},
+                                                                     {"3 points" + psd_line}},
+        {"minus infinity",     {{10, 20}, {-INF, 2}, {}},            {"1 point" + psd_line}},
+        {"plus infinity",      {{10, 20}, {INF, 2}, {}},             {"1 point" + other_line}},
+        {"frequency zero",     {{0, 20}, {1, 2}, {}},                {"1 point" + other_line}},
+        {"negative frequency", {{-10, 20}, {1, 2}, {}},              {"1 point" + other_line}},
+        // A lone sign in the input makes the point (0, 0): its PSD decides.
+        {"the point (0, 0)",   {{0, 20}, {0, 2}, {}},                {"1 point" + psd_line}},
+        {"all three kinds",    {{0, 10, 20, 30}, {0, INF, -2, 1}, {band_mean_0, band_mean_inf}},
+                               {"2 points" + psd_line,
+                                "1 point" + other_line,
+                                "2 bands" + band_line}},
+        {"no points",          {},                        {"No data: a.in holds no points."}},
+        // Why the picture holds less than the file: the reading's stop first, then
+        // the stop rule's, each as the program says it on standard error.
+        {"a stopped read",     {{100, 105, 200}, {0.5, 0.7, 0.25}, {BAND_29, BAND_37}, stop},
+                               {stop}},
+        {"the stop rule",      {{200, 100}, {0.25, 0.5}, {BAND_37}, nullptr, shortfall},
+                               {shortfall}},
+        {"both, and a zero",   {{100, 90}, {0, 0.5}, {}, stop, shortfall},
+                               {stop, shortfall, "1 point" + psd_line}},
+        {"stopped before any point", {{}, {}, {}, stop},
+                               {stop, "No data: reading stopped before the first point."}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.plot.model().captions, c.captions) << c.name;
+    }
+}
+
+TEST(PlotModel, NoPointsStillGivesAxes) {
+    const PlotModel model = Plot{}.model();
+    EXPECT_GE(model.frequency_axis.labels.size(), 2u);
+    EXPECT_GE(model.psd_axis.labels.size(), 2u);
+    EXPECT_EQ(model.frequency_axis.range.log_low, EMPTY_FREQUENCY_AXIS.log_low);
+    EXPECT_EQ(model.psd_axis.range.log_high, EMPTY_PSD_AXIS.log_high);
+    EXPECT_TRUE(model.line_runs.empty());
+    EXPECT_TRUE(model.steps.empty());
+    EXPECT_EQ(model.captions, std::vector<std::string>{"No data: a.in holds no points."});
+}
+
+}  // namespace
+}  // namespace psdbands

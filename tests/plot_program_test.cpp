@@ -1,0 +1,369 @@
+// psdbands-plot run as a user runs it, in a scratch folder: the files it reads and
+// the pictures it names after them, its messages and statuses beside those of
+// psdbands, the shipped example against the report, and the pictures a real
+// renderer (rsvg-convert) draws from them.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plot/picture_path.h"
+#include "png_pixels.h"
+#include "svg_reading.h"
+#include "test_support.h"
+#include "xml_document.h"
+
+namespace psdbands {
+namespace {
+
+using test::captions_of;
+using test::number_attribute;
+using test::parse_xml;
+using test::PIXEL_SLACK;
+using test::Scale;
+using test::scale_of;
+using test::steps_of;
+using test::text_of_class;
+using test::XmlElement;
+
+const char* const plot_program = PSDBANDS_PLOT_EXE;
+const std::string example_input_path = PSDBANDS_EXAMPLES "/random_vibration.in";
+const std::string shipped_picture_path = PSDBANDS_EXAMPLES "/../docs/example-plot.svg";
+
+const std::string TYPICAL_INPUT = "100 0.5\n105 0.7\n200 0.25\n";
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+test::ProgramResult run_plot(const test::TempFolder& folder,
+                             const std::vector<std::string>& args = {}) {
+    return test::run_in(folder, plot_program, test::Stdin::at_end, args);
+}
+
+TEST(PlotProgram, PictureNamedAfterItsInput) {
+    const struct Case {
+        const char* input;
+        const char* picture;  // "": none
+    } cases[] = {
+        {"a.in",             "a.svg"},
+        {"run1.txt",         "run1.svg"},
+        {"run1.tar.gz",      "run1.tar.svg"},   // only the last extension changes
+        {"run1",             "run1.svg"},
+        {"run1.",            "run1.svg"},
+        {"data.d/run1",      "data.d/run1.svg"},  // a dot in a folder's name is no extension
+        {"/abs/path/x.dat",  "/abs/path/x.svg"},
+        {".profile",         ".profile.svg"},   // a leading dot begins the name
+        {"run1.svg",         "run1.svg"},       // the program refuses to write it over itself
+        {"",                 ""},
+        {".",                ""},
+        {"..",               ""},
+        {"data/",            ""},
+        {"data/..",          ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(picture_path_for(c.input), c.picture) << c.input;
+    }
+}
+
+// What a name in the scratch folder is made to be before a run.
+enum class Entry { absent, file, link, folder };
+
+// Makes name an entry of that kind: a file holding content, or a link to content.
+bool make_entry(const test::TempFolder& folder, const char* name, Entry entry,
+                const char* content) {
+    switch (entry) {
+    case Entry::absent:
+        return true;
+    case Entry::file:
+        folder.write(name, content);
+        return true;
+    case Entry::link:
+        return symlink(content, folder.file(name).c_str()) == 0;
+    case Entry::folder:
+        return mkdir(folder.file(name).c_str(), 0755) == 0;
+    }
+    return false;
+}
+
+// Missing or unreadable input: the same status and the same reasons as psdbands.
+TEST(PlotProgram, InputFailuresMatchPsdbands) {
+    const struct Case {
+        const char* name;
+        Entry input;
+        const char* content;  // of the file, or where the link points
+        int status;
+        bool picture;  // whether a.svg is written all the same
+    } cases[] = {
+        {"no a.in",           Entry::absent, "",                   1, false},
+        {"a dangling link",   Entry::link,   "gone",               1, false},
+        {"a link loop",       Entry::link,   "a.in",               1, false},
+        // A folder opens, but reading it fails at once: nothing read, status 2.
+        {"a folder",          Entry::folder, "",                   2, true},
+        {"a stray character", Entry::file,   "100 0.5\nx 200 1\n", 2, true},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder plot_folder;
+        test::TempFolder psdbands_folder;
+        ASSERT_TRUE(make_entry(plot_folder, "a.in", c.input, c.content)) << c.name;
+        ASSERT_TRUE(make_entry(psdbands_folder, "a.in", c.input, c.content)) << c.name;
+        const test::ProgramResult plot = run_plot(plot_folder);
+        const test::ProgramResult psdbands = test::run_in(psdbands_folder, test::psdbands_program);
+        EXPECT_EQ(plot.status, c.status) << c.name;
+        EXPECT_EQ(psdbands.status, c.status) << c.name;
+        EXPECT_EQ(plot.err, psdbands.err) << c.name;
+        EXPECT_NE(plot.err, "") << c.name;
+        EXPECT_EQ(plot_folder.exists("a.svg"), c.picture) << c.name;
+        EXPECT_EQ(plot.out, c.picture ? "Wrote a.svg\n" : "") << c.name;
+    }
+}
+
+TEST(PlotProgram, PictureThatCannotBeWritten) {
+    const struct Case {
+        const char* name;
+        Entry picture;
+        const char* link;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"a full device",  Entry::link,   "/dev/full", 255,
+         "psdbands: cannot write a.svg: No space left on device\n"},
+        {"a folder",       Entry::folder, "",          1,
+         "psdbands: cannot create a.svg: Is a directory\n"},
+        // Writing would replace the input with the picture.
+        {"a link to a.in", Entry::link,   "a.in",      1,
+         "psdbands: a.svg is the same file as a.in; it is left as it is\n"},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        folder.write("a.in", TYPICAL_INPUT);
+        ASSERT_TRUE(make_entry(folder, "a.svg", c.picture, c.link)) << c.name;
+        const test::ProgramResult run = run_plot(folder);
+        EXPECT_EQ(run.status, c.status) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(folder.read("a.in"), TYPICAL_INPUT) << c.name;
+    }
+}
+
+// Many channels at once: a picture beside each file named, its title naming the
+// file, every message naming the file it is about. The status is the one a script
+// must hear of first: a failed write, then a file not drawn, then a stopped read.
+TEST(PlotProgram, FilesNamedOnTheCommandLine) {
+    const std::string long_name(300, 'n');
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // made before the run
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> pictures;  // picture, input drawn
+        std::string err;
+        int status;
+    } cases[] = {
+        {"no file named",      {{"a.in", TYPICAL_INPUT}}, {}, {{"a.svg", "a.in"}}, "", 0},
+        {"two channels",       {{"run1.txt", TYPICAL_INPUT}, {"run2.dat", TYPICAL_INPUT}},
+         {"run1.txt", "run2.dat"}, {{"run1.svg", "run1.txt"}, {"run2.svg", "run2.dat"}}, "", 0},
+        {"in folders",         {{"d.1/run", TYPICAL_INPUT}, {"d.1/.hidden", TYPICAL_INPUT}},
+         {"d.1/run", "d.1/.hidden"},
+         {{"d.1/run.svg", "d.1/run"}, {"d.1/.hidden.svg", "d.1/.hidden"}},
+         "", 0},
+        {"a missing file among others", {{"run1.txt", TYPICAL_INPUT}, {"run3.txt", TYPICAL_INPUT}},
+         {"run1.txt", "run2.txt", "run3.txt"}, {{"run1.svg", "run1.txt"}, {"run3.svg", "run3.txt"}},
+         "psdbands: cannot open run2.txt: No such file or directory\n", 1},
+        {"a stopped read",     {{"bad.txt", "100 0.5\nx\n"}, {"good.txt", TYPICAL_INPUT}},
+         {"bad.txt", "good.txt"}, {{"bad.svg", "bad.txt"}, {"good.svg", "good.txt"}},
+         "psdbands: bad.txt:2:1: 'x' cannot begin a number; reading stopped there\n", 2},
+        {"a stopped read and a file not drawn", {{"bad.txt", "100 0.5\nx\n"}},
+         {"gone.txt", "bad.txt"}, {{"bad.svg", "bad.txt"}},
+         "psdbands: cannot open gone.txt: No such file or directory\n"
+         "psdbands: bad.txt:2:1: 'x' cannot begin a number; reading stopped there\n", 1},
+        // The second would draw over the first picture.
+        {"two inputs, one picture name", {{"run1.txt", TYPICAL_INPUT}, {"run1.dat", "1 1\n"}},
+         {"run1.txt", "run1.dat"}, {{"run1.svg", "run1.txt"}},
+         "psdbands: run1.svg holds the picture of an earlier file; run1.dat is not drawn\n", 1},
+        {"a picture named as input", {{"old.svg", TYPICAL_INPUT}}, {"old.svg"}, {},
+         "psdbands: old.svg is the same file as old.svg; it is left as it is\n", 1},
+        {"a name too long to read", {}, {long_name}, {},
+         "psdbands: cannot open " + long_name + ": File name too long\n", 1},
+        {"a name of no file",  {}, {"sub/"}, {},
+         "psdbands: sub/ names no file to draw beside\n", 1},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        mkdir(folder.file("d.1").c_str(), 0755);
+        for (const auto& [name, content] : c.files) folder.write(name, content);
+        const test::ProgramResult run = run_plot(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        std::string out;
+        for (const auto& [picture, input] : c.pictures) {
+            out += "Wrote " + picture + "\n";
+            ASSERT_TRUE(folder.exists(picture)) << c.name << ": " << picture;
+            const XmlElement svg = parse_xml(folder.read(picture));
+            EXPECT_EQ(text_of_class(svg, "title"), "PSD of " + input) << c.name;
+        }
+        EXPECT_EQ(run.out, out) << c.name;
+        for (const auto& [name, content] : c.files) {
+            EXPECT_EQ(folder.read(name), content) << c.name << ": inputs stay as they were";
+        }
+    }
+}
+
+// The picture of a stopped read says so in the words of the standard-error line.
+// A comma-separated file stops after its first frequency.
+TEST(PlotProgram, StoppedReadCaptionMatchesStandardError) {
+    const struct Case {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"commas",            "20,0.5\n30,0.6\n"},
+        {"a header line",     "Frequency PSD\n20 0.5\n"},
+        {"a stray byte late", "100 0.5\n105 0.7\n200 0.25\n\x1a"},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        folder.write("run.txt", c.input);
+        const test::ProgramResult run = run_plot(folder, {"run.txt"});
+        EXPECT_EQ(run.status, 2) << c.name;
+        const std::string prefix = "psdbands: ";
+        ASSERT_EQ(run.err.compare(0, prefix.size(), prefix), 0) << c.name;
+        const std::string said = run.err.substr(prefix.size(), run.err.size() - prefix.size() - 1);
+        const std::vector<std::string> captions = captions_of(parse_xml(folder.read("run.svg")));
+        ASSERT_FALSE(captions.empty()) << c.name;
+        EXPECT_EQ(captions.front(), said) << c.name;
+    }
+}
+
+TEST(PlotProgram, EmptyInputGivesAxesAndANote) {
+    test::TempFolder folder;
+    folder.write("a.in", "");
+    const test::ProgramResult run = run_plot(folder);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Wrote a.svg\n");
+    EXPECT_EQ(run.err, "");
+    const XmlElement svg = parse_xml(folder.read("a.svg"));
+    scale_of(svg, 'x');
+    scale_of(svg, 'y');
+    EXPECT_EQ(captions_of(svg), std::vector<std::string>{"No data: a.in holds no points."});
+    EXPECT_FALSE(folder.exists("a.out"));
+}
+
+// The shipped example, drawn and reported: one step per record of "a.out", over
+// the record's centre and at its mean.
+TEST(PlotProgram, ExampleStepsMatchTheReport) {
+    const std::string example = read_file(example_input_path);
+    ASSERT_FALSE(example.empty());
+    test::TempFolder folder;
+    folder.write("a.in", example);
+    const test::ProgramResult plot = run_plot(folder);
+    ASSERT_EQ(plot.status, 0) << plot.err;
+    EXPECT_EQ(plot.out, "Wrote a.svg\n");
+    EXPECT_EQ(plot.err, "");
+    const test::ProgramResult report = test::run_in(folder, test::psdbands_program);
+    ASSERT_EQ(report.status, 0) << report.err;
+    const std::string records = folder.read("a.out");
+    ASSERT_EQ(records.size() % 30, 0u);
+
+    const XmlElement svg = parse_xml(folder.read("a.svg"));
+    const std::string summary = text_of_class(svg, "summary");
+    EXPECT_EQ(summary.rfind("3991 points, 5 Hz to 2000 Hz, overall ", 0), 0u) << summary;
+    EXPECT_NE(summary.find(" EU rms, band means "), std::string::npos) << summary;
+    EXPECT_TRUE(captions_of(svg).empty());
+    const Scale x = scale_of(svg, 'x');
+    const Scale y = scale_of(svg, 'y');
+    const std::vector<const XmlElement*> steps = steps_of(svg);
+    ASSERT_EQ(steps.size(), records.size() / 30);
+    for (std::size_t b = 0; b < steps.size(); ++b) {
+        const double centre = std::stod(records.substr(30 * b + 5, 10));
+        const double mean = std::stod(records.substr(30 * b + 18, 12));  // five digits
+        const XmlElement& step = *steps[b];
+        EXPECT_LT(number_attribute(step, "x1"), x.pixel(centre)) << centre;
+        EXPECT_GT(number_attribute(step, "x2"), x.pixel(centre)) << centre;
+        EXPECT_NEAR(number_attribute(step, "y1"), y.pixel(mean), PIXEL_SLACK) << centre;
+    }
+}
+
+// The picture in docs/ is what the program draws from the shipped example today.
+TEST(PlotProgram, ShippedPictureIsCurrent) {
+    test::TempFolder folder;
+    folder.write("random_vibration.in", read_file(example_input_path));
+    ASSERT_EQ(run_plot(folder, {"random_vibration.in"}).status, 0);
+    EXPECT_TRUE(folder.read("random_vibration.svg") == read_file(shipped_picture_path))
+        << "docs/example-plot.svg is out of date: cmake --build build/gcc --target docs";
+}
+
+// --- A real renderer -------------------------------------------------------
+
+// The full path of a program found on PATH, or "".
+std::string on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path == nullptr ? "/usr/bin" : path);
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = folder + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+// What a rendered picture holds, counted by pixel: anything drawn at all, and the
+// two data colours (the spectrum's blue, the steps' orange) even where blended
+// with white or with each other.
+struct Ink {
+    std::uint32_t width = 0, height = 0;
+    std::size_t drawn = 0, blue = 0, orange = 0;
+};
+
+Ink ink_of(const test::RgbaImage& image) {
+    Ink ink = {image.width, image.height, 0, 0, 0};
+    for (std::size_t k = 0; k + 3 < image.rgba.size(); k += 4) {
+        const int r = image.rgba[k], g = image.rgba[k + 1], b = image.rgba[k + 2];
+        const int alpha = image.rgba[k + 3];
+        if (alpha < 128 || (r > 245 && g > 245 && b > 245)) continue;  // nothing, or white
+        ++ink.drawn;
+        ink.blue += b > r + 60;
+        ink.orange += r > b + 60 && r > g;
+    }
+    return ink;
+}
+
+// rsvg-convert accepts the shipped picture and a picture of a stopped read, and
+// draws them at their size with the data on them: not an empty or blank image.
+TEST(PlotRender, RsvgConvertDrawsThePictures) {
+    const std::string renderer = on_path("rsvg-convert");
+    ASSERT_NE(renderer, "") << "rsvg-convert not found: apt-get install librsvg2-bin";
+    test::TempFolder folder;
+    folder.write("example.svg", read_file(shipped_picture_path));
+    folder.write("stopped.txt", "100 0.5\n105 0.7\n200 0.25\n300 0.1\nx\n");
+    ASSERT_EQ(run_plot(folder, {"stopped.txt"}).status, 2);
+
+    for (const char* picture : {"example.svg", "stopped.svg"}) {
+        const test::ProgramResult render =
+            test::run_in(folder, renderer, test::Stdin::at_end, {"-o", "drawn.png", picture});
+        ASSERT_EQ(render.status, 0) << picture << ": " << render.err;
+        test::RgbaImage image;
+        ASSERT_NO_THROW(image = test::decode_png(folder.read("drawn.png"))) << picture;
+        const XmlElement svg = parse_xml(folder.read(picture));
+        EXPECT_EQ(image.width, number_attribute(svg, "width")) << picture;
+        EXPECT_EQ(image.height, number_attribute(svg, "height")) << picture;
+        const Ink ink = ink_of(image);
+        const std::size_t pixels = std::size_t{image.width} * image.height;
+        // Frame, grid and texts alone cover some per cent of the picture; a blank or
+        // transparent image has no ink at all.
+        EXPECT_GT(ink.drawn, pixels / 50) << picture;
+        EXPECT_LT(ink.drawn, pixels / 2) << picture << ": not a filled area";
+        EXPECT_GT(ink.blue, 200u) << picture << ": the spectrum line";
+        EXPECT_GT(ink.orange, 100u) << picture << ": the band steps";
+    }
+}
+
+}  // namespace
+}  // namespace psdbands
