@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "report/number_text.h"
 #include "run/run_driver.h"
 
 namespace psdbands {
