@@ -11,9 +11,9 @@ inline constexpr std::size_t BAND_RECORD_BYTES = 30;
 inline constexpr int CENTRE_FIELD_WIDTH = 10;
 inline constexpr int MEAN_FIELD_WIDTH = 12;
 
-// Appends one record for a band to output_file; the result of the write is not
-// looked at (a failure shows when output_file is closed). With no open output_file
-// it writes nothing.
+// Appends one record for a band to output_file, unflushed. When the write falls
+// short, the first such failure's errno goes to output_write_error, for finish_run
+// to report. With no open output_file it writes nothing.
 void write_band_line(double centre, double mean);
 
 }  // namespace psdbands
