@@ -53,6 +53,25 @@ const std::string TYPICAL_REPORT =
     "\r\n \t     100.00 \t  6.0000e-001"
     "\r\n \t     200.00 \t  2.5000e-001";
 
+// A run on input as "a.in" in a fresh folder, and what it should give besides
+// the status: the whole transcript, standard error, and "a.out" byte for byte.
+struct RunCase {
+    const char* name;
+    std::string input;
+    std::string report;
+    std::string err;
+};
+
+void expect_run(const RunCase& c, int status) {
+    TempFolder folder;
+    folder.write("a.in", c.input);
+    const test::ProgramResult run = run_in(folder, test::psdbands_program);
+    EXPECT_EQ(run.status, status) << c.name;
+    EXPECT_EQ(run.out, TRANSCRIPT) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(folder.read("a.out"), c.report) << c.name;
+}
+
 TEST(EndToEnd, TranscriptLineCount) {
     int lines = 0;
     for (char c : TRANSCRIPT) lines += c == '\n';
@@ -215,12 +234,7 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
     for (int k = 0; k < 19999; ++k) last_point_long += "100 1\n";
     last_point_long += "100 123456789012.5\n";
     for (int k = 0; k < 100; ++k) last_point_long += "200 1\n";
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string report;
-        std::string err;
-    } cases[] = {
+    const RunCase cases[] = {
         {"a letter",     TYPICAL_INPUT + "x300 1\n",   TYPICAL_REPORT,
          "psdbands: a.in:4:1: 'x' cannot begin a number; reading stopped there\n"},
         // The frequency before the comma makes a point without a PSD value.
@@ -256,15 +270,7 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
         {"too many points, the last one long", last_point_long, "\r\n \t     100.00 \t  6.1728e+006",
          "psdbands: a.in:20001:1: more than 20000 points; only the first 20000 are used\n"},
     };
-    for (const Case& c : cases) {
-        TempFolder folder;
-        folder.write("a.in", c.input);
-        const test::ProgramResult run = run_in(folder, test::psdbands_program);
-        EXPECT_EQ(run.status, 2) << c.name;
-        EXPECT_EQ(run.out, TRANSCRIPT) << c.name;
-        EXPECT_EQ(run.err, c.err) << c.name;
-        EXPECT_EQ(folder.read("a.out"), c.report) << c.name;
-    }
+    for (const RunCase& c : cases) expect_run(c, 2);
 }
 
 // True when strace is there and may trace a program: a container may forbid ptrace.
@@ -368,12 +374,7 @@ TEST(EndToEnd, WhatTheReportLeavesOutIsSaid) {
     // bands 10 to 76 hold the points from 21 Hz to 1946.5 Hz: (1946.5 - 21) / 0.5 + 1.
     std::string descending;
     for (int k = 0; k <= 3960; ++k) descending += std::to_string(2000 - 0.5 * k) + " 1e-3\n";
-    const struct Case {
-        const char* name;
-        std::string input;
-        std::string report;
-        std::string err;
-    } cases[] = {
+    const RunCase cases[] = {
         {"two points, high then low",  "200 1\n100 2\n", "\r\n \t     100.00 \t  2.0000e+000",
          "psdbands: a.in: frequencies go down at point 2 of 2 (counting from 1): 100 Hz after "
          "200 Hz; the report ends at the last point's 100 Hz and leaves out 1 point in 1 band "
@@ -400,15 +401,7 @@ TEST(EndToEnd, WhatTheReportLeavesOutIsSaid) {
         {"down from above the bands",  "3000 1\n100 2\n", "\r\n \t     100.00 \t  2.0000e+000", ""},
         {"no points",                  "", "", ""},
     };
-    for (const Case& c : cases) {
-        TempFolder folder;
-        folder.write("a.in", c.input);
-        const test::ProgramResult run = run_in(folder, test::psdbands_program);
-        EXPECT_EQ(run.status, 0) << c.name;
-        EXPECT_EQ(run.out, TRANSCRIPT) << c.name;
-        EXPECT_EQ(run.err, c.err) << c.name;
-        EXPECT_EQ(folder.read("a.out"), c.report) << c.name;
-    }
+    for (const RunCase& c : cases) expect_run(c, 0);
 }
 
 TEST(EndToEnd, ByteOrderMarkIsSkipped) {
