@@ -377,16 +377,16 @@ TEST(EndToEnd, WhatTheReportLeavesOutIsSaid) {
     const RunCase cases[] = {
         {"two points, high then low",  "200 1\n100 2\n", "\r\n \t     100.00 \t  2.0000e+000",
          "psdbands: a.in: frequencies go down at point 2 of 2 (counting from 1): 100 Hz after "
-         "200 Hz; the report ends at the last point's 100 Hz and leaves out 1 point in 1 band "
+         "200 Hz; the report stops at the last point, 100 Hz, and leaves out 1 point in 1 band "
          "above it\n"},
         {"sorted high to low",         descending, "\r\n \t      20.00 \t  1.0000e-003",
          "psdbands: a.in: frequencies go down at point 2 of 3961 (counting from 1): 1999.5 Hz "
-         "after 2000 Hz; the report ends at the last point's 20 Hz and leaves out 3852 points "
+         "after 2000 Hz; the report stops at the last point, 20 Hz, and leaves out 3852 points "
          "in 67 bands above it\n"},
         // Pairs (100, 1) (0.1, 105) (2, 0.2) (200, 3) (0.3, 0): the last frequency is below band 1.
         {"three columns",              "100 1 0.1\n105 2 0.2\n200 3 0.3\n", "",
          "psdbands: a.in: frequencies go down at point 2 of 5 (counting from 1): 0.1 Hz after "
-         "100 Hz; the report ends at the last point's 0.3 Hz and leaves out 2 points in 2 bands "
+         "100 Hz; the report stops at the last point, 0.3 Hz, and leaves out 2 points in 2 bands "
          "above it, so it is empty\n"},
         // A point count before the data: pairs (3, 100) (0.5, 105) (0.7, 200) (0.25, 0).
         {"one number before the data", "3\n" + TYPICAL_INPUT, "",

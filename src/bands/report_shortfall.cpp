@@ -66,7 +66,7 @@ bool describe_report_shortfall(char* text, std::size_t room) {
     const std::int32_t down = first_descent(n);
     std::snprintf(text, room,
                   "%s: frequencies go down at point %d of %d (counting from 1): %g Hz after %g Hz; "
-                  "the report ends at the last point's %g Hz and leaves out %d point%s in %d "
+                  "the report stops at the last point, %g Hz, and leaves out %d point%s in %d "
                   "band%s above it%s",
                   run_settings.input_path, down + 1, n, spectrum.frequency[down],
                   spectrum.frequency[down - 1], f_last, left_points, plural(left_points),
