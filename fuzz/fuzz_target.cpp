@@ -100,7 +100,8 @@ void check_read(const std::string& bytes) {
         check(other->outcome.end == plain.outcome.end && other->outcome.line == plain.outcome.line &&
                   other->outcome.column == plain.outcome.column &&
                   other->outcome.byte == plain.outcome.byte &&
-                  other->outcome.error_number == plain.outcome.error_number,
+                  other->outcome.error_number == plain.outcome.error_number &&
+                  other->outcome.follows_number == plain.outcome.follows_number,
               "every way of reading stops alike");
     }
 

@@ -8,7 +8,7 @@
 
 #include "bands/band_table.h"
 #include "plot/plot_number_text.h"
-#include "report/band_report.h"
+#include "report/number_text.h"
 
 namespace psdbands::test {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bands/band_table.h"
-#include "report/band_report.h"
+#include "report/number_text.h"
 #include "test_support.h"
 
 namespace psdbands {

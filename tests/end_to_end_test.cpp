@@ -16,7 +16,10 @@ namespace {
 
 using test::run_in;
 using test::Stdin;
+using test::Stdout;
 using test::TempFolder;
+
+constexpr char STRACE[] = "/usr/bin/strace";
 
 const std::string BANNER_LINES =
     "\n"
@@ -49,6 +52,25 @@ const std::string TYPICAL_INPUT = "100 0.5\n105 0.7\n200 0.25\n";
 const std::string TYPICAL_REPORT =
     "\r\n \t     100.00 \t  6.0000e-001"
     "\r\n \t     200.00 \t  2.5000e-001";
+
+// A run on input as "a.in" in a fresh folder, and what it should give besides
+// the status: the whole transcript, standard error, and "a.out" byte for byte.
+struct RunCase {
+    const char* name;
+    std::string input;
+    std::string report;
+    std::string err;
+};
+
+void expect_run(const RunCase& c, int status) {
+    TempFolder folder;
+    folder.write("a.in", c.input);
+    const test::ProgramResult run = run_in(folder, test::psdbands_program);
+    EXPECT_EQ(run.status, status) << c.name;
+    EXPECT_EQ(run.out, TRANSCRIPT) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(folder.read("a.out"), c.report) << c.name;
+}
 
 TEST(EndToEnd, TranscriptLineCount) {
     int lines = 0;
@@ -134,18 +156,37 @@ TEST(EndToEnd, EmptyReportEmptiesAnEarlierOne) {
     }
 }
 
-TEST(EndToEnd, MissingInputLeavesAnEarlierReport) {
-    TempFolder folder;
-    folder.write("a.out", TYPICAL_REPORT);
-    const test::ProgramResult run = run_in(folder, test::psdbands_program);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, FAILED_TRANSCRIPT);
-    EXPECT_EQ(run.err, "psdbands: cannot open a.in: No such file or directory\n");
-    EXPECT_EQ(folder.read("a.out"), TYPICAL_REPORT);
+// "a.in" that cannot be opened, or is a directory, which holds no input: the
+// failure line ends the transcript, status 1, and "a.out" is neither created nor
+// emptied.
+TEST(EndToEnd, InputThatCannotBeOpenedLeavesAnEarlierReport) {
+    const struct Case {
+        const char* name;
+        bool input_is_directory;
+        const char* err;
+    } cases[] = {
+        {"no a.in",           false, "psdbands: cannot open a.in: No such file or directory\n"},
+        {"a.in is a directory", true, "psdbands: cannot open a.in: Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        if (c.input_is_directory) {
+            ASSERT_EQ(mkdir(folder.file("a.in").c_str(), 0755), 0);
+        }
+        folder.write("a.out", TYPICAL_REPORT);
+        const test::ProgramResult run = run_in(folder, test::psdbands_program);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.out, FAILED_TRANSCRIPT) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(folder.read("a.out"), TYPICAL_REPORT) << c.name;
 
-    TempFolder empty;
-    EXPECT_EQ(run_in(empty, test::psdbands_program).status, 1);
-    EXPECT_FALSE(empty.exists("a.out"));
+        TempFolder empty;
+        if (c.input_is_directory) {
+            ASSERT_EQ(mkdir(empty.file("a.in").c_str(), 0755), 0);
+        }
+        EXPECT_EQ(run_in(empty, test::psdbands_program).status, 1) << c.name;
+        EXPECT_FALSE(empty.exists("a.out")) << c.name;
+    }
 }
 
 // No report can be made: the whole transcript, a reason, status 1, input intact.
@@ -193,23 +234,35 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
     for (int k = 0; k < 19999; ++k) last_point_long += "100 1\n";
     last_point_long += "100 123456789012.5\n";
     for (int k = 0; k < 100; ++k) last_point_long += "200 1\n";
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string report;
-        std::string err;
-    } cases[] = {
+    const RunCase cases[] = {
         {"a letter",     TYPICAL_INPUT + "x300 1\n",   TYPICAL_REPORT,
          "psdbands: a.in:4:1: 'x' cannot begin a number; reading stopped there\n"},
         // The frequency before the comma makes a point without a PSD value.
         {"a comma",      "100 0.5\n105 0.7\n200 0,25\n", "\r\n \t     100.00 \t  6.0000e-001\r\n \t     200.00 \t  0.0000e+000",
-         "psdbands: a.in:3:6: ',' cannot begin a number; reading stopped there\n"},
+         "psdbands: a.in:3:6: ',' cannot begin a number; reading stopped there"
+         " (numbers are separated by whitespace, not ',')\n"},
         {"a NUL byte",   TYPICAL_INPUT + std::string(1, '\0'), TYPICAL_REPORT,
          "psdbands: a.in:4:1: byte 0x00 cannot begin a number; reading stopped there\n"},
         {"end-of-file byte", TYPICAL_INPUT + "\x1A", TYPICAL_REPORT,
          "psdbands: a.in:4:1: byte 0x1A cannot begin a number; reading stopped there\n"},
         {"a high byte",  TYPICAL_INPUT + "\xB0", TYPICAL_REPORT,
          "psdbands: a.in:4:1: byte 0xB0 cannot begin a number; reading stopped there\n"},
+        // Where the byte's place makes the cause plain, the line says what to do.
+        {"a header line", "Frequency (Hz)  PSD (g^2/Hz)\n" + TYPICAL_INPUT, "",
+         "psdbands: a.in:1:1: 'F' cannot begin a number; reading stopped there"
+         " (the file must start with numbers: remove the header lines)\n"},
+        {"a comment line", "# exported PSD\n" + TYPICAL_INPUT, "",
+         "psdbands: a.in:1:1: '#' cannot begin a number; reading stopped there"
+         " (the file must start with numbers: remove the header lines)\n"},
+        {"commas between numbers", "100,0.5\n105,0.7\n", "\r\n \t     100.00 \t  0.0000e+000",
+         "psdbands: a.in:1:4: ',' cannot begin a number; reading stopped there"
+         " (numbers are separated by whitespace, not ',')\n"},
+        {"semicolons between numbers", "100;0.5\n105;0.7\n", "\r\n \t     100.00 \t  0.0000e+000",
+         "psdbands: a.in:1:4: ';' cannot begin a number; reading stopped there"
+         " (numbers are separated by whitespace, not ';')\n"},
+        // Not stuck to a number: the comma's purpose is not plain.
+        {"a comma after a space", "100 0.5 ,105 0.7\n", "\r\n \t     100.00 \t  5.0000e-001",
+         "psdbands: a.in:1:9: ',' cannot begin a number; reading stopped there\n"},
         // Only the first 20000 points count; the 20000th frequency ends the report.
         {"too many points", too_many, "\r\n \t     100.00 \t  1.0000e+000",
          "psdbands: a.in:20001:1: more than 20000 points; only the first 20000 are used\n"},
@@ -217,26 +270,138 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
         {"too many points, the last one long", last_point_long, "\r\n \t     100.00 \t  6.1728e+006",
          "psdbands: a.in:20001:1: more than 20000 points; only the first 20000 are used\n"},
     };
+    for (const RunCase& c : cases) expect_run(c, 2);
+}
+
+// True when strace is there and may trace a program: a container may forbid ptrace.
+bool strace_works() {
+    if (access(STRACE, X_OK) != 0) return false;
+    TempFolder folder;
+    return run_in(folder, STRACE, Stdin::at_end, {"-o", "/dev/null", "true"}).status == 0;
+}
+
+// Failures of the system that no folder set-up makes, injected with strace into
+// one system call on one file: a full disk under the write of "a.out" (the only
+// write on a file system with 4 KiB blocks, so its failure used to show in the
+// close as well), an I/O error at its close, and one at the read of "a.in".
+TEST(EndToEnd, InjectedFailuresOfTheFiles) {
+    if (!strace_works()) GTEST_SKIP() << STRACE << " is missing or may not trace here";
+    const std::string stopped = TYPICAL_INPUT + "x\n";
+    const struct Case {
+        const char* name;
+        const char* file;   // the one whose system call fails
+        const char* fault;  // strace's inject= set
+        const std::string& input;
+        int status;
+        const char* report;
+        const char* err;
+    } cases[] = {
+        {"a.out's write, disk full",  "a.out", "write:error=ENOSPC:when=1", TYPICAL_INPUT, 255, "",
+         "psdbands: cannot write a.out: No space left on device\n"},
+        {"a.out's close",             "a.out", "close:error=EIO:when=1",    TYPICAL_INPUT, 255,
+         TYPICAL_REPORT.c_str(), "psdbands: cannot write a.out: Input/output error\n"},
+        // A failed write wins over reading that stopped early.
+        {"a.out's write after a stray byte", "a.out", "write:error=ENOSPC:when=1", stopped, 255, "",
+         "psdbands: a.in:4:1: 'x' cannot begin a number; reading stopped there\n"
+         "psdbands: cannot write a.out: No space left on device\n"},
+        // Other read errors than a directory keep status 2; "a.out" is still made.
+        {"a.in's read",               "a.in",  "read:error=EIO:when=1",     TYPICAL_INPUT, 2,   "",
+         "psdbands: a.in:1:1: read error: Input/output error; reading stopped there\n"},
+    };
     for (const Case& c : cases) {
         TempFolder folder;
         folder.write("a.in", c.input);
-        const test::ProgramResult run = run_in(folder, test::psdbands_program);
-        EXPECT_EQ(run.status, 2) << c.name;
+        const std::vector<std::string> args = {
+            "-o", "/dev/null", "-P", folder.file(c.file), "-e", std::string("inject=") + c.fault,
+            // LeakSanitizer cannot run under a tracer; the sanitizer build would fail on it.
+            "-E", "ASAN_OPTIONS=detect_leaks=0", test::psdbands_program};
+        const test::ProgramResult run = run_in(folder, STRACE, Stdin::at_end, args);
+        EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.out, TRANSCRIPT) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_TRUE(folder.exists("a.out")) << c.name;
         EXPECT_EQ(folder.read("a.out"), c.report) << c.name;
     }
 }
 
-TEST(EndToEnd, UnreadableInputGivesStatus2) {
-    TempFolder folder;
-    ASSERT_EQ(mkdir(folder.file("a.in").c_str(), 0755), 0);
-    const test::ProgramResult run = run_in(folder, test::psdbands_program);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, TRANSCRIPT);
-    EXPECT_EQ(run.err, "psdbands: a.in:1:1: read error: Is a directory; reading stopped there\n");
-    EXPECT_TRUE(folder.exists("a.out"));
-    EXPECT_EQ(folder.read("a.out"), "");
+// A transcript that cannot be written is said once on standard error; the status
+// and "a.out" stay what the run made of the files.
+TEST(EndToEnd, StandardOutputThatCannotBeWritten) {
+    const std::string stopped = TYPICAL_INPUT + "x\n";
+    const std::string full = "psdbands: cannot write standard output: No space left on device\n";
+    const std::string closed = "psdbands: cannot write standard output: Bad file descriptor\n";
+    const struct Case {
+        const char* name;
+        Stdin input;
+        Stdout output;
+        const std::string* a_in;  // null: none
+        int status;
+        const std::string* report;  // null: no "a.out"
+        std::string err;
+    } cases[] = {
+        {"the full device",          Stdin::at_end, Stdout::full,        &TYPICAL_INPUT, 0, &TYPICAL_REPORT, full},
+        {"a pipe without a reader",  Stdin::at_end, Stdout::broken_pipe, &TYPICAL_INPUT, 0, &TYPICAL_REPORT,
+         "psdbands: cannot write standard output: Broken pipe\n"},
+        {"closed",                   Stdin::at_end, Stdout::closed,      &TYPICAL_INPUT, 0, &TYPICAL_REPORT, closed},
+        // "a.in" would take descriptor 0 and "a.out" descriptor 1, where the
+        // transcript still waiting to be written would land.
+        {"closed, standard input too", Stdin::closed, Stdout::closed,    &TYPICAL_INPUT, 0, &TYPICAL_REPORT, closed},
+        {"closed, reading stopped early", Stdin::at_end, Stdout::closed, &stopped,       2, &TYPICAL_REPORT,
+         closed + "psdbands: a.in:4:1: 'x' cannot begin a number; reading stopped there\n"},
+        {"full, and no a.in",        Stdin::at_end, Stdout::full,        nullptr,        1, nullptr,
+         full + "psdbands: cannot open a.in: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        if (c.a_in != nullptr) folder.write("a.in", *c.a_in);
+        const test::ProgramResult run =
+            run_in(folder, test::psdbands_program, c.input, {}, c.output);
+        EXPECT_EQ(run.status, c.status) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(folder.exists("a.out"), c.report != nullptr) << c.name;
+        if (c.report != nullptr) {
+            EXPECT_EQ(folder.read("a.out"), *c.report) << c.name;
+        }
+    }
+}
+
+// Frequencies that go down end the report early, as they always have (stored
+// results rely on those bytes and status 0); one line on standard error says where
+// they first go down and what the report leaves out, or why it is empty.
+TEST(EndToEnd, WhatTheReportLeavesOutIsSaid) {
+    // An analyser's spectrum sorted high to low: 2000 Hz down to 20 Hz in 0.5 Hz
+    // steps. Only band 9 (19.4306 Hz to 20.5451 Hz), which holds 20 Hz, is reported;
+    // bands 10 to 76 hold the points from 21 Hz to 1946.5 Hz: (1946.5 - 21) / 0.5 + 1.
+    std::string descending;
+    for (int k = 0; k <= 3960; ++k) descending += std::to_string(2000 - 0.5 * k) + " 1e-3\n";
+    const RunCase cases[] = {
+        {"two points, high then low",  "200 1\n100 2\n", "\r\n \t     100.00 \t  2.0000e+000",
+         "psdbands: a.in: frequencies go down at point 2 of 2 (counting from 1): 100 Hz after "
+         "200 Hz; the report stops at the last point, 100 Hz, and leaves out 1 point in 1 band "
+         "above it\n"},
+        {"sorted high to low",         descending, "\r\n \t      20.00 \t  1.0000e-003",
+         "psdbands: a.in: frequencies go down at point 2 of 3961 (counting from 1): 1999.5 Hz "
+         "after 2000 Hz; the report stops at the last point, 20 Hz, and leaves out 3852 points "
+         "in 67 bands above it\n"},
+        // Pairs (100, 1) (0.1, 105) (2, 0.2) (200, 3) (0.3, 0): the last frequency is below band 1.
+        {"three columns",              "100 1 0.1\n105 2 0.2\n200 3 0.3\n", "",
+         "psdbands: a.in: frequencies go down at point 2 of 5 (counting from 1): 0.1 Hz after "
+         "100 Hz; the report stops at the last point, 0.3 Hz, and leaves out 2 points in 2 bands "
+         "above it, so it is empty\n"},
+        // A point count before the data: pairs (3, 100) (0.5, 105) (0.7, 200) (0.25, 0).
+        {"one number before the data", "3\n" + TYPICAL_INPUT, "",
+         "psdbands: a.in: the report is empty: the bands cover 9.7153 Hz up to 1946.9055 Hz, "
+         "and of the 4 points read 4 lie below them and 0 at or above\n"},
+        {"points only outside the bands", "5 1\n2000 3\n", "",
+         "psdbands: a.in: the report is empty: the bands cover 9.7153 Hz up to 1946.9055 Hz, "
+         "and of the 2 points read 1 lies below them and 1 at or above\n"},
+        // Nothing said: no band that holds points is left out.
+        {"ascending",                  TYPICAL_INPUT, TYPICAL_REPORT, ""},
+        {"down within one band",       "105 1\n100 2\n", "\r\n \t     100.00 \t  1.5000e+000", ""},
+        {"down from above the bands",  "3000 1\n100 2\n", "\r\n \t     100.00 \t  2.0000e+000", ""},
+        {"no points",                  "", "", ""},
+    };
+    for (const RunCase& c : cases) expect_run(c, 0);
 }
 
 TEST(EndToEnd, ByteOrderMarkIsSkipped) {

@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "report/band_report.h"
+#include "report/number_text.h"
 
 namespace psdbands {
 namespace {

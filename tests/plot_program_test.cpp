@@ -108,8 +108,8 @@ TEST(PlotProgram, InputFailuresMatchPsdbands) {
         {"no a.in",           Entry::absent, "",                   1, false},
         {"a dangling link",   Entry::link,   "gone",               1, false},
         {"a link loop",       Entry::link,   "a.in",               1, false},
-        // A folder opens, but reading it fails at once: nothing read, status 2.
-        {"a folder",          Entry::folder, "",                   2, true},
+        // A folder is no input file: "cannot open a.in: Is a directory".
+        {"a folder",          Entry::folder, "",                   1, false},
         {"a stray character", Entry::file,   "100 0.5\nx 200 1\n", 2, true},
     };
     for (const Case& c : cases) {

@@ -60,6 +60,7 @@ Read expect_same_by_every_way(const std::string& name, const std::string& bytes)
         EXPECT_EQ(fast.outcome.line, plain.outcome.line) << way;
         EXPECT_EQ(fast.outcome.column, plain.outcome.column) << way;
         EXPECT_EQ(fast.outcome.byte, plain.outcome.byte) << way;
+        EXPECT_EQ(fast.outcome.follows_number, plain.outcome.follows_number) << way;
     }
     return fast;
 }
@@ -89,6 +90,8 @@ TEST(ReaderPaths, AgreeOnUsualAndUnusualTexts) {
         {"an odd count of numbers",    many + "  7.5\n"},
         {"a stray byte far down",      many.substr(0, 100000) + "x" + many.substr(100000)},
         {"a comma after a frequency",  usual_lines(4000) + "  100,5\n" + usual_lines(10)},
+        {"a comma after pairs taken whole", many.substr(0, many.size() - 1) + ",5 1\n"},
+        {"a comma after the line end", many + ",5 1\n"},
         {"a lone sign between pairs",  usual_lines(4000) + " - " + usual_lines(10)},
         {"numbers that touch",         usual_lines(4000) + "1.5-2.5 1.2.5 3\n" + usual_lines(10)},
         {"long and odd numbers",       usual_lines(2000) + "0.000000000000000000001234 1e400\n"

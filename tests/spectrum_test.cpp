@@ -160,6 +160,35 @@ TEST(SpectrumReader, StopsAtAByteThatCanBeginNoNumber) {
     test::reset_run_state();
 }
 
+// Whether the stray byte sticks to the last character of a number, as the ','
+// of "0,25" or "100,0.5" does, or stands after whitespace, a lone sign or nothing.
+TEST(SpectrumReader, TellsWhetherTheStrayByteFollowsANumber) {
+    std::string pairs;
+    for (int k = 0; k < 200; ++k) pairs += "  " + std::to_string(100 + k) + ".0000  1.000000e-03\n";
+    const struct Case {
+        const char* name;
+        std::string text;
+        bool follows_number;
+    } cases[] = {
+        {"after a PSD value",            "100 0.5,105 0.7",   true},
+        {"after a frequency",            "100,0.5",           true},
+        {"after a decimal comma's digit", "100 0,25",         true},
+        {"after an exponent marker",     "100 1e;",           true},
+        {"after the pairs taken whole",  pairs.substr(0, pairs.size() - 1) + ",1 2", true},
+        {"after whitespace",             "100 0.5 ,105 0.7",  false},
+        {"after a line end",             pairs + ",1 2",      false},
+        {"after a lone sign",            "100 0.5 -,",        false},
+        {"opening the file",             ",100 0.5",          false},
+        {"a letter opening the file",    "Frequency PSD\n",   false},
+    };
+    for (const Case& c : cases) {
+        read_input(c.text);
+        EXPECT_EQ(read_outcome.end, ReadEnd::stray_character) << c.name;
+        EXPECT_EQ(read_outcome.follows_number, c.follows_number) << c.name;
+    }
+    test::reset_run_state();
+}
+
 TEST(SpectrumReader, TakesAtMost349CharactersAfterTheSign) {
     const std::string ones349(349, '1');
     const double value349 = std::strtod(ones349.c_str(), nullptr);

@@ -42,6 +42,7 @@ void reset_run_state() {
     if (output_file != nullptr) std::fclose(output_file);
     input_file = nullptr;
     output_file = nullptr;
+    output_write_error = 0;
     run_settings = RunSettings{};
     spectrum = Spectrum{};
     read_outcome = ReadOutcome{};
@@ -113,7 +114,7 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 ProgramResult run_in(const TempFolder& folder, const std::string& program, Stdin input,
-                     const std::vector<std::string>& args) {
+                     const std::vector<std::string>& args, Stdout output) {
     // The program's streams go to files outside its folder, so that they never
     // show among the files it made.
     TempFolder streams;
@@ -124,6 +125,13 @@ ProgramResult run_in(const TempFolder& folder, const std::string& program, Stdin
     const int text_in =
         input == Stdin::holding_text ? open(streams.file("stdin").c_str(), O_RDONLY) : -1;
 
+    // A pipe without a reader: its read end is closed before the child starts.
+    int pipe_ends[2] = {-1, -1};
+    if (output == Stdout::broken_pipe) {
+        if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+        close(pipe_ends[0]);
+    }
+
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -133,13 +141,17 @@ ProgramResult run_in(const TempFolder& folder, const std::string& program, Stdin
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         if (chdir(folder.path().c_str()) != 0) _exit(127);
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = output == Stdout::full ? open("/dev/full", O_WRONLY)
+                        : output == Stdout::broken_pipe
+                            ? pipe_ends[1]
+                            : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0) _exit(127);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         close(out);
         close(err);
+        if (output == Stdout::closed) close(STDOUT_FILENO);
         switch (input) {
         case Stdin::closed:
             close(STDIN_FILENO);
@@ -158,6 +170,7 @@ ProgramResult run_in(const TempFolder& folder, const std::string& program, Stdin
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    if (pipe_ends[1] >= 0) close(pipe_ends[1]);
     int wait_status = 0;
     waitpid(child, &wait_status, 0);
 

@@ -47,6 +47,11 @@ class TempFolder {
 
 enum class Stdin { closed, at_end, holding_text };
 
+// Where the program's standard output goes: a file the result reads back, the
+// device that is always full, nowhere (descriptor 1 closed), or a pipe whose
+// reader has gone.
+enum class Stdout { to_file, full, closed, broken_pipe };
+
 struct ProgramResult {
     int status = -1;  // exit status 0..255, or -1 when it did not exit normally
     std::string out;  // standard output
@@ -54,9 +59,11 @@ struct ProgramResult {
     long stdin_bytes_read = 0;  // with Stdin::holding_text: how far the program read it
 };
 
-// Runs program with the given arguments in folder, its standard input set as asked.
+// Runs program with the given arguments in folder, its standard input and output
+// set as asked.
 ProgramResult run_in(const TempFolder& folder, const std::string& program,
-                     Stdin input = Stdin::at_end, const std::vector<std::string>& args = {});
+                     Stdin input = Stdin::at_end, const std::vector<std::string>& args = {},
+                     Stdout output = Stdout::to_file);
 
 // The built psdbands.
 inline const char* const psdbands_program = PSDBANDS_EXE;

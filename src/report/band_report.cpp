@@ -2,9 +2,11 @@
 // and the mean PSD in their right-aligned fields.
 #include "report/band_report.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "report/number_text.h"
 #include "run/run_driver.h"
 
 namespace psdbands {
@@ -53,8 +55,11 @@ void write_band_line(double centre, double mean) {
     std::memcpy(record + length, FIELD_GAP, FIELD_GAP_BYTES);
     length += FIELD_GAP_BYTES;
     length += right_aligned(mean_text, mean_length, MEAN_FIELD_WIDTH, record + length);
-    // Not flushed, result not looked at: a lost record shows when output_file is closed.
-    static_cast<void>(std::fwrite(record, 1, length, output_file));
+    // Not flushed. A write short of the record means a flush of the stream failed and
+    // took earlier records with it; the close would not tell, so the reason is kept.
+    errno = 0;
+    if (std::fwrite(record, 1, length, output_file) != length && output_write_error == 0)
+        output_write_error = errno != 0 ? errno : EIO;
 }
 
 }  // namespace psdbands

@@ -1,5 +1,5 @@
-// The band report "a.out": one 30-byte record per reported band, and the exact
-// number texts in it.
+// The band report "a.out": one 30-byte record per reported band, its number
+// texts made by number_text.h.
 #pragma once
 
 #include <cstddef>
@@ -11,24 +11,9 @@ inline constexpr std::size_t BAND_RECORD_BYTES = 30;
 inline constexpr int CENTRE_FIELD_WIDTH = 10;
 inline constexpr int MEAN_FIELD_WIDTH = 12;
 
-// Room for any text below, terminator included.
-inline constexpr std::size_t NUMBER_TEXT_ROOM = 400;
-
-// value in the fixed form with two decimals ("10.00", "1891.48", "0.50"), cut from
-// its 17-digit form; any finite double fits (1e308 has 309 integer digits). The
-// non-finite values, which no centre ever is, give "1.#INF", "-1.#INF", "-1.#IND".
-// Writes a terminated text to out and returns its length.
-std::size_t fixed_text(double value, char* out);
-
-// value in the exponent form with four decimals and a signed three-digit exponent
-// ("1.0000e-003"), cut from its 17-digit form; "0.0000e+000" for either zero, and
-// "1.#INFe+000", "-1.#INFe+000", "-1.#INDe+000" for the non-finite values.
-// Writes a terminated text to out and returns its length.
-std::size_t exponent_text(double value, char* out);
-
-// Appends one record for a band to output_file; the result of the write is not
-// looked at (a failure shows when output_file is closed). With no open output_file
-// it writes nothing.
+// Appends one record for a band to output_file, unflushed. When the write falls
+// short, the first such failure's errno goes to output_write_error, for finish_run
+// to report. With no open output_file it writes nothing.
 void write_band_line(double centre, double mean);
 
 }  // namespace psdbands

@@ -1,12 +1,12 @@
 // The number texts of the band report. Every finite value is rounded twice: its
 // exact decimal expansion to a 17-digit form (half up on the 18th digit), then that
 // form to the digits shown (half up on the next digit of the form). No locale, no heap.
+#include "report/number_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-#include "report/band_report.h"
 
 namespace psdbands {
 namespace {

@@ -4,19 +4,24 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <csignal>
 #include <cstring>
 // Where stat gives device and inode numbers, it answers "same file?" without
 // std::filesystem, whose code would double the size of the static program and
-// lengthen its start; elsewhere (Windows) std::filesystem answers.
+// lengthen its start; elsewhere (Windows) std::filesystem answers. The same
+// systems number their open files from the lowest free descriptor up.
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
 #include <sys/stat.h>
-#define PSDBANDS_POSIX_STAT 1
+#include <unistd.h>
+#define PSDBANDS_POSIX 1
 #else
 #include <filesystem>
 #include <system_error>
-#define PSDBANDS_POSIX_STAT 0
+#define PSDBANDS_POSIX 0
 #endif
 
+#include "bands/report_shortfall.h"
 #include "spectrum/spectrum.h"
 
 namespace psdbands {
@@ -24,6 +29,7 @@ namespace psdbands {
 RunSettings run_settings;
 std::FILE* input_file;
 std::FILE* output_file;
+int output_write_error;
 
 namespace {
 
@@ -47,6 +53,61 @@ constexpr char OPENED_TEXT[] = "\n\n File: %s opened. \n";
 constexpr char OPEN_FAILED_TEXT[] = " Failed to open file: %s \n";
 constexpr char HEADER_PROMPT[] = "\n\n Enter the number of input file header lines to skip. \n";
 
+constexpr char STANDARD_OUTPUT_NAME[] = "standard output";
+
+// What to do, ending the stray-byte line where the byte's place makes the cause plain.
+constexpr char HEADER_HINT[] = " (the file must start with numbers: remove the header lines)";
+constexpr char COMMA_HINT[] = " (numbers are separated by whitespace, not ',')";
+constexpr char SEMICOLON_HINT[] = " (numbers are separated by whitespace, not ';')";
+
+// Set by hold_standard_descriptors when standard output was closed at start.
+int closed_standard_output_error;
+
+bool is_ascii_letter(unsigned char byte) {
+    const unsigned char lower = byte | 0x20;
+    return lower >= 'a' && lower <= 'z';
+}
+
+// A letter or '#' before any point opens a header of words or comments; a ',' or
+// ';' stuck to a number separates numbers. "" where the cause is not plain.
+const char* stray_byte_hint(const ReadOutcome& r) {
+    if (spectrum.point_count == 0 && (is_ascii_letter(r.byte) || r.byte == '#')) return HEADER_HINT;
+    if (r.follows_number && r.byte == ',') return COMMA_HINT;
+    if (r.follows_number && r.byte == ';') return SEMICOLON_HINT;
+    return "";
+}
+
+// A standard descriptor left closed by the caller is the next one that an open
+// hands out: "a.out" could become descriptor 1 and take in whatever standard
+// output still held. /dev/null takes the place of each closed one. A closed
+// standard output is remembered, since nobody reads the transcript.
+void hold_standard_descriptors() {
+#if PSDBANDS_POSIX
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        if (descriptor == STDOUT_FILENO) closed_standard_output_error = EBADF;
+        // The lowest free descriptor: this one, those below it being open.
+        open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+#endif
+#ifdef SIGPIPE
+    // A reader of standard output that has gone is told like any failed write,
+    // instead of ending the run before "a.out" is written.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+// Writes out the transcript, complete at this point and before "a.out" is opened,
+// so that nothing of it is left to be written later; says once on standard error
+// when it could not be written.
+void write_out_transcript() {
+    int error_number = closed_standard_output_error;
+    errno = 0;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && error_number == 0)
+        error_number = errno != 0 ? errno : EIO;
+    if (error_number != 0) print_problem_errno("cannot write", STANDARD_OUTPUT_NAME, error_number);
+}
+
 }  // namespace
 
 void print_problem_errno(const char* what, const char* path, int error_number) {
@@ -55,7 +116,7 @@ void print_problem_errno(const char* what, const char* path, int error_number) {
     print_problem(text);
 }
 
-#if PSDBANDS_POSIX_STAT
+#if PSDBANDS_POSIX
 bool same_file(const char* input_path, const char* output_path) {
     struct stat input, output;
     return stat(input_path, &input) == 0 && stat(output_path, &output) == 0 &&
@@ -79,17 +140,18 @@ bool describe_read_outcome(char* text, std::size_t room) {
     switch (r.end) {
     case ReadEnd::end_of_input:
         return false;
-    case ReadEnd::stray_character:
+    case ReadEnd::stray_character: {
+        char shown[sizeof "byte 0xFF"];
         if (r.byte > 0x20 && r.byte < 0x7F) {
-            std::snprintf(text, room,
-                          "%s:%" PRId64 ":%" PRId64 ": '%c' cannot begin a number; reading stopped there",
-                          path, r.line, r.column, r.byte);
+            std::snprintf(shown, sizeof shown, "'%c'", r.byte);
         } else {
-            std::snprintf(text, room,
-                          "%s:%" PRId64 ":%" PRId64 ": byte 0x%02X cannot begin a number; reading stopped there",
-                          path, r.line, r.column, static_cast<unsigned>(r.byte));
+            std::snprintf(shown, sizeof shown, "byte 0x%02X", static_cast<unsigned>(r.byte));
         }
+        std::snprintf(text, room,
+                      "%s:%" PRId64 ":%" PRId64 ": %s cannot begin a number; reading stopped there%s",
+                      path, r.line, r.column, shown, stray_byte_hint(r));
         break;
+    }
     case ReadEnd::too_many_points:
         std::snprintf(text, room,
                       "%s:%" PRId64 ":%" PRId64 ": more than %d points; only the first %d are used",
@@ -109,9 +171,24 @@ void report_read_outcome() {
     if (describe_read_outcome(text, sizeof text)) print_problem(text);
 }
 
+void report_shortfall() {
+    char text[REPORT_SHORTFALL_TEXT_ROOM];
+    if (describe_report_shortfall(text, sizeof text)) print_problem(text);
+}
+
 int open_input_file() {
     input_file = std::fopen(run_settings.input_path, "rb");
-    return input_file == nullptr ? errno : 0;
+    if (input_file == nullptr) return errno;
+#if PSDBANDS_POSIX
+    // A directory opens for reading here, but holds no input.
+    struct stat status;
+    if (fstat(fileno(input_file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(input_file);
+        input_file = nullptr;
+        return EISDIR;
+    }
+#endif
+    return 0;
 }
 
 void report_open_failure(int error_number) {
@@ -119,16 +196,19 @@ void report_open_failure(int error_number) {
 }
 
 void prepare_run() {
+    hold_standard_descriptors();
     for (const char* text : BANNER) std::fputs(text, stdout);
     std::strcpy(run_settings.input_path, INPUT_PATH);
     const int open_error = open_input_file();
     if (open_error != 0) {
         std::printf(OPEN_FAILED_TEXT, run_settings.input_path);
+        write_out_transcript();
         report_open_failure(open_error);
         return;
     }
     std::printf(OPENED_TEXT, run_settings.input_path);
     std::fputs(HEADER_PROMPT, stdout);
+    write_out_transcript();
     run_settings.header_line_count = 0;
     std::strcpy(run_settings.output_path, OUTPUT_PATH);
 
@@ -152,12 +232,17 @@ int finish_run() {
     }
     if (output_file == nullptr) return EXIT_NO_REPORT;
 
-    const int close_result = std::fclose(output_file);
-    const int close_error = errno;
+    // The first failure gives the reason: a record's write, then one the error
+    // indicator kept without a reason (the C library's own flushes), then the close.
+    int write_error = output_write_error;
+    if (write_error == 0 && std::ferror(output_file)) write_error = EIO;
+    errno = 0;
+    if (std::fclose(output_file) != 0 && write_error == 0) write_error = errno != 0 ? errno : EIO;
     output_file = nullptr;
     report_read_outcome();
-    if (close_result != 0) {
-        print_problem_errno("cannot write", run_settings.output_path, close_error);
+    report_shortfall();
+    if (write_error != 0) {
+        print_problem_errno("cannot write", run_settings.output_path, write_error);
         return EXIT_CLOSE_FAILED;
     }
     return read_outcome.end == ReadEnd::end_of_input ? EXIT_REPORT_COMPLETE : EXIT_PARTIAL_INPUT;

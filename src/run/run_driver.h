@@ -20,41 +20,52 @@ struct RunSettings {
 extern RunSettings run_settings;
 extern std::FILE* input_file;   // "a.in", binary read; null when it could not be opened
 extern std::FILE* output_file;  // "a.out", binary write, created or emptied; null when not opened
+// errno of the first write to output_file that failed; 0 while none has.
+extern int output_write_error;
 
-// Exit statuses. A failed close of "a.out" wins over an incomplete read.
+// Exit statuses. A failed write or close of "a.out" wins over an incomplete read.
 inline constexpr int EXIT_REPORT_COMPLETE = 0;
 inline constexpr int EXIT_NO_REPORT = 1;       // "a.in" or "a.out" could not be opened
 inline constexpr int EXIT_PARTIAL_INPUT = 2;   // report written, but reading stopped early
-inline constexpr int EXIT_CLOSE_FAILED = -1;   // 255 as an eight-bit status
+inline constexpr int EXIT_CLOSE_FAILED = -1;   // writing or closing "a.out" failed; 255 in 8 bits
 
-// Prints the console transcript and opens both files. When "a.in" cannot be opened
-// it stops after the failure line and leaves "a.out" untouched; when "a.out" cannot
-// be created, or is "a.in" itself, input_file stays open and output_file null.
-// Every reason goes to standard error as one "psdbands: " line.
+// Prints the console transcript, writes it out, and opens both files. When "a.in"
+// cannot be opened (or is a directory) it stops after the failure line and leaves
+// "a.out" untouched; when "a.out" cannot be created, or is "a.in" itself,
+// input_file stays open and output_file null. Every reason goes to standard error
+// as one "psdbands: " line, a transcript that could not be written included.
+// Standard descriptors found closed are held by /dev/null first, so that neither
+// file takes one of their numbers.
 void prepare_run();
 
 // Opens run_settings.input_path for binary reading into input_file. Returns 0, or
-// the errno of the failed open (input_file then null).
+// the errno of the failed open (input_file then null); a directory is EISDIR.
 int open_input_file();
 
 // "psdbands: cannot open a.in: <reason>" on standard error.
 void report_open_failure(int error_number);
 
 // Room for the text of describe_read_outcome, terminator included.
-inline constexpr std::size_t READ_OUTCOME_TEXT_ROOM = PATH_BUFFER + 160;
+inline constexpr std::size_t READ_OUTCOME_TEXT_ROOM = PATH_BUFFER + 240;
 
 // When reading stopped before the end of the input (read_outcome), writes where
 // and why into text ("a.in:4:1: 'x' cannot begin a number; reading stopped
 // there", no "psdbands: ") and returns true; returns false, text untouched, when
-// the whole input was read.
+// the whole input was read. Where the stray byte's place makes the cause plain,
+// the line ends with what to do: a letter or '#' before any point was read asks
+// for the header lines to go, a ',' or ';' right after a number for whitespace.
 bool describe_read_outcome(char* text, std::size_t room);
 
 // The text of describe_read_outcome, when there is one, on standard error.
 void report_read_outcome();
 
+// The text of describe_report_shortfall, when there is one, on standard error.
+void report_shortfall();
+
 // Closes input_file (result ignored) and output_file, reports on standard error
-// what stopped the reading early or made the close fail, and returns the exit
-// status. Safe to call with either stream null.
+// what stopped the reading early, what the report leaves out, and any failure to
+// write "a.out" (a record's write, the stream's error indicator, the close), and
+// returns the exit status. Safe to call with either stream null.
 int finish_run();
 
 // True when both paths name one file (a link, say), so that opening the second

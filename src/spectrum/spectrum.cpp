@@ -21,6 +21,17 @@ namespace {
 
 ByteSource source;
 
+// True while the current byte directly follows the last character of a number read
+// by any way: a stray byte there sticks to that number ("0.5,").
+bool past_number;
+
+// source.skip_whitespace(), noting that what comes after the whitespace no longer
+// follows a number directly.
+int skip_whitespace() {
+    past_number = past_number && char_class(source.current()) != CharClass::whitespace;
+    return source.skip_whitespace();
+}
+
 // What a number read found at its place.
 enum class NumberRead {
     number,      // at least one digit taken: value holds the number
@@ -33,7 +44,7 @@ enum class NumberRead {
 // A number ends at the first byte that cannot continue it, or once it has taken
 // MAX_NUMBER_CHARS characters after its sign; that byte stays current.
 NumberRead read_number(double& value) {
-    const CharClass first = char_class(source.skip_whitespace());
+    const CharClass first = char_class(skip_whitespace());
     if (first == CharClass::end) return NumberRead::input_ended;
     if (first != CharClass::digit && first != CharClass::sign && first != CharClass::point)
         return NumberRead::stray;
@@ -45,6 +56,7 @@ NumberRead read_number(double& value) {
     if (window.end - window.first < SHORT_NUMBER_REACH || !scan_short_number(window.first, number))
         number = scan_number(window.first, window.end);
     source.move_to(number.end);
+    past_number = number.has_digits;
     if (!number.has_digits)
         return source.current() == END_OF_INPUT ? NumberRead::input_ended : NumberRead::lost;
     value = number.value;
@@ -54,13 +66,13 @@ NumberRead read_number(double& value) {
 void stop_at_stray_byte() {
     const SourcePosition at = source.position();
     read_outcome = ReadOutcome{ReadEnd::stray_character, at.line, at.column,
-                               static_cast<unsigned char>(source.current()), 0};
+                               static_cast<unsigned char>(source.current()), 0, past_number};
 }
 
 // With the spectrum full, one more pair attempt tells whether the input holds
 // another point; its values go nowhere.
 void check_for_more_points() {
-    source.skip_whitespace();
+    skip_whitespace();
     const SourcePosition at = source.position();
     double ignored = 0.0;
     switch (read_number(ignored)) {
@@ -71,7 +83,7 @@ void check_for_more_points() {
         return;
     case NumberRead::number:
     case NumberRead::lost:
-        read_outcome = ReadOutcome{ReadEnd::too_many_points, at.line, at.column, 0, 0};
+        read_outcome = ReadOutcome{ReadEnd::too_many_points, at.line, at.column, 0, 0, false};
         return;
     }
 }
@@ -100,14 +112,17 @@ void read_spectrum_by(ReadPath path) {
     std::fill_n(spectrum.psd, previous, 0.0);
     spectrum.point_count = 0;
     read_outcome = ReadOutcome{};
+    past_number = false;
     prepare_point_pages(input_file);
 
     for (;;) {
+        const std::int32_t before_fast_ways = spectrum.point_count;
         if (path == ReadPath::repeated_pairs_first)
             spectrum.point_count = read_repeated_pairs(source, spectrum.point_count);
         if (path != ReadPath::number_by_number)
             spectrum.point_count = read_usual_pairs(source, spectrum.point_count);
         const std::int32_t k = spectrum.point_count;
+        if (k != before_fast_ways) past_number = true;  // they stop just past a pair
         if (k == MAX_POINTS) {
             check_for_more_points();
             break;
@@ -124,7 +139,8 @@ void read_spectrum_by(ReadPath path) {
     }
     if (source.failed()) {
         const SourcePosition at = source.position();
-        read_outcome = ReadOutcome{ReadEnd::read_error, at.line, at.column, 0, source.error_number()};
+        read_outcome =
+            ReadOutcome{ReadEnd::read_error, at.line, at.column, 0, source.error_number(), false};
     }
 }
 

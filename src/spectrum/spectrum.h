@@ -32,6 +32,7 @@ struct ReadOutcome {
     std::int64_t column;  // 1-based byte within the line
     unsigned char byte;   // the stray character
     int error_number;     // errno of a read error
+    bool follows_number;  // the stray character directly follows a number's last character
 };
 
 extern Spectrum spectrum;
