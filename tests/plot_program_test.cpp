@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -187,7 +188,7 @@ TEST(PlotProgram, FilesNamedOnTheCommandLine) {
          "psdbands: cannot open gone.txt: No such file or directory\n"
          "psdbands: bad.txt:2:1: 'x' cannot begin a number; reading stopped there\n", 1},
         // The second would draw over the first picture.
-        {"two inputs, one picture name", {{"run1.txt", TYPICAL_INPUT}, {"run1.dat", "1 1\n"}},
+        {"two inputs, one picture name", {{"run1.txt", TYPICAL_INPUT}, {"run1.dat", "x"}},
          {"run1.txt", "run1.dat"}, {{"run1.svg", "run1.txt"}},
          "psdbands: run1.svg holds the picture of an earlier file; run1.dat is not drawn\n", 1},
         {"a picture named as input", {{"old.svg", TYPICAL_INPUT}}, {"old.svg"}, {},
@@ -218,28 +219,42 @@ TEST(PlotProgram, FilesNamedOnTheCommandLine) {
     }
 }
 
-// The picture of a stopped read says so in the words of the standard-error line.
-// A comma-separated file stops after its first frequency.
-TEST(PlotProgram, StoppedReadCaptionMatchesStandardError) {
+// When the picture holds less than the file, or the report less than the picture,
+// its captions say so in the words of the standard-error lines, in their order.
+TEST(PlotProgram, CaptionsSayWhatStandardErrorSays) {
     const struct Case {
         const char* name;
         std::string input;
+        std::size_t lines;  // on standard error
+        int status;
     } cases[] = {
-        {"commas",            "20,0.5\n30,0.6\n"},
-        {"a header line",     "Frequency PSD\n20 0.5\n"},
-        {"a stray byte late", "100 0.5\n105 0.7\n200 0.25\n\x1a"},
+        // A comma-separated file stops after its first frequency.
+        {"commas",                   "20,0.5\n30,0.6\n",                    1, 2},
+        {"a header line",            "Frequency PSD\n20 0.5\n",             1, 2},
+        {"a stray byte late",        "100 0.5\n105 0.7\n200 0.25\n\x1a",     1, 2},
+        {"descending frequencies",   "2000 0.1\n1000 0.2\n100 0.3\n",       1, 0},
+        // Pairs shift: (100, 0.5), (1, 200), (0.6, 2); the last frequency is 0.6 Hz.
+        {"a third column",           "100 0.5 1\n200 0.6 2\n",              1, 0},
+        {"all below the bands",      "1 0.5\n2 0.6\n",                      1, 0},
+        {"descending, then a stray", "200 1\n100 2\nx\n",                   2, 2},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
         folder.write("run.txt", c.input);
         const test::ProgramResult run = run_plot(folder, {"run.txt"});
-        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.status, c.status) << c.name;
+        std::vector<std::string> said;
+        std::istringstream err(run.err);
         const std::string prefix = "psdbands: ";
-        ASSERT_EQ(run.err.compare(0, prefix.size(), prefix), 0) << c.name;
-        const std::string said = run.err.substr(prefix.size(), run.err.size() - prefix.size() - 1);
-        const std::vector<std::string> captions = captions_of(parse_xml(folder.read("run.svg")));
-        ASSERT_FALSE(captions.empty()) << c.name;
-        EXPECT_EQ(captions.front(), said) << c.name;
+        for (std::string line; std::getline(err, line);) {
+            ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << c.name << ": " << line;
+            said.push_back(line.substr(prefix.size()));
+            EXPECT_NE(line.find("run.txt"), std::string::npos) << c.name << ": names the file";
+        }
+        ASSERT_EQ(said.size(), c.lines) << c.name << ": " << run.err;
+        std::vector<std::string> captions = captions_of(parse_xml(folder.read("run.svg")));
+        captions.resize(std::min(captions.size(), said.size()));
+        EXPECT_EQ(captions, said) << c.name;
     }
 }
 

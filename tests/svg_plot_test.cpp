@@ -222,7 +222,7 @@ TEST(SvgPlotDocument, LongTextsFitThePicture) {
     const XmlElement& first = caption.children[0];
     const XmlElement& second = caption.children[1];
     EXPECT_EQ(first.text.back(), ' ');  // broken after a space
-    EXPECT_EQ(number_attribute(first, "x"), number_attribute(second, "x"));
+    EXPECT_GT(number_attribute(second, "x"), number_attribute(first, "x"));  // indented
     const double line = number_attribute(second, "y") - number_attribute(first, "y");
     EXPECT_GT(line, 13.0);  // below it, clear of a 13-pixel line
     EXPECT_EQ(number_attribute(svg, "height"), height_without + 2 * line);

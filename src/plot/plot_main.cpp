@@ -11,6 +11,7 @@
 
 #include "bands/band_averaging.h"
 #include "bands/band_table.h"
+#include "bands/report_shortfall.h"
 #include "plot/picture_path.h"
 #include "plot/plot_model.h"
 #include "plot/svg_plot.h"
@@ -29,26 +30,31 @@ ReportedBand reported_bands[BAND_COUNT];
 // draw over each other ("run1.txt" and "run1.dat" both give "run1.svg").
 std::vector<std::string> pictures_written;
 
-// Writes the picture, unless that would replace the input (a picture named like it,
-// or a link to it) or a picture this run drew from another file. Returns 0, or the
-// exit status of the failure it reported.
-int write_picture(const char* input_path, const std::string& picture_path,
-                  const std::string& svg) {
+// Whether drawing input_path into picture_path would replace the input (a picture
+// named like it, or a link to it) or a picture this run drew from another file;
+// says so on standard error when it would.
+bool picture_would_replace(const char* input_path, const std::string& picture_path) {
     const char* picture = picture_path.c_str();
     if (same_file(input_path, picture)) {
         char text[2 * PATH_BUFFER + 64];
         std::snprintf(text, sizeof text, "%s is the same file as %s; it is left as it is",
                       picture, input_path);
         print_problem(text);
-        return EXIT_NO_REPORT;
+        return true;
     }
     for (const std::string& earlier : pictures_written) {
         if (!same_file(earlier.c_str(), picture)) continue;
         const std::string text = picture_path + " holds the picture of an earlier file; " +
                                  input_path + " is not drawn";
         print_problem(text.c_str());
-        return EXIT_NO_REPORT;
+        return true;
     }
+    return false;
+}
+
+// Writes the picture. Returns 0, or the exit status of the failure it reported.
+int write_picture(const std::string& picture_path, const std::string& svg) {
+    const char* picture = picture_path.c_str();
     std::FILE* file = std::fopen(picture, "wb");
     if (file == nullptr) {
         print_problem_errno("cannot create", picture, errno);
@@ -78,6 +84,7 @@ int plot_file(const char* input_path) {
         print_problem(text.c_str());
         return EXIT_NO_REPORT;
     }
+    if (picture_would_replace(input_path, picture_path)) return EXIT_NO_REPORT;
     const int open_error = open_input_file();
     if (open_error != 0) {
         report_open_failure(open_error);
@@ -87,17 +94,27 @@ int plot_file(const char* input_path) {
     read_spectrum();
     std::fclose(input_file);  // everything is read; the result changes nothing
     input_file = nullptr;
-    report_read_outcome();  // before any failure of the picture, as psdbands orders them
     accumulate_bands();
     const int band_count = collect_reported_bands(reported_bands);
 
+    // Said on standard error as psdbands says them, before any failure of the picture,
+    // and in the picture's captions in the same words.
     char read_stop[READ_OUTCOME_TEXT_ROOM];
     const bool stopped = describe_read_outcome(read_stop, sizeof read_stop);
-    const PlotInput input = {input_path,           spectrum.frequency, spectrum.psd,
-                             spectrum.point_count, reported_bands,     band_count,
-                             stopped ? read_stop : nullptr, nullptr};
-    const int write_status =
-        write_picture(input_path, picture_path, svg_text(build_plot_model(input)));
+    if (stopped) print_problem(read_stop);
+    char shortfall[REPORT_SHORTFALL_TEXT_ROOM];
+    const bool short_report = describe_report_shortfall(shortfall, sizeof shortfall);
+    if (short_report) print_problem(shortfall);
+
+    const PlotInput input = {input_path,
+                             spectrum.frequency,
+                             spectrum.psd,
+                             spectrum.point_count,
+                             reported_bands,
+                             band_count,
+                             stopped ? read_stop : nullptr,
+                             short_report ? shortfall : nullptr};
+    const int write_status = write_picture(picture_path, svg_text(build_plot_model(input)));
     if (write_status != EXIT_REPORT_COMPLETE) return write_status;  // wins over an early stop
     std::printf("Wrote %s\n", picture_path.c_str());
     return stopped ? EXIT_PARTIAL_INPUT : EXIT_REPORT_COMPLETE;

@@ -38,6 +38,7 @@ constexpr double X_TITLE_BASELINE = FRAME_BOTTOM + 50;
 constexpr double Y_TITLE_CENTRE = 24;
 constexpr double HEIGHT_WITHOUT_CAPTIONS = FRAME_BOTTOM + 66;
 constexpr double CAPTION_LEFT = 24;
+constexpr double CAPTION_INDENT = 14;  // of a caption's second and later lines
 constexpr double CAPTION_FIRST_BASELINE = HEIGHT_WITHOUT_CAPTIONS + 10;
 constexpr double CAPTION_LINE = 18;
 constexpr double SUPERSCRIPT_RISE = 6;
@@ -58,7 +59,8 @@ static_assert(X_LABEL_BASELINE < X_TITLE_BASELINE - 14 &&
                   HEIGHT_WITHOUT_CAPTIONS < CAPTION_FIRST_BASELINE,
               "labels, axis title and captions stack below the frame");
 static_assert(FRAME_RIGHT < WIDTH, "the frame lies inside the picture");
-static_assert(CAPTION_LEFT + CAPTION_CHARS * 8.3 < WIDTH, "a caption line fits the picture");
+static_assert(CAPTION_LEFT + CAPTION_INDENT + CAPTION_CHARS * 8.3 < WIDTH,
+              "a caption line fits the picture");
 
 constexpr char SPECTRUM_COLOUR[] = "#1f77b4";
 constexpr char BAND_COLOUR[] = "#d95f02";
@@ -354,16 +356,18 @@ void append_heading(std::string& svg, const PlotModel& model) {
     svg += "</text>\n";
 }
 
-// One text per caption, one line of it per tspan; returns the lines written.
+// One text per caption, one line of it per tspan, the lines after the first indented;
+// returns the lines written.
 std::size_t append_captions(std::string& svg, const std::vector<std::string>& captions) {
     std::size_t line = 0;
     for (const std::string& caption : captions) {
         svg += "<text class=\"caption\" font-style=\"italic\" fill=\"";
         svg += CAPTION_COLOUR;
         svg += "\">";
+        const std::size_t first_line = line;
         for (std::string_view part : wrapped(caption, CAPTION_CHARS)) {
             svg += "<tspan";
-            append_attribute(svg, "x", CAPTION_LEFT);
+            append_attribute(svg, "x", CAPTION_LEFT + (line == first_line ? 0 : CAPTION_INDENT));
             append_attribute(svg, "y",
                              CAPTION_FIRST_BASELINE + CAPTION_LINE * static_cast<double>(line++));
             svg += '>';
