@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "bands/band_table.h"
 #include "plot/plot_number_text.h"
@@ -69,12 +70,12 @@ std::string band_table_markdown() {
         char centre[NUMBER_TEXT_ROOM];
         fixed_text(band_table.centre[band], centre);
         text += "| " + std::to_string(band) + " | " + centre + " | ";
-        append_fixed(text, lower, EDGE_DECIMALS);
-        text += " | ";
-        append_fixed(text, upper, EDGE_DECIMALS);
-        text += " | ";
-        append_fixed(text, octaves, WIDTH_DECIMALS);
-        text += " | ";
+        for (const auto& [value, decimals] : {std::pair{lower, EDGE_DECIMALS},
+                                              std::pair{upper, EDGE_DECIMALS},
+                                              std::pair{octaves, WIDTH_DECIMALS}}) {
+            append_fixed(text, value, decimals);
+            text += " | ";
+        }
         const int twelfths = static_cast<int>(std::lround(octaves * TWELFTHS_PER_OCTAVE));
         if (twelfths >= WIDER_FROM_TWELFTHS) text += about_twelfths(twelfths);
         text += " |\n";

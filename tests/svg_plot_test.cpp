@@ -198,7 +198,11 @@ TEST(SvgPlotDocument, TextsOfTheModel) {
     EXPECT_EQ(text_of_class(svg, "y-title"), "PSD (EU\u00b2/Hz)");
 
     const XmlElement empty = parse_xml(Plot{}.svg());
-    EXPECT_GE(scale_of(empty, 'x').pixels_per_decade, 0.0);
+    const XmlElement& frame = only_element_of_class(empty, "frame");
+    EXPECT_GT(number_attribute(frame, "width"), 0.0);
+    EXPECT_GT(number_attribute(frame, "height"), 0.0);
+    EXPECT_GT(scale_of(empty, 'x').pixels_per_decade, 0.0);
+    EXPECT_LT(scale_of(empty, 'y').pixels_per_decade, 0.0);  // pixels grow downwards
     EXPECT_TRUE(spectrum_lines(empty).empty());
     EXPECT_TRUE(spectrum_dots(empty).empty());
     EXPECT_TRUE(steps_of(empty).empty());

@@ -94,6 +94,19 @@ void append_count(std::string& text, int count, const char* one, const char* man
     text += count == 1 ? one : many;
 }
 
+// ", overall 8.107 EU rms", or ", overall rms undefined".
+void append_rms(std::string& text, const char* of, const std::optional<double>& rms) {
+    text += ", ";
+    text += of;
+    if (!rms) {
+        text += " rms undefined";
+        return;
+    }
+    text += ' ';
+    append_general(text, *rms, RMS_DIGITS);
+    text += " EU rms";
+}
+
 // "3991 points, 5 Hz to 2000 Hz, overall 8.107 EU rms, band means 8.095 EU rms".
 std::string summary_text(const PlotInput& input) {
     if (input.point_count == 0) return "no points";
@@ -113,22 +126,9 @@ std::string summary_text(const PlotInput& input) {
         }
         text += " Hz";
     }
-    const std::optional<double> rms = overall_rms(input.frequency, input.psd, input.point_count);
-    if (rms) {
-        text += ", overall ";
-        append_general(text, *rms, RMS_DIGITS);
-        text += " EU rms";
-    } else {
-        text += ", overall rms undefined";
-    }
-    if (input.band_count == 0) return text;
-    const std::optional<double> band_rms = band_spectrum_rms(input.bands, input.band_count);
-    if (band_rms) {
-        text += ", band means ";
-        append_general(text, *band_rms, RMS_DIGITS);
-        text += " EU rms";
-    } else {
-        text += ", band means rms undefined";
+    append_rms(text, "overall", overall_rms(input.frequency, input.psd, input.point_count));
+    if (input.band_count > 0) {
+        append_rms(text, "band means", band_spectrum_rms(input.bands, input.band_count));
     }
     return text;
 }

@@ -104,6 +104,21 @@ void append_line(std::string& svg, double x1, double y1, double x2, double y2) {
     svg += "/>\n";
 }
 
+// Opens a group of lines in one stroke: "<g class=... stroke=... stroke-width=..."
+// and the further attributes `more` as written.
+void open_stroke_group(std::string& svg, const char* cls, const char* colour, const char* width,
+                       const std::string& more) {
+    svg += "<g class=\"";
+    svg += cls;
+    svg += "\" stroke=\"";
+    svg += colour;
+    svg += "\" stroke-width=\"";
+    svg += width;
+    svg += '"';
+    svg += more;
+    svg += ">\n";
+}
+
 // Characters, not bytes: a byte that continues a UTF-8 character starts none.
 bool starts_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
@@ -151,11 +166,7 @@ std::vector<std::string_view> wrapped(std::string_view text, std::size_t most) {
 void append_grid_group(std::string& svg, const char* cls, const char* colour,
                        const PlotModel& model, const std::vector<double>& x_lines,
                        const std::vector<double>& y_lines) {
-    svg += "<g class=\"";
-    svg += cls;
-    svg += "\" stroke=\"";
-    svg += colour;
-    svg += "\" stroke-width=\"1\">\n";
+    open_stroke_group(svg, cls, colour, "1", "");
     for (double position : x_lines) {
         const double x = x_pixel(model.frequency_axis, position);
         append_line(svg, x, FRAME_TOP, x, FRAME_BOTTOM);
@@ -177,13 +188,9 @@ void append_grid(std::string& svg, const PlotModel& model) {
 // One horizontal step per band, from its lower to its upper edge at its mean, with
 // the band's numbers as a hover text.
 void append_bands(std::string& svg, const PlotModel& model) {
-    svg += "<g class=\"bands\" stroke=\"";
-    svg += BAND_COLOUR;
-    svg += "\" stroke-width=\"";
-    svg += BAND_WIDTH;
-    svg += "\" stroke-opacity=\"";
-    svg += BAND_OPACITY;
-    svg += "\" stroke-linecap=\"butt\">\n";
+    const std::string more =
+        std::string(" stroke-opacity=\"") + BAND_OPACITY + "\" stroke-linecap=\"butt\"";
+    open_stroke_group(svg, "bands", BAND_COLOUR, BAND_WIDTH, more);
     for (const ReportedBand& band : model.steps) {
         const double y = y_pixel(model.psd_axis, std::log10(band.mean));
         svg += "<line";
@@ -211,11 +218,8 @@ void append_bands(std::string& svg, const PlotModel& model) {
 // Each run of points as a line; a run of one point as a dot, since a one-point line
 // shows nothing.
 void append_spectrum(std::string& svg, const PlotModel& model) {
-    svg += "<g class=\"spectrum\" fill=\"none\" stroke=\"";
-    svg += SPECTRUM_COLOUR;
-    svg += "\" stroke-width=\"";
-    svg += SPECTRUM_WIDTH;
-    svg += "\" stroke-linejoin=\"round\">\n";
+    open_stroke_group(svg, "spectrum", SPECTRUM_COLOUR, SPECTRUM_WIDTH,
+                      " fill=\"none\" stroke-linejoin=\"round\"");
     const auto x_of = [&](const DataPoint& p) {
         return x_pixel(model.frequency_axis, std::log10(p.frequency));
     };
@@ -289,10 +293,10 @@ void append_axes(std::string& svg, const PlotModel& model) {
         append_label(y_labels, label);
         y_labels += "</text>\n";
     }
-    const std::string mark_style =
-        std::string("\" stroke=\"") + FRAME_COLOUR + "\" stroke-width=\"1\">\n";
-    svg += "<g class=\"x-ticks" + mark_style + x_marks + "</g>\n";
-    svg += "<g class=\"y-ticks" + mark_style + y_marks + "</g>\n";
+    open_stroke_group(svg, "x-ticks", FRAME_COLOUR, "1", "");
+    svg += x_marks + "</g>\n";
+    open_stroke_group(svg, "y-ticks", FRAME_COLOUR, "1", "");
+    svg += y_marks + "</g>\n";
     svg += "<g class=\"x-labels\" text-anchor=\"middle\">\n" + x_labels + "</g>\n";
     svg += "<g class=\"y-labels\" text-anchor=\"end\">\n" + y_labels + "</g>\n";
 
