@@ -43,6 +43,7 @@ struct Range {
     }
 };
 
+// "0.02" or "2000" when plain; otherwise "2×10" and exponent "−5", or "10" and "3".
 AxisLabel label_for(const AxisMark& mark, bool plain) {
     AxisLabel label = {mark_log(mark), std::string(), std::string()};
     const char digit = static_cast<char>('0' + mark.mantissa);

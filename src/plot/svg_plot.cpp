@@ -1,4 +1,4 @@
-// Writes the picture model as SVG: grid, band steps, spectrum line, frame, ticks and
+// Writes the picture model as SVG: grid, spectrum line, band steps, frame, ticks and
 // labels, axis titles, legend, title, summary and captions, in drawing order.
 // Pixel coordinates carry two decimals; values in texts five significant digits.
 #include "plot/svg_plot.h"

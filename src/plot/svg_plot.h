@@ -8,9 +8,9 @@
 
 namespace psdbands {
 
-// The whole picture, the same bytes for the same model. The steps are drawn under
-// the spectrum line, so the line shows where it runs along a step. Elements carry a
-// class naming their role ("frame", "x-ticks", "y-labels", "spectrum", "bands",
+// The whole picture, the same bytes for the same model. The steps lie over the
+// spectrum line, half-transparent, so both show where the line runs along a step.
+// Elements carry a class naming their role ("frame", "x-ticks", "y-labels", "spectrum", "bands",
 // "caption", ...).
 std::string svg_text(const PlotModel& model);
 
