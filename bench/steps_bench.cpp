@@ -8,7 +8,6 @@
 #include <string>
 
 #include "bands/band_averaging.h"
-#include "bands/band_pass.h"
 #include "bands/band_table.h"
 #include "run/run_driver.h"
 #include "spectrum/number_scan.h"
@@ -80,26 +79,17 @@ void BM_BandTable(benchmark::State& state) {
 }
 BENCHMARK(BM_BandTable);
 
-void BM_AccumulateBands(benchmark::State& state, BandPass pass) {
-    if (!band_pass_available(pass)) {
-        state.SkipWithError("this processor cannot run this pass");
-        return;
-    }
+void BM_AccumulateBands(benchmark::State& state) {
     read_input(ReadPath::repeated_pairs_first);
     fill_centre_frequencies();
     compute_band_edges();
     for (auto _ : state) {
-        accumulate_bands_by(pass);
+        accumulate_bands();
         benchmark::DoNotOptimize(band_totals.psd_count[BAND_COUNT]);
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * MAX_POINTS * BAND_COUNT);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * MAX_POINTS);
 }
-BENCHMARK_CAPTURE(BM_AccumulateBands, one_band_at_a_time, BandPass::one_band_at_a_time)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AccumulateBands, four_bands_at_a_time, BandPass::four_bands_at_a_time)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AccumulateBands, eight_bands_at_a_time, BandPass::eight_bands_at_a_time)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AccumulateBands)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBandReport(benchmark::State& state) {
     read_input(ReadPath::repeated_pairs_first);

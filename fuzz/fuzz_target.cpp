@@ -9,12 +9,12 @@
 #include <string>
 
 #include "bands/band_averaging.h"
-#include "bands/band_pass.h"
 #include "bands/band_table.h"
 #include "report/band_report.h"
 #include "run/run_driver.h"
 #include "spectrum/byte_source.h"
 #include "spectrum/spectrum.h"
+#include "plain_band_pass.h"
 
 namespace {
 
@@ -184,10 +184,12 @@ void check_report(const std::string& bytes) {
     fill_centre_frequencies();
     compute_band_edges();
     accumulate_bands();
-    const BandTotals widest = band_totals;
-    accumulate_bands_by(BandPass::one_band_at_a_time);
-    check(std::memcmp(&widest, &band_totals, sizeof widest) == 0,
-          "the widest band pass gives the plain pass's totals, bit for bit");
+    double sums[BAND_TABLE_ROOM] = {};
+    std::int32_t counts[BAND_TABLE_ROOM] = {};
+    test::plain_accumulate(sums, counts);
+    check(std::memcmp(&band_totals.psd_sum[1], &sums[1], BAND_COUNT * sizeof(double)) == 0 &&
+              std::memcmp(&band_totals.psd_count[1], &counts[1], BAND_COUNT * sizeof(std::int32_t)) == 0,
+          "the band pass gives the plain every-band pass's totals, bit for bit");
     write_band_report();
     std::fclose(output_file);
     output_file = nullptr;

@@ -2,6 +2,7 @@
 // order, and which bands reach the report with which mean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "report/band_report.h"
 #include "run/run_driver.h"
 #include "spectrum/spectrum.h"
+#include "plain_band_pass.h"
 #include "test_support.h"
 
 namespace psdbands {
@@ -176,39 +178,82 @@ TEST_F(BandAveragingTest, ClearsTotalsLeftFromBefore) {
               expected_totals_text({{29, 0.5, 1}}));
 }
 
-TEST_F(BandAveragingTest, MatchesThePlainConditionalAddBitForBit) {
-    // A full spectrum: frequencies on and beside every edge, signed zeros and
-    // subnormals, and huge values and infinities rare enough that some bands end
-    // finite, some infinite and some NaN.
-    const double plain_psd[] = {0.0, -0.0, 1e-320, -1e-320, 0.1, -0.3, 7.0};
-    const double extreme_psd[] = {1e308, -1e308, inf, -inf};
-    std::uint64_t state = 0x9e3779b97f4a7c15u;
+// A full spectrum whose frequencies fall on, beside and between the edges and
+// outside the table, in no order, and whose PSD values include signed zeros,
+// subnormals and huge values and infinities rare enough that some bands end
+// finite, some infinite and some NaN.
+std::vector<Point> random_spectrum(std::uint64_t seed) {
+    std::uint64_t state = seed;
     auto next = [&state](std::uint64_t below) {
         state = state * 6364136223846793005u + 1442695040888963407u;
         return (state >> 33) % below;
     };
+    const double plain_psd[] = {0.0, -0.0, 1e-320, -1e-320, 0.1, -0.3, 7.0, 1e300};
+    const double extreme_psd[] = {1e308, -1e308, inf, -inf};
     std::vector<Point> points;
     for (int point = 0; point < MAX_POINTS; ++point) {
         const int band = 1 + static_cast<int>(next(BAND_COUNT));
         double frequency = 0;
-        switch (next(6)) {
+        switch (next(7)) {
         case 0: frequency = lower(band); break;
         case 1: frequency = just_below(upper(band)); break;
         case 2: frequency = upper(band); break;
         case 3: frequency = next(2) == 0 ? nan : -inf; break;
+        case 4: frequency = next(2) == 0 ? inf : -0.0; break;
         default: frequency = static_cast<double>(next(2500000)) / 1000; break;
         }
-        const double psd = next(150) == 0 ? extreme_psd[next(4)] : plain_psd[next(7)];
+        const double psd = next(200) == 0 ? extreme_psd[next(4)] : plain_psd[next(8)];
         points.push_back({frequency, psd});
     }
-    start_run(points);
-    accumulate_bands();
-    double sums[BAND_TABLE_ROOM] = {};
-    std::int32_t counts[BAND_TABLE_ROOM] = {};
-    test::plain_accumulate(sums, counts);
-    for (int band = 1; band <= BAND_COUNT; ++band) {
-        EXPECT_EQ(bits(band_totals.psd_sum[band]), bits(sums[band])) << "band " << band;
-        EXPECT_EQ(band_totals.psd_count[band], counts[band]) << "band " << band;
+    return points;
+}
+
+// From 0 Hz to past the table in 0.1 Hz steps, every edge and the double below it
+// among them, each with a PSD value that rounds differently summed in another order.
+std::vector<Point> ascending_spectrum() {
+    std::vector<Point> points;
+    int band = 1;
+    for (int step = 0; step <= 21000; ++step) {
+        const double frequency = 0.1 * step;
+        for (; band <= BAND_COUNT && lower(band) <= frequency; ++band) {
+            points.push_back({just_below(lower(band)), 1.0 / band});
+            points.push_back({lower(band), 0x1p53});
+        }
+        points.push_back({frequency, 1.0 / (step + 3)});
+    }
+    points.resize(MAX_POINTS);
+    return points;
+}
+
+TEST_F(BandAveragingTest, MatchesThePlainEveryBandPassBitForBit) {
+    std::vector<Point> descending = ascending_spectrum();
+    std::reverse(descending.begin(), descending.end());
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+    } cases[] = {
+        {"random, first seed",  random_spectrum(0x9e3779b97f4a7c15u)},
+        {"random, second seed", random_spectrum(12345)},
+        {"random, third seed",  random_spectrum(777)},
+        {"ascending",           ascending_spectrum()},
+        {"descending",          descending},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_run(c.points);
+        // Leftovers in the totals must not survive the pass.
+        for (int band = 0; band < BAND_TABLE_ROOM; ++band) {
+            band_totals.psd_sum[band] = 3;
+            band_totals.psd_count[band] = 3;
+        }
+        accumulate_bands();
+        double sums[BAND_TABLE_ROOM] = {};
+        std::int32_t counts[BAND_TABLE_ROOM] = {};
+        test::plain_accumulate(sums, counts);
+        for (int band = 1; band <= BAND_COUNT; ++band) {
+            EXPECT_EQ(bits(band_totals.psd_sum[band]), bits(sums[band])) << "band " << band;
+            EXPECT_EQ(band_totals.psd_count[band], counts[band]) << "band " << band;
+        }
     }
 }
 

@@ -59,22 +59,6 @@ void read_input(const std::string& bytes, int header_line_count) {
     read_spectrum();
 }
 
-void plain_accumulate(double* sums, std::int32_t* counts) {
-    for (int band = 1; band <= BAND_COUNT; ++band) {
-        sums[band] = 0.0;
-        counts[band] = 0;
-    }
-    for (std::int32_t point = 0; point < spectrum.point_count; ++point) {
-        const double f = spectrum.frequency[point];
-        for (int band = 1; band <= BAND_COUNT; ++band) {
-            if (f >= band_table.lower_edge[band] && f < band_table.upper_edge[band]) {
-                sums[band] += spectrum.psd[point];
-                counts[band] += 1;
-            }
-        }
-    }
-}
-
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "psdbands-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

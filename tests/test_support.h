@@ -2,7 +2,6 @@
 // folder in which the built program runs as a user would run it.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,10 +20,6 @@ void reset_run_state();
 
 // Reads bytes as "a.in" with the given header count: header skip, then the pairs.
 void read_input(const std::string& bytes, int header_line_count = 0);
-
-// The accumulation as the plain conditional add, the reference for whatever faster
-// form accumulate_bands takes: clears sums and counts (1..BAND_COUNT) and fills them.
-void plain_accumulate(double* sums, std::int32_t* counts);
 
 // A fresh folder under the system's temporary directory, removed with its
 // contents when the object goes.

@@ -15,8 +15,9 @@ struct BandTotals {
 
 extern BandTotals band_totals;
 
-// Clears band_totals, then adds every point of spectrum into the band that holds
-// its frequency: the plain pass, every band tested for every point.
+// Clears band_totals, then adds every point of spectrum, in file order, into the
+// one band that holds its frequency. Each band's sum and count come out bit for
+// bit as if every band were tested for every point.
 void accumulate_bands();
 
 // A band as the report gives it.
