@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Reproduces psdbands' two speed figures on 20,000 pairs in the usual layout
-# ("%12.4f  %.6e", 540,000 bytes): the instructions of a whole run, counted by
-# callgrind, and the median wall time of psdbands beside the minimal reader
-# (bench/minimal_reader.cpp), timed side by side in one hyperfine call.
+# Reproduces psdbands' speed figures on 20,000 pairs in the usual layout
+# ("%12.4f  %.6e", 540,000 bytes): the instructions of a whole run, and of its
+# reading and band pass, counted by callgrind, and the median wall time of psdbands
+# beside the minimal reader (bench/minimal_reader.cpp), timed side by side in one
+# hyperfine call.
 #
 #   bash bench/measure.sh             # scratch folder in /dev/shm (memory)
 #   SCRATCH=/tmp bash bench/measure.sh  # on disk, where emptying last run's a.out costs more
@@ -44,7 +45,10 @@ awk 'BEGIN { for (k = 0; k < 20000; ++k) printf "%12.4f  %.6e\n", 5 + 0.1 * k, 1
 echo "== instructions of one whole run (callgrind)"
 valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$psdbands" >/dev/null 2>callgrind.log
 instructions=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' callgrind.log)
-echo "psdbands: $instructions instructions"
+# Instructions of a step, its callees included.
+step() { callgrind_annotate --inclusive=yes callgrind.out | awk -v step="psdbands::$1()" '
+  index($0, step " [") { gsub(",", "", $1); print $1; exit }'; }
+echo "psdbands: $instructions instructions; reading $(step read_spectrum), band pass $(step accumulate_bands)"
 
 echo "== wall time, $runs runs each, side by side (hyperfine)"
 fresh=()

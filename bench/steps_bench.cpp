@@ -49,26 +49,24 @@ void BM_ReadSpectrum(benchmark::State& state, ReadPath path) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * usual_input().size()));
 }
-BENCHMARK_CAPTURE(BM_ReadSpectrum, repeated_pairs_first, ReadPath::repeated_pairs_first)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadSpectrum, usual_pairs_first, ReadPath::usual_pairs_first)
+BENCHMARK_CAPTURE(BM_ReadSpectrum, pair_layouts_first, ReadPath::pair_layouts_first)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadSpectrum, number_by_number, ReadPath::number_by_number)
     ->Unit(benchmark::kMicrosecond);
 
-void BM_ScanNumber(benchmark::State& state, bool short_first) {
-    const std::string text = "1.234567e-03" + std::string(SHORT_NUMBER_REACH, ' ');
+// One usual number scanned and converted, by the one-operation path or in full.
+void BM_ScanNumber(benchmark::State& state, bool in_full) {
+    const std::string text = "1.234567e-03" + std::string(NUMBER_OVERREAD, ' ');
     const auto* first = reinterpret_cast<const unsigned char*>(text.data());
     for (auto _ : state) {
         benchmark::DoNotOptimize(first);
-        ScannedNumber number{};
-        if (!short_first || !scan_short_number(first, number))
-            number = scan_number(first, first + text.size());
-        benchmark::DoNotOptimize(number);
+        const NumberShape shape = scan_number(first, first + text.size());
+        const double value = in_full ? number_value_in_full(first, shape) : number_value(first, shape);
+        benchmark::DoNotOptimize(value);
     }
 }
-BENCHMARK_CAPTURE(BM_ScanNumber, full_scan, false);
-BENCHMARK_CAPTURE(BM_ScanNumber, short_scan_first, true);
+BENCHMARK_CAPTURE(BM_ScanNumber, one_operation, false);
+BENCHMARK_CAPTURE(BM_ScanNumber, in_full, true);
 
 void BM_BandTable(benchmark::State& state) {
     for (auto _ : state) {
@@ -80,7 +78,7 @@ void BM_BandTable(benchmark::State& state) {
 BENCHMARK(BM_BandTable);
 
 void BM_AccumulateBands(benchmark::State& state) {
-    read_input(ReadPath::repeated_pairs_first);
+    read_input(ReadPath::pair_layouts_first);
     fill_centre_frequencies();
     compute_band_edges();
     for (auto _ : state) {
@@ -92,7 +90,7 @@ void BM_AccumulateBands(benchmark::State& state) {
 BENCHMARK(BM_AccumulateBands)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBandReport(benchmark::State& state) {
-    read_input(ReadPath::repeated_pairs_first);
+    read_input(ReadPath::pair_layouts_first);
     fill_centre_frequencies();
     compute_band_edges();
     accumulate_bands();

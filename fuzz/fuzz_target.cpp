@@ -79,31 +79,28 @@ bool can_begin_number(unsigned char c) {
     return k == CharClass::digit || k == CharClass::sign || k == CharClass::point;
 }
 
-// The byte offset of a 1-based line and column.
+// The byte offset of a 1-based line and column, lines ending at an LF, a CR LF
+// or a lone CR.
 std::size_t offset_of(const std::string& bytes, std::int64_t line, std::int64_t column) {
     std::size_t at = 0;
     for (std::int64_t l = 1; l < line; ++l) {
-        at = bytes.find('\n', at);
+        at = bytes.find_first_of("\r\n", at);
         if (at == std::string::npos) fail("a reported line that the input does not have");
-        ++at;
+        at += bytes.compare(at, 2, "\r\n") == 0 ? 2 : 1;
     }
     return at + static_cast<std::size_t>(column - 1);
 }
 
 void check_read(const std::string& bytes) {
-    const Read fast = read_by(bytes, ReadPath::repeated_pairs_first);
-    const Read block = read_by(bytes, ReadPath::usual_pairs_first);
+    const Read fast = read_by(bytes, ReadPath::pair_layouts_first);
     const Read plain = read_by(bytes, ReadPath::number_by_number);
-    for (const Read* other : {&fast, &block}) {
-        check(other->count == plain.count && other->points == plain.points,
-              "every way of reading gives the same points, bit for bit");
-        check(other->outcome.end == plain.outcome.end && other->outcome.line == plain.outcome.line &&
-                  other->outcome.column == plain.outcome.column &&
-                  other->outcome.byte == plain.outcome.byte &&
-                  other->outcome.error_number == plain.outcome.error_number &&
-                  other->outcome.follows_number == plain.outcome.follows_number,
-              "every way of reading stops alike");
-    }
+    check(fast.count == plain.count && fast.points == plain.points,
+          "both ways of reading give the same points, bit for bit");
+    check(fast.outcome.end == plain.outcome.end && fast.outcome.line == plain.outcome.line &&
+              fast.outcome.column == plain.outcome.column && fast.outcome.byte == plain.outcome.byte &&
+              fast.outcome.error_number == plain.outcome.error_number &&
+              fast.outcome.follows_number == plain.outcome.follows_number,
+          "both ways of reading stop alike");
 
     const ReadOutcome& r = fast.outcome;
     // Whitespace, digits, signs and points alone leave no byte that can begin no
@@ -176,7 +173,7 @@ void check_record(const char* record) {
 }
 
 void check_report(const std::string& bytes) {
-    read_by(bytes, ReadPath::repeated_pairs_first);
+    read_by(bytes, ReadPath::pair_layouts_first);
     char* report = nullptr;
     std::size_t length = 0;
     output_file = open_memstream(&report, &length);

@@ -228,17 +228,20 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
     std::string too_many;
     for (int k = 0; k < 20000; ++k) too_many += "100 1\n";
     too_many += "200 1\n";
-    // The 20,000th point has a number too long for the fast ways, and more
-    // points follow that they would take.
+    // The 20,000th point is too wide for the fast way, which takes the points
+    // before it and would take those after it.
     std::string last_point_long;
     for (int k = 0; k < 19999; ++k) last_point_long += "100 1\n";
-    last_point_long += "100 123456789012.5\n";
+    last_point_long += "100 123456789012345678901234567890123456789.5\n";
     for (int k = 0; k < 100; ++k) last_point_long += "200 1\n";
+    // 100 Hz and 105 Hz in band 29, and 200 Hz without a PSD value in band 37.
+    const std::string report_without_psd_at_200 =
+        "\r\n \t     100.00 \t  6.0000e-001\r\n \t     200.00 \t  0.0000e+000";
     const RunCase cases[] = {
         {"a letter",     TYPICAL_INPUT + "x300 1\n",   TYPICAL_REPORT,
          "psdbands: a.in:4:1: 'x' cannot begin a number; reading stopped there\n"},
         // The frequency before the comma makes a point without a PSD value.
-        {"a comma",      "100 0.5\n105 0.7\n200 0,25\n", "\r\n \t     100.00 \t  6.0000e-001\r\n \t     200.00 \t  0.0000e+000",
+        {"a comma",      "100 0.5\n105 0.7\n200 0,25\n", report_without_psd_at_200,
          "psdbands: a.in:3:6: ',' cannot begin a number; reading stopped there"
          " (numbers are separated by whitespace, not ',')\n"},
         {"a NUL byte",   TYPICAL_INPUT + std::string(1, '\0'), TYPICAL_REPORT,
@@ -263,11 +266,18 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
         // Not stuck to a number: the comma's purpose is not plain.
         {"a comma after a space", "100 0.5 ,105 0.7\n", "\r\n \t     100.00 \t  5.0000e-001",
          "psdbands: a.in:1:9: ',' cannot begin a number; reading stopped there\n"},
+        // The line of a stray byte, whichever line ends the file has.
+        {"a letter on line 3, LF ends",    "100 0.5\n105 0.7\n200 x\n",       report_without_psd_at_200,
+         "psdbands: a.in:3:5: 'x' cannot begin a number; reading stopped there\n"},
+        {"a letter on line 3, CR LF ends", "100 0.5\r\n105 0.7\r\n200 x\r\n", report_without_psd_at_200,
+         "psdbands: a.in:3:5: 'x' cannot begin a number; reading stopped there\n"},
+        {"a letter on line 3, CR ends",    "100 0.5\r105 0.7\r200 x\r",       report_without_psd_at_200,
+         "psdbands: a.in:3:5: 'x' cannot begin a number; reading stopped there\n"},
         // Only the first 20000 points count; the 20000th frequency ends the report.
         {"too many points", too_many, "\r\n \t     100.00 \t  1.0000e+000",
          "psdbands: a.in:20001:1: more than 20000 points; only the first 20000 are used\n"},
-        // (19,999 + 123,456,789,012.5) / 20,000 = 6,172,840.450575
-        {"too many points, the last one long", last_point_long, "\r\n \t     100.00 \t  6.1728e+006",
+        // (19,999 + 1.2345678901234568e38) / 20,000 = 6.172839450617284e33
+        {"too many points, the last one long", last_point_long, "\r\n \t     100.00 \t  6.1728e+033",
          "psdbands: a.in:20001:1: more than 20000 points; only the first 20000 are used\n"},
     };
     for (const RunCase& c : cases) expect_run(c, 2);

@@ -1,9 +1,12 @@
-// One number taken from bytes in memory: where it ends and its value, by the
-// full scan and by the fast one for short numbers, which must agree bit for bit.
+// One number taken from bytes in memory: where it ends, and its value, by the
+// one-operation path and by the full conversion, which must agree bit for bit with
+// each other and with the C library's correctly rounded strtod.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -17,28 +20,47 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-const unsigned char* bytes_of(const std::string& text) {
-    return reinterpret_cast<const unsigned char*>(text.data());
-}
-
-// Scans text whole: the bytes after it are spaces, which no number takes, so that
-// a fast scan may read SHORT_NUMBER_REACH bytes.
-struct Scanned {
-    std::size_t taken;
-    bool has_digits;
-    double value;
+// text in a heap block of its own, followed by NUMBER_OVERREAD spaces and nothing
+// more, so that a read past what number_value may read is an overflow the
+// address sanitizer reports.
+struct Bytes {
+    explicit Bytes(const std::string& text)
+        : size(text.size() + NUMBER_OVERREAD), block(new unsigned char[size]) {
+        std::memset(block.get(), ' ', size);
+        std::memcpy(block.get(), text.data(), text.size());
+    }
+    const unsigned char* first() const { return block.get(); }
+    std::size_t size;
+    std::unique_ptr<unsigned char[]> block;
 };
 
-Scanned full_scan(const std::string& text, std::size_t length) {
-    const std::string bytes = text + std::string(SHORT_NUMBER_REACH, ' ');
-    const ScannedNumber number = scan_number(bytes_of(bytes), bytes_of(bytes) + length);
-    return {static_cast<std::size_t>(number.end - bytes_of(bytes)), number.has_digits, number.value};
+struct Scanned {
+    NumberShape shape;
+    double value;  // number_value, when the shape has digits
+};
+
+// Scans text, letting the scan read `length` bytes of it.
+Scanned scan(const std::string& text, std::size_t length) {
+    const Bytes bytes(text);
+    const NumberShape shape = scan_number(bytes.first(), bytes.first() + length);
+    return {shape, has_digits(shape) ? number_value(bytes.first(), shape) : 0.0};
+}
+
+// The value the full conversion gives, and the one strtod gives for the text taken.
+void expect_every_conversion_agrees(const std::string& text) {
+    const Bytes bytes(text);
+    const NumberShape shape = scan_number(bytes.first(), bytes.first() + text.size());
+    ASSERT_TRUE(has_digits(shape)) << text;
+    const double value = number_value(bytes.first(), shape);
+    EXPECT_TRUE(same_bits(value, number_value_in_full(bytes.first(), shape))) << text;
+    const std::string taken = text.substr(0, static_cast<std::size_t>(shape.length));
+    EXPECT_TRUE(same_bits(value, std::strtod(taken.c_str(), nullptr))) << text;
 }
 
 TEST(NumberScan, TakesTheGreedyNumber) {
     struct Case {
         const char* text;
-        std::size_t taken;  // bytes taken from the start
+        int taken;  // bytes taken from the start
         bool has_digits;
         double value;
     } cases[] = {
@@ -64,9 +86,9 @@ TEST(NumberScan, TakesTheGreedyNumber) {
         // clang-format on
     };
     for (const Case& c : cases) {
-        const Scanned number = full_scan(c.text, std::strlen(c.text));
-        EXPECT_EQ(number.taken, c.taken) << c.text;
-        EXPECT_EQ(number.has_digits, c.has_digits) << c.text;
+        const Scanned number = scan(c.text, std::strlen(c.text));
+        EXPECT_EQ(number.shape.length, c.taken) << c.text;
+        EXPECT_EQ(has_digits(number.shape), c.has_digits) << c.text;
         if (c.has_digits) {
             EXPECT_TRUE(same_bits(number.value, c.value)) << c.text;
         }
@@ -80,7 +102,7 @@ TEST(NumberScan, StopsAtTheCapAndAtTheEnd) {
         const char* name;
         std::string text;
         std::size_t length;  // bytes the scan may read
-        std::size_t taken;
+        int taken;
         double value;
     } cases[] = {
         // clang-format off
@@ -91,16 +113,16 @@ TEST(NumberScan, StopsAtTheCapAndAtTheEnd) {
         // clang-format on
     };
     for (const Case& c : cases) {
-        const Scanned number = full_scan(c.text, c.length);
-        EXPECT_EQ(number.taken, c.taken) << c.name;
+        const Scanned number = scan(c.text, c.length);
+        EXPECT_EQ(number.shape.length, c.taken) << c.name;
         EXPECT_TRUE(same_bits(number.value, c.value)) << c.name;
     }
 }
 
-TEST(NumberScan, ShortScanTakesTheUsualNumbers) {
+TEST(NumberScan, TheUsualNumbersHaveTheShortForm) {
     struct Case {
         const char* text;
-        bool fast;  // taken by scan_short_number; the full scan's case otherwise
+        bool short_form;  // up to 8 digits and 4 exponent digits
     } cases[] = {
         // clang-format off
         {"1234.5000",        true},
@@ -112,47 +134,42 @@ TEST(NumberScan, ShortScanTakesTheUsualNumbers) {
         {"5.",               true},
         {".25",              true},
         {"1e",               true},
-        {"1234567.1234567",  true},
-        {"12345678.5",       false},  // eight digits before the point may go on
-        {"1.12345678",       false},  // and eight after it
+        {"12345678",         true},
+        {".12345678",        true},
+        {"1.5e300",          true},   // 10^299 is no exact double: the full conversion after all
+        {"9.999999e+37",     true},   // nor 10^31
+        {"1234567.1234567",  false},  // 14 digits
+        {"12345678.5",       false},
+        {"1.12345678",       false},
         {"1e12345",          false},  // five exponent digits
-        {"1.5e300",          false},  // 10^299 is no exact double
-        {"9.999999e+37",     false},  // nor 10^31
-        {".",                false},  // no digit: lost, or the end of input
-        {"-",                false},
         // clang-format on
     };
     for (const Case& c : cases) {
-        const std::string bytes = std::string(c.text) + std::string(SHORT_NUMBER_REACH, ' ');
-        ScannedNumber number{};
-        EXPECT_EQ(scan_short_number(bytes_of(bytes), number), c.fast) << c.text;
-        if (!c.fast) continue;
-        const Scanned full = full_scan(c.text, std::strlen(c.text));
-        EXPECT_EQ(static_cast<std::size_t>(number.end - bytes_of(bytes)), full.taken) << c.text;
-        EXPECT_TRUE(same_bits(number.value, full.value)) << c.text;
+        EXPECT_EQ(scan(c.text, std::strlen(c.text)).shape.short_form, c.short_form) << c.text;
+        expect_every_conversion_agrees(c.text);
     }
 }
 
 // Random short texts over the bytes that make up numbers, and a few that end
-// them: wherever the fast scan takes a number, the full scan takes the same one.
-TEST(NumberScan, ShortScanAgreesWithTheFullScan) {
+// them: wherever a number is taken, both conversions and strtod agree.
+TEST(NumberScan, ConversionsAgreeWithStrtod) {
     const std::string alphabet = "0123456789012345678900000.+-eE \nx";
     std::mt19937_64 random(20261212);
-    int taken_fast = 0;
+    int short_form = 0;
     for (int n = 0; n < 300000; ++n) {
         std::string text;
         const std::size_t length = 1 + random() % 24;
         for (std::size_t k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
-        const std::string bytes = text + std::string(SHORT_NUMBER_REACH, ' ');
-        ScannedNumber number{};
-        if (!scan_short_number(bytes_of(bytes), number)) continue;
-        ++taken_fast;
-        const Scanned full = full_scan(text, text.size());
-        ASSERT_EQ(static_cast<std::size_t>(number.end - bytes_of(bytes)), full.taken) << text;
-        ASSERT_TRUE(full.has_digits) << text;
-        ASSERT_TRUE(same_bits(number.value, full.value)) << text;
+        const Bytes bytes(text);
+        const NumberShape shape = scan_number(bytes.first(), bytes.first() + text.size());
+        if (!has_digits(shape)) continue;
+        short_form += shape.short_form;
+        const double value = number_value(bytes.first(), shape);
+        const std::string taken = text.substr(0, static_cast<std::size_t>(shape.length));
+        ASSERT_TRUE(same_bits(value, number_value_in_full(bytes.first(), shape))) << text;
+        ASSERT_TRUE(same_bits(value, std::strtod(taken.c_str(), nullptr))) << text;
     }
-    EXPECT_GT(taken_fast, 30000);  // the comparison was not empty
+    EXPECT_GT(short_form, 30000);  // the one-operation path was taken often
 }
 
 }  // namespace

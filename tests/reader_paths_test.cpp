@@ -1,7 +1,6 @@
-// The reader's three ways through the input, held against each other: pairs that
-// repeat a learned layout, whole pairs a block at a time, and number by number.
-// Same points, same stop, same line and column, wherever the 64 KiB reads cut
-// the text.
+// The reader's two ways through the input, held against each other: pairs taken
+// a layout at a time, and number by number. Same points, same stop, same line
+// and column, wherever the 64 KiB reads cut the text.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +12,7 @@
 
 #include "run/run_driver.h"
 #include "spectrum/byte_source.h"
-#include "spectrum/repeated_pairs.h"
+#include "spectrum/pair_layouts.h"
 #include "spectrum/spectrum.h"
 #include "test_support.h"
 
@@ -45,23 +44,18 @@ bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-// Every way reads bytes alike; returns what they read.
+// Both ways read bytes alike; returns what they read.
 Read expect_same_by_every_way(const std::string& name, const std::string& bytes) {
     const Read plain = read_by(bytes, ReadPath::number_by_number);
-    Read fast;
-    for (const ReadPath path : {ReadPath::usual_pairs_first, ReadPath::repeated_pairs_first}) {
-        fast = read_by(bytes, path);
-        const std::string way = name + (path == ReadPath::usual_pairs_first ? ", a block at a time"
-                                                                           : ", repeated layouts");
-        EXPECT_EQ(fast.frequency.size(), plain.frequency.size()) << way;
-        EXPECT_TRUE(same_bits(fast.frequency, plain.frequency)) << way;
-        EXPECT_TRUE(same_bits(fast.psd, plain.psd)) << way;
-        EXPECT_EQ(fast.outcome.end, plain.outcome.end) << way;
-        EXPECT_EQ(fast.outcome.line, plain.outcome.line) << way;
-        EXPECT_EQ(fast.outcome.column, plain.outcome.column) << way;
-        EXPECT_EQ(fast.outcome.byte, plain.outcome.byte) << way;
-        EXPECT_EQ(fast.outcome.follows_number, plain.outcome.follows_number) << way;
-    }
+    const Read fast = read_by(bytes, ReadPath::pair_layouts_first);
+    EXPECT_EQ(fast.frequency.size(), plain.frequency.size()) << name;
+    EXPECT_TRUE(same_bits(fast.frequency, plain.frequency)) << name;
+    EXPECT_TRUE(same_bits(fast.psd, plain.psd)) << name;
+    EXPECT_EQ(fast.outcome.end, plain.outcome.end) << name;
+    EXPECT_EQ(fast.outcome.line, plain.outcome.line) << name;
+    EXPECT_EQ(fast.outcome.column, plain.outcome.column) << name;
+    EXPECT_EQ(fast.outcome.byte, plain.outcome.byte) << name;
+    EXPECT_EQ(fast.outcome.follows_number, plain.outcome.follows_number) << name;
     return fast;
 }
 
@@ -102,7 +96,7 @@ TEST(ReaderPaths, AgreeOnUsualAndUnusualTexts) {
         {"more than MAX_POINTS",       usual_lines(MAX_POINTS + 5)},
         {"exactly MAX_POINTS, then x", usual_lines(MAX_POINTS) + "x"},
         {"the last point taken slowly, then usual pairs",
-                                       usual_lines(MAX_POINTS - 1) + "   1000.0  123456789012.5\n" + usual_lines(100)},
+                                       usual_lines(MAX_POINTS - 1) + "   1000.0  123456789012345678901234567890123456789.5\n" + usual_lines(100)},
         {"byte-order mark first",      "\xEF\xBB\xBF" + usual_lines(3000)},
         {"a NUL byte in the text",     usual_lines(3000) + std::string(1, '\0') + usual_lines(5)},
         {"a high byte in the text",    usual_lines(3000) + "\xB5" + usual_lines(5)},
@@ -163,9 +157,9 @@ TEST(ReaderPaths, AgreeOnLayoutsThatRepeatOnlyInPart) {
     for (const Case& c : cases) expect_same_by_every_way(c.name, c.text);
 }
 
-TEST(ReaderPaths, RepeatedLayoutsAreTakenAtOnceAndChangingOnesLeftAlone) {
-    // How many pairs the repeated-layout way takes from the start of a read. It
-    // stops a pair's reach before the read's end, so a few usual pairs are left.
+TEST(ReaderPaths, TheFastWayTakesThePairsThatFitItsRoom) {
+    // How many pairs the fast way takes from the start of a read. It stops a
+    // pair's reach before the read's end, so a few usual pairs are left.
     std::string changing;
     std::string wide;
     std::string long_numbers;
@@ -184,22 +178,32 @@ TEST(ReaderPaths, RepeatedLayoutsAreTakenAtOnceAndChangingOnesLeftAlone) {
         std::int32_t fewest;
         std::int32_t most;
     } cases[] = {
-        {"usual lines",                   usual_lines(100),         96, 100},
-        {"CR LF line ends",               usual_lines(100, "\r\n"), 96, 100},
-        {"a new layout on every line",    changing,                  0,   4},
-        {"pairs wider than a layout",     wide,                      0,   0},
-        {"numbers too long to take fast", long_numbers,              0,   0},
+        {"usual lines",                   usual_lines(100),                      96, 100},
+        {"CR LF line ends",               usual_lines(100, "\r\n"),              96, 100},
+        {"a new layout on every line",    changing,                              96, 100},
+        // 13 digits: converted the long way, but taken all the same.
+        {"numbers longer than a word",    long_numbers,                          96, 100},
+        {"pairs wider than the room",     wide,                                   0,   0},
+        {"a stray byte after 50 pairs",   usual_lines(50) + "x" + usual_lines(50), 50,  50},
+        {"a lone sign after 50 pairs",    usual_lines(50) + "-" + usual_lines(50), 50,  50},
+        {"a comma after a frequency",     usual_lines(50) + "7,5" + usual_lines(50), 50, 50},
     };
     const auto source = std::make_unique<ByteSource>();
+    std::vector<double> frequency(MAX_POINTS);
+    std::vector<double> psd(MAX_POINTS);
     for (const Case& c : cases) {
         std::FILE* const stream = test::stream_holding(c.text);
         source->start(stream);
-        const std::int32_t taken = read_repeated_pairs(*source, 0);
+        const std::int32_t taken = take_pairs_by_layout(*source, frequency.data(), psd.data(), MAX_POINTS);
         EXPECT_GE(taken, c.fewest) << c.name;
         EXPECT_LE(taken, c.most) << c.name;
         std::fclose(stream);
-        test::reset_run_state();
     }
+    // It stores no more than its room.
+    std::FILE* const stream = test::stream_holding(usual_lines(100));
+    source->start(stream);
+    EXPECT_EQ(take_pairs_by_layout(*source, frequency.data(), psd.data(), 7), 7);
+    std::fclose(stream);
 }
 
 TEST(ReaderPaths, ReadsNumbersThatCrossTheEndOfARead) {
@@ -251,6 +255,40 @@ TEST(ReaderPaths, CountsLinesThroughThePairsTakenFast) {
     EXPECT_EQ(read.outcome.column, 10);
     EXPECT_EQ(read.outcome.byte, '#');
     EXPECT_EQ(read.frequency.size(), 15002u);
+}
+
+TEST(ReaderPaths, CountsEveryKindOfLineEndWhereverTheReadsEnd) {
+    // A stray 'x' after 2,000 usual lines, with whitespace up to a line end that
+    // stands around the end of the first 64 KiB read. LF, CR LF and a lone CR
+    // each end one line.
+    const struct Case {
+        const char* name;
+        std::size_t at;    // where the tail starts
+        const char* tail;  // line end and stray byte
+        std::int64_t line;
+        std::int64_t column;
+    } cases[] = {
+        {"LF, last byte of a read",            CHUNK - 1,   "\nx",     2002, 1},
+        {"CR LF cut by a read's end",          CHUNK - 1,   "\r\nx",   2002, 1},
+        {"CR LF ending a read",                CHUNK - 2,   "\r\nx",   2002, 1},
+        {"CR LF opening a read",               CHUNK,       "\r\nx",   2002, 1},
+        {"lone CR, last byte of a read",       CHUNK - 1,   "\r x",    2002, 2},
+        {"CR, CR LF: two line ends",           CHUNK - 1,   "\r\r\nx", 2003, 1},
+        {"LF, CR: two line ends",              CHUNK - 1,   "\n\rx",   2003, 1},
+        // A number this close to the read's end is read after the bytes before it
+        // have left the buffer: the CR is counted on its own.
+        {"lone CR before a number near the end", CHUNK - 101, "\r5 6 x", 2002, 5},
+    };
+    const std::string lines = usual_lines(2000);
+    for (const Case& c : cases) {
+        std::string text = lines;
+        text.resize(c.at, ' ');
+        text += c.tail;
+        const Read read = expect_same_by_every_way(c.name, text);
+        EXPECT_EQ(read.outcome.end, ReadEnd::stray_character) << c.name;
+        EXPECT_EQ(read.outcome.line, c.line) << c.name;
+        EXPECT_EQ(read.outcome.column, c.column) << c.name;
+    }
 }
 
 }  // namespace

@@ -141,6 +141,11 @@ const StrayCase STRAY_TEXTS[] = {
     {"a marker ends its number",     "1e5e5",                    {{1e5, 0}},            1, 4, 'e'},
     {"after a lost sign and point",  "100 -.e5",                 {{100, 0}},            1, 7, 'e'},
     {"columns count CR bytes",       "100 0.5\r\n200 abc",       {{100, 0.5}, {200, 0}}, 2, 5, 'a'},
+    // LF, CR LF and a lone CR each end one line.
+    {"lone CR line ends",            "1 2\r3 4\r5 x",            {{1, 2}, {3, 4}, {5, 0}}, 3, 3, 'x'},
+    {"CR, then LF",                  "1 2\r\n3 4\n5 x",          {{1, 2}, {3, 4}, {5, 0}}, 3, 3, 'x'},
+    {"CR CR: two line ends",         "1 2\r\r5 x",               {{1, 2}, {5, 0}},      3, 3, 'x'},
+    {"LF CR: two line ends",         "1 2\n\r5 x",               {{1, 2}, {5, 0}},      3, 3, 'x'},
     {"a NUL byte",                   std::string("1 2\n3\0 4", 9), {{1, 2}, {3, 0}},    2, 2, 0x00},
     {"the byte 0x1A",                "1 2\x1A",                  {{1, 2}},              1, 4, 0x1A},
     {"a byte from 0x80 up",          "1 2 \xC2\xB5",             {{1, 2}},              1, 5, 0xC2},
@@ -273,9 +278,13 @@ TEST(SpectrumReader, SkipsHeaderLines) {
         expect_points(c.name, c.points);
         EXPECT_EQ(read_outcome.end, c.end) << c.name;
     }
-    // Lines are counted from the top of the file, header included.
+    // Lines are counted from the top of the file, header included; a CR LF that
+    // the 319-character limit cuts after the CR is still one line end.
     read_input("title\r\nunits\r\n1 2 x", 2);
     EXPECT_EQ(read_outcome.line, 3);
+    EXPECT_EQ(read_outcome.column, 5);
+    read_input(std::string(318, 'a') + "\r\n1 2 x", 1);
+    EXPECT_EQ(read_outcome.line, 2);
     EXPECT_EQ(read_outcome.column, 5);
     test::reset_run_state();
 }

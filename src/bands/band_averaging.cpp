@@ -46,19 +46,23 @@ void accumulate_bands() {
     clear_band_totals();
     // Points in file order, so each band's sum rounds in the order its points were
     // read. Files nearly always ascend: the band of the point before, or the one
-    // after it, holds the next point, and that band's totals stay in sum and count
-    // until a point lands elsewhere.
+    // after it, holds the next point. That band's edges and totals are held here
+    // until a point lands elsewhere; the test is holds(band, f).
     int band = 1;
+    double lower = band_table.lower_edge[band];
+    double upper = band_table.upper_edge[band];
     double sum = 0.0;
     std::int32_t count = 0;
     for (std::int32_t point = 0; point < spectrum.point_count; ++point) {
         const double f = spectrum.frequency[point];
-        if (!holds(band, f)) {
+        if (!(f >= lower && f < upper)) {
             const int holding = band_holding(f, band);
             if (holding == 0) continue;
             band_totals.psd_sum[band] = sum;
             band_totals.psd_count[band] = count;
             band = holding;
+            lower = band_table.lower_edge[band];
+            upper = band_table.upper_edge[band];
             sum = band_totals.psd_sum[band];
             count = band_totals.psd_count[band];
         }

@@ -1,7 +1,8 @@
 // Forward, buffered reading of the input stream, a byte at a time or by scanning
-// the buffered bytes in place, with the line and column of the current byte for
-// messages. The only look-back is the current byte itself, which stays current
-// until the reading moves past it.
+// the buffered bytes in place; and the line and column of the current byte, for
+// messages, counted here alone over the bytes the reading has moved past. The only
+// look-back is the current byte itself, which stays current until the reading
+// moves past it.
 #pragma once
 
 #include <array>
@@ -33,7 +34,7 @@ inline constexpr std::array<CharClass, 257> CHAR_CLASSES = [] {
 inline CharClass char_class(int c) { return CHAR_CLASSES[static_cast<std::size_t>(c + 1)]; }
 
 struct SourcePosition {
-    std::int64_t line;    // 1-based; a line ends after each line feed
+    std::int64_t line;    // 1-based; a line ends after an LF, a CR LF or a lone CR
     std::int64_t column;  // 1-based byte within the line
 };
 
@@ -53,31 +54,23 @@ class ByteSource {
         return current_ = refill();
     }
 
-    // Moves past whitespace, counting line feeds; returns the new current byte.
+    // Moves past whitespace; returns the new current byte.
     int skip_whitespace() {
-        if (char_class(current_) != CharClass::whitespace) return current_;
-        // The buffered bytes end with STOP_BYTE and room for a word after it, so
-        // this scan stops at the first byte that is not whitespace, or at the
-        // end of the buffer, without a bounds check.
-        const unsigned char* p = ptr_ - 1;  // the current byte
-        for (;;) {
-            int spaces;
-            do {
-                spaces = leading_spaces(p);
+        while (char_class(current_) == CharClass::whitespace) {
+            // The buffered bytes end with STOP_BYTE, which is no whitespace, and room
+            // for a word after it: this scan stops at the first byte that is not
+            // whitespace, or at the end of the buffer, without a bounds check.
+            const unsigned char* p = ptr_;  // the byte after the current one
+            for (;;) {
+                const int spaces = leading_spaces(p);
                 p += spaces;
-            } while (spaces == WORD_BYTES);
-            if (char_class(*p) != CharClass::whitespace) {
-                move_to(p);
-                if (char_class(current_) != CharClass::whitespace) return current_;
-                p = ptr_ - 1;  // a new chunk that opens with whitespace
-                continue;
+                if (spaces == WORD_BYTES) continue;
+                if (char_class(*p) != CharClass::whitespace) break;
+                ++p;
             }
-            if (*p == '\n') {
-                ++line_;
-                line_start_ = buffer_offset_ + (p - buffer_) + 1;
-            }
-            ++p;
+            move_to(p);
         }
+        return current_;
     }
 
     // The current byte and the buffered bytes after it, for a scan in place.
@@ -97,16 +90,15 @@ class ByteSource {
     }
 
     // The current byte and the bytes buffered after it, without reading more:
-    // the fast ways take what a read brought and leave the next read to the
-    // number-by-number way, which comes after them. Invalidated like a window.
+    // the fast way takes what a read brought and leaves the next read to the
+    // number-by-number way, which comes after it. Invalidated like a window.
     Window buffered() const {
         if (current_ == END_OF_INPUT) return {end_, end_};
         return {ptr_ - 1, end_};
     }
 
     // Makes the byte at `at` current: a byte of the last window, or its end (then
-    // the byte after the window, or END_OF_INPUT). The bytes before it must hold
-    // no line feed.
+    // the byte after the window, or END_OF_INPUT).
     void move_to(const unsigned char* at) {
         if (at < end_) {
             ptr_ = at + 1;
@@ -117,18 +109,6 @@ class ByteSource {
         }
     }
 
-    // Moves to `at` in the last window, or its end, over bytes that hold
-    // line_feeds line feeds, the last of them at last_line_feed (unused when
-    // line_feeds is 0).
-    void move_over(const unsigned char* at, std::int64_t line_feeds,
-                   const unsigned char* last_line_feed) {
-        if (line_feeds > 0) {
-            line_ += line_feeds;
-            line_start_ = buffer_offset_ + (last_line_feed - buffer_) + 1;
-        }
-        move_to(at);
-    }
-
     // Consumes one header line: up to and including a line feed, at most
     // room - 1 bytes, or up to the end of input. Stores them, terminated, in line.
     void read_line(char* line, int room);
@@ -136,13 +116,17 @@ class ByteSource {
     // Moves past a UTF-8 byte-order mark (EF BB BF) when one is current.
     void skip_byte_order_mark();
 
-    SourcePosition position() const;
+    // Where the current byte stands; once the input has ended, where the end does.
+    SourcePosition position();
 
     // True once the stream failed other than at end of file; then it reads as ended.
     bool failed() const { return error_number_ != 0; }
     int error_number() const { return error_number_; }
 
     static constexpr std::size_t CHUNK = 64 * 1024;  // bytes per read
+    // Bytes past the end of a window that a scan in place may read: they hold no
+    // input, and the first of them is neither whitespace nor part of a number.
+    static constexpr std::size_t OVERREAD = WORD_BYTES;
 
   private:
     static constexpr unsigned char STOP_BYTE = 0;
@@ -159,22 +143,25 @@ class ByteSource {
     // Ends the buffered bytes with a byte that is neither whitespace nor part of
     // a number, so that a scan stops at the buffer's end without a bounds check.
     void mark_end() { buffer_[end_ - buffer_] = STOP_BYTE; }
-    std::int64_t offset() const;  // of the current byte, from the start of the file
-    void start_new_line() {
-        ++line_;
-        line_start_ = offset() + 1;
-    }
+    std::int64_t offset_of(const unsigned char* p) const { return buffer_offset_ + (p - buffer_); }
+    // Counts the lines that end in the bytes from counted_ up to `upto`, which the
+    // reading has moved past, and moves counted_ there.
+    void count_lines(const unsigned char* upto);
 
     std::FILE* file_ = nullptr;
-    unsigned char buffer_[CHUNK + WORD_BYTES];  // the bytes read, then STOP_BYTE
+    unsigned char buffer_[CHUNK + OVERREAD];  // the bytes read, then STOP_BYTE
     const unsigned char* ptr_ = buffer_;  // just past the current byte when it is in the buffer
     const unsigned char* end_ = buffer_;
     std::int64_t buffer_offset_ = 0;  // file offset of buffer_[0]
     int current_ = END_OF_INPUT;
     bool drained_ = false;  // the stream has nothing more to give
     int error_number_ = 0;
-    std::int64_t line_ = 1;
-    std::int64_t line_start_ = 0;  // file offset of the current line's first byte
+    // Lines are counted only up to counted_, a byte of the buffer, when a position
+    // is asked for or the bytes before it are about to leave the buffer.
+    const unsigned char* counted_ = buffer_;
+    bool counted_up_to_cr_ = false;  // the byte before counted_ is a CR
+    std::int64_t line_ = 1;          // of the byte at counted_
+    std::int64_t line_start_ = 0;    // file offset of that line's first byte
 };
 
 }  // namespace psdbands

@@ -7,12 +7,14 @@
 #include <limits>
 #include <system_error>
 
+#include "spectrum/spectrum.h"
+
 namespace psdbands {
 
 namespace {
 
 // Mantissa digits, 'e', the exponent's sign and at most 7 exponent digits.
-constexpr std::size_t TEXT_ROOM = 349 + 16;
+constexpr std::size_t TEXT_ROOM = MAX_NUMBER_CHARS + 16;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Conversion of a number text of the input format to the nearest double.
 #pragma once
 
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,6 +32,9 @@ inline constexpr std::uint64_t MAX_EXACT_INTEGER = std::uint64_t{1} << 53;
 // With integer <= MAX_EXACT_INTEGER and |scale| <= MAX_EXACT_POWER, integer and
 // 10^|scale| are both exact doubles, and the one rounding of their product or
 // quotient gives the double nearest to (negative ? -1 : 1) * integer * 10^scale.
+// That holds only if the product or quotient is rounded to double at once: kept
+// wider, it would be rounded twice.
+static_assert(FLT_EVAL_METHOD == 0, "intermediates must round to double");
 inline double exact_decimal_value(bool negative, std::uint64_t integer, long scale) {
     static constexpr double EXACT_POWERS_OF_TEN[] = {
         1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,

@@ -1,5 +1,6 @@
-// One number of the input format taken from bytes in memory: the greedy syntax,
-// the cap of MAX_NUMBER_CHARS characters after the sign, and the number's value.
+// One number of the input format found in bytes in memory: its shape, where each
+// of its parts stands, found by the one scanner of the number syntax; and its
+// value, the nearest double, read from the bytes at the places the shape gives.
 #pragma once
 
 #include <cstdint>
@@ -9,86 +10,80 @@
 
 namespace psdbands {
 
-struct ScannedNumber {
-    const unsigned char* end;  // the first byte not taken
-    bool has_digits;           // false: only a sign, a point or both were taken
-    double value;              // with has_digits, the nearest double; else 0.0
+// Where the parts of one number stand, as offsets from its first byte (its sign,
+// or its first digit or point). Bytes that repeat a shape elsewhere, the same
+// bytes in the same places with only other digits, scan to the same shape.
+struct NumberShape {
+    int length;               // bytes taken: the byte there is the first not taken
+    bool negative;
+    int integer_at;           // the digits before the point
+    int integer_digits;
+    int fraction_at;          // the digits after the point, or where they would stand
+    int fraction_digits;
+    bool exponent_negative;
+    int exponent_at;          // the exponent's digits, or where they would stand
+    int exponent_digits;      // 0 also after a marker without digits: no exponent
+    // Worked out once with the shape, for the one-operation path of number_value:
+    // set for the usual number, at most SHORT_MANTISSA_DIGITS digits and at most
+    // SHORT_EXPONENT_DIGITS exponent digits.
+    bool short_form;
+    std::uint64_t integer_bytes;  // in a word read at the integer digits, their bytes
+    int digits_shift;             // moves the digits, gathered in a word, to its top
+    int exponent_shift;           // moves the exponent's digits, read as a word, to its top
 };
 
-// Takes a number greedily from first, which must lie before end; reads no byte at
-// or past end, nor past the MAX_NUMBER_CHARS characters after the sign. An
-// exponent marker without digits, signed or not, is taken and means no exponent.
-ScannedNumber scan_number(const unsigned char* first, const unsigned char* end);
-
-// The digits of a short mantissa as one integer, the point dropped: the
-// integer_digits digits that open integer_word, then the fraction_digits digits
-// that open fraction_word (each 0 to 7, 1 to 14 in all). Bytes after those
-// digits do not matter.
-inline std::uint64_t mantissa_value(std::uint64_t integer_word, int integer_digits,
-                                    std::uint64_t fraction_word, int fraction_digits) {
-    // Up to eight digits spliced into one word and converted at once, more in two parts.
-    const int digits = integer_digits + fraction_digits;
-    if (digits <= WORD_BYTES)
-        return leading_digits_value((integer_word & ((std::uint64_t{1} << (8 * integer_digits)) - 1)) |
-                                        fraction_word << (8 * integer_digits),
-                                    digits);
-    return leading_digits_value(integer_word, integer_digits) * WORD_POWERS_OF_TEN[fraction_digits] +
-           leading_digits_value(fraction_word, fraction_digits);
+// False when only a sign, a point or both were taken, or nothing.
+inline bool has_digits(const NumberShape& shape) {
+    return shape.integer_digits + shape.fraction_digits > 0;
 }
 
-// Exponent digits that a short number may have.
-inline constexpr int MAX_SHORT_EXPONENT_DIGITS = 4;
+// The shape of the number that opens the bytes from first to end, taken greedily:
+// it ends at the first byte that cannot continue it, or once it has taken
+// MAX_NUMBER_CHARS characters after its sign. Reads no byte at or past end. An
+// exponent marker without digits, signed or not, is taken.
+NumberShape scan_number(const unsigned char* first, const unsigned char* end);
 
-// Bytes that scan_short_number may read from first on.
-inline constexpr int SHORT_NUMBER_REACH = 32;
+// Bytes after a number that number_value may read; they need not be input.
+inline constexpr int NUMBER_OVERREAD = WORD_BYTES;
 
-// The usual number, taken the fast way: at most 7 digits before the point and 7
-// after it, at most 4 exponent digits, and a value that the exact path gives.
-// Reads at most SHORT_NUMBER_REACH bytes from first, all of which must be input
-// (so none lies past the input's end). Sets number as scan_number would and
-// returns true; returns false, number untouched, for anything else.
-inline bool scan_short_number(const unsigned char* first, ScannedNumber& number) {
-    const unsigned char* p = first;
-    const bool negative = *p == '-';
-    p += negative || *p == '+';
-    const std::uint64_t integer_word = word_at(p);
-    const int integer_digits = leading_digit_count(integer_word);
-    if (integer_digits == WORD_BYTES) return false;  // the digits may go on past the word
-    p += integer_digits;
-    std::uint64_t fraction_word = 0;
-    int fraction_digits = 0;
-    if (*p == '.') {
-        fraction_word = word_at(p + 1);
-        fraction_digits = leading_digit_count(fraction_word);
-        if (fraction_digits == WORD_BYTES) return false;
-        p += 1 + fraction_digits;
-    }
-    if (integer_digits + fraction_digits == 0) return false;  // a sign or a point alone
-    const std::uint64_t integer =
-        mantissa_value(integer_word, integer_digits, fraction_word, fraction_digits);
-    long scale = -fraction_digits;
-    if (*p == 'e' || *p == 'E') {
-        ++p;
-        const bool exponent_negative = *p == '-';
-        p += exponent_negative || *p == '+';
-        long exponent = 0;
-        const unsigned char* const exponent_first = p;
-        for (; digit_value(*p) <= 9; ++p) {
-            if (p - exponent_first == MAX_SHORT_EXPONENT_DIGITS) return false;
-            exponent = exponent * 10 + static_cast<long>(digit_value(*p));
+// Digits that number_value gathers into one word, and exponent digits it takes.
+inline constexpr int SHORT_MANTISSA_DIGITS = WORD_BYTES;
+inline constexpr int SHORT_EXPONENT_DIGITS = 4;
+
+// number_value for the numbers that number_value does not take itself: any
+// count of digits, and exponents up to the cap.
+double number_value_in_full(const unsigned char* first, const NumberShape& shape);
+
+// The value of the number at first whose shape is shape, which has digits: the
+// double nearest to it, ties to even; an infinity or a signed zero beyond the
+// range of a double. Reads the number's bytes and up to NUMBER_OVERREAD after it.
+// The usual number is converted here in one operation, when the exact path can
+// take it; every other goes to number_value_in_full.
+inline double number_value(const unsigned char* first, const NumberShape& shape) {
+    if (shape.short_form) {
+        // The digits before the point from the word at them, those after it from
+        // the word one byte further on, which steps over the point. Without a point
+        // there are no digits after it, and the second word does not matter. That
+        // word ends at integer[WORD_BYTES], the word of the exponent's digits
+        // WORD_BYTES - 1 bytes after their first; the number holds the byte at
+        // integer and the exponent's first digit, so neither word reads more than
+        // NUMBER_OVERREAD bytes past it.
+        const unsigned char* const integer = first + shape.integer_at;
+        const std::uint64_t digits = (word_at(integer) & shape.integer_bytes) |
+                                     (word_at(integer + 1) & ~shape.integer_bytes);
+        long scale = -shape.fraction_digits;
+        if (shape.exponent_digits > 0) {
+            const long exponent = static_cast<long>(aligned_digits_value(
+                (word_at(first + shape.exponent_at) - ZERO_DIGITS) << shape.exponent_shift));
+            scale += shape.exponent_negative ? -exponent : exponent;
         }
-        scale += exponent_negative ? -exponent : exponent;
+        double value = 0.0;
+        if (exact_decimal_to_double(shape.negative,
+                                    aligned_digits_value((digits - ZERO_DIGITS) << shape.digits_shift),
+                                    scale, value))
+            return value;
     }
-    // Every word read begins at most 1 + 7 + 1 = 9 bytes after first, and every
-    // byte read lies at most 1 + 7 + 1 + 7 + 2 + 4 = 22 bytes after it: all
-    // within SHORT_NUMBER_REACH.
-    static_assert(9 + WORD_BYTES <= SHORT_NUMBER_REACH && 22 < SHORT_NUMBER_REACH,
-                  "every byte read lies within reach");
-    static_assert(MAX_SHORT_EXPONENT_DIGITS == 4, "the reach above counts four exponent digits");
-    double value = 0.0;
-    if (!exact_decimal_to_double(negative, integer, scale, value)) return false;
-    number = {p, true, value};
-    return true;
+    return number_value_in_full(first, shape);
 }
 
 }  // namespace psdbands

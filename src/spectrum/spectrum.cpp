@@ -8,9 +8,8 @@
 #include "run/run_driver.h"
 #include "spectrum/byte_source.h"
 #include "spectrum/number_scan.h"
+#include "spectrum/pair_layouts.h"
 #include "spectrum/point_pages.h"
-#include "spectrum/repeated_pairs.h"
-#include "spectrum/usual_pairs.h"
 
 namespace psdbands {
 
@@ -52,14 +51,14 @@ NumberRead read_number(double& value) {
     // The sign and every character the number may take, scanned in place.
     static_assert(1 + MAX_NUMBER_CHARS < ByteSource::CHUNK, "a whole number fits the buffer");
     const ByteSource::Window window = source.window(1 + MAX_NUMBER_CHARS);
-    ScannedNumber number;
-    if (window.end - window.first < SHORT_NUMBER_REACH || !scan_short_number(window.first, number))
-        number = scan_number(window.first, window.end);
-    source.move_to(number.end);
-    past_number = number.has_digits;
-    if (!number.has_digits)
+    const NumberShape shape = scan_number(window.first, window.end);
+    // The bytes past the window that number_value may read are the buffer's own.
+    static_assert(NUMBER_OVERREAD <= ByteSource::OVERREAD, "a number's value is read within the buffer");
+    if (has_digits(shape)) value = number_value(window.first, shape);
+    source.move_to(window.first + shape.length);
+    past_number = has_digits(shape);
+    if (!has_digits(shape))
         return source.current() == END_OF_INPUT ? NumberRead::input_ended : NumberRead::lost;
-    value = number.value;
     return NumberRead::number;
 }
 
@@ -99,7 +98,7 @@ void skip_header_lines() {
     source.skip_byte_order_mark();
 }
 
-void read_spectrum() { read_spectrum_by(ReadPath::repeated_pairs_first); }
+void read_spectrum() { read_spectrum_by(ReadPath::pair_layouts_first); }
 
 void read_spectrum_by(ReadPath path) {
     if (!source.reads(input_file)) {
@@ -115,14 +114,16 @@ void read_spectrum_by(ReadPath path) {
     past_number = false;
     prepare_point_pages(input_file);
 
+    std::int32_t k = 0;
     for (;;) {
-        const std::int32_t before_fast_ways = spectrum.point_count;
-        if (path == ReadPath::repeated_pairs_first)
-            spectrum.point_count = read_repeated_pairs(source, spectrum.point_count);
-        if (path != ReadPath::number_by_number)
-            spectrum.point_count = read_usual_pairs(source, spectrum.point_count);
-        const std::int32_t k = spectrum.point_count;
-        if (k != before_fast_ways) past_number = true;  // they stop just past a pair
+        if (path == ReadPath::pair_layouts_first) {
+            const std::int32_t taken =
+                take_pairs_by_layout(source, spectrum.frequency + k, spectrum.psd + k, MAX_POINTS - k);
+            if (taken > 0) past_number = true;  // it stops just past a pair
+            k += taken;
+        }
+        // Reading stops at MAX_POINTS here alone: the fast way fills no more than
+        // the room it is given.
         if (k == MAX_POINTS) {
             check_for_more_points();
             break;
@@ -135,8 +136,9 @@ void read_spectrum_by(ReadPath path) {
         }
         // A frequency without a PSD value keeps 0.0 there; so does a lost sign or point.
         if (first == NumberRead::number) read_number(spectrum.psd[k]);
-        spectrum.point_count = k + 1;
+        ++k;
     }
+    spectrum.point_count = k;
     if (source.failed()) {
         const SourcePosition at = source.position();
         read_outcome =

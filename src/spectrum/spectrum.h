@@ -47,12 +47,12 @@ void skip_header_lines();
 // spectrum and read_outcome.
 void read_spectrum();
 
-// The ways read_spectrum can take the pairs. All give the same spectrum and
-// outcome from the same bytes; number by number is the reference, and each fast
-// way hands every pair it cannot take to the ways after it.
+// The two ways read_spectrum can take the pairs; both give the same spectrum and
+// outcome from the same bytes. Number by number is the reference: plain, and able
+// to take anything. The fast way takes whole pairs a layout at a time wherever
+// they fit its room, and hands every other pair to number by number.
 enum class ReadPath {
-    repeated_pairs_first,  // pairs that repeat the layout of the pair before, then as below
-    usual_pairs_first,     // whole pairs of short numbers a block at a time, where they come
+    pair_layouts_first,
     number_by_number,
 };
 
