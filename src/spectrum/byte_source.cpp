@@ -126,12 +126,15 @@ void ByteSource::count_lines(const unsigned char* upto) {
         ends += count_bytes(rest, upto, is_line_feed);
     else
         ends += count_bytes(rest, upto, ends_line);
-    // The line that goes on starts after the last CR or LF.
-    for (const unsigned char* p = upto; p > counted_; --p) {
-        if (p[-1] == '\r' || p[-1] == '\n') {
-            line_start_ = offset_of(p);
-            break;
-        }
+    // The line that goes on starts after the last CR or LF. With no line end
+    // counted, the only one there can be is an LF that completes a CR LF, first.
+    if (ends == 0) {
+        if (*counted_ == '\n') line_start_ = offset_of(counted_ + 1);
+    } else {
+        // A line end was counted, so a CR or LF in the range stops this search.
+        const unsigned char* p = upto;
+        while (p[-1] != '\r' && p[-1] != '\n') --p;
+        line_start_ = offset_of(p);
     }
     line_ += ends;
     counted_up_to_cr_ = upto[-1] == '\r';

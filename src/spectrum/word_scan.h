@@ -1,6 +1,6 @@
 // Eight input bytes examined at once: the run of spaces, or of digits, that
-// opens them, and the value of those digits. The reader's hot loops use these
-// instead of a test per byte.
+// opens them, and the value of up to eight digits. The reader's hot loops use
+// these instead of a test per byte.
 #pragma once
 
 #include <cstdint>
@@ -53,30 +53,6 @@ inline std::uint64_t aligned_digits_value(std::uint64_t v) {
     return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
             (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
            32;
-}
-
-// The shift that moves the lowest count bytes of a word (1 to 8) to its top.
-inline int alignment_shift(int count) { return 8 * (WORD_BYTES - count); }
-
-// The lowest count bytes of word (1 to 8, all digits) as a decimal integer,
-// below 10^8; the bytes above them do not matter.
-inline std::uint64_t leading_digits_value(std::uint64_t word, int count) {
-    // The digit values, moved up so that the zero bytes below them read as
-    // leading zeros. A borrow can start only above the digits, and leaves the word.
-    return aligned_digits_value((word - ZERO_DIGITS) << alignment_shift(count));
-}
-
-inline constexpr std::uint64_t WORD_POWERS_OF_TEN[] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-static_assert(sizeof WORD_POWERS_OF_TEN / sizeof WORD_POWERS_OF_TEN[0] == WORD_BYTES + 1);
-
-// Folds the digits that open the eight bytes at p into integer (integer * 10^n
-// plus their value, wrapping modulo 2^64) and returns how many there are (0 to 8).
-inline int fold_leading_digits(const unsigned char* p, std::uint64_t& integer) {
-    const std::uint64_t word = word_at(p);
-    const int count = leading_digit_count(word);
-    if (count > 0) integer = integer * WORD_POWERS_OF_TEN[count] + leading_digits_value(word, count);
-    return count;
 }
 
 }  // namespace psdbands
