@@ -66,7 +66,7 @@ NumberShape scan_number(const unsigned char* first, const unsigned char* end) {
                                   ? ~std::uint64_t{0}
                                   : (std::uint64_t{1} << (8 * shape.integer_digits)) - 1;
         shape.digits_shift = 8 * (WORD_BYTES - digits);
-        shape.exponent_shift = 8 * (WORD_BYTES - shape.exponent_digits);
+        shape.exponent_shift = 8 * (SHORT_EXPONENT_DIGITS - shape.exponent_digits);
     }
     return shape;
 }

@@ -73,8 +73,10 @@ inline double number_value(const unsigned char* first, const NumberShape& shape)
                                      (word_at(integer + 1) & ~shape.integer_bytes);
         long scale = -shape.fraction_digits;
         if (shape.exponent_digits > 0) {
-            const long exponent = static_cast<long>(aligned_digits_value(
-                (word_at(first + shape.exponent_at) - ZERO_DIGITS) << shape.exponent_shift));
+            const long exponent = static_cast<long>(aligned_four_digits_value(
+                (static_cast<std::uint32_t>(word_at(first + shape.exponent_at)) -
+                 static_cast<std::uint32_t>(ZERO_DIGITS))
+                << shape.exponent_shift));
             scale += shape.exponent_negative ? -exponent : exponent;
         }
         double value = 0.0;

@@ -55,4 +55,12 @@ inline std::uint64_t aligned_digits_value(std::uint64_t v) {
            32;
 }
 
+// The digit values in the high bytes of the 32-bit v, as a decimal integer below
+// 10^4; the bytes below them must be 0, and read as leading zeros.
+inline std::uint32_t aligned_four_digits_value(std::uint32_t v) {
+    // Pairs, then the two combined.
+    v = v * 10 + (v >> 8);
+    return ((v & 0x00FF00FF) * (1 + (100u << 16))) >> 16;
+}
+
 }  // namespace psdbands
