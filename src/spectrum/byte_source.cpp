@@ -18,7 +18,7 @@ unsigned char ends_line(const unsigned char* p) {
 
 unsigned char is_line_feed(const unsigned char* p) { return *p == '\n'; }
 
-// The sum of test(p), 0 or 1, over the bytes p from first to last. Summed for
+// The sum of test(q), 0 or 1, over the bytes q from p to last. Summed for
 // LANES bytes side by side, a byte-wide sum each, which the compilers keep in
 // vector registers; LANE_ROWS rows at most, so that no sum overflows.
 template <typename Test>

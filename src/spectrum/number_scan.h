@@ -29,7 +29,7 @@ struct NumberShape {
     bool short_form;
     std::uint64_t integer_bytes;  // in a word read at the integer digits, their bytes
     int digits_shift;             // moves the digits, gathered in a word, to its top
-    int exponent_shift;           // moves the exponent's digits, read as a word, to its top
+    int exponent_shift;           // moves the exponent's digits, in 32 bits, to their top
 };
 
 // False when only a sign, a point or both were taken, or nothing.
@@ -46,9 +46,11 @@ NumberShape scan_number(const unsigned char* first, const unsigned char* end);
 // Bytes after a number that number_value may read; they need not be input.
 inline constexpr int NUMBER_OVERREAD = WORD_BYTES;
 
-// Digits that number_value gathers into one word, and exponent digits it takes.
+// Digits that number_value gathers into one word, and exponent digits it gathers
+// into 32 bits.
 inline constexpr int SHORT_MANTISSA_DIGITS = WORD_BYTES;
 inline constexpr int SHORT_EXPONENT_DIGITS = 4;
+static_assert(SHORT_EXPONENT_DIGITS <= 4, "the exponent's digits fit 32 bits");
 
 // number_value for the numbers that number_value does not take itself: any
 // count of digits, and exponents up to the cap.
@@ -63,11 +65,9 @@ inline double number_value(const unsigned char* first, const NumberShape& shape)
     if (shape.short_form) {
         // The digits before the point from the word at them, those after it from
         // the word one byte further on, which steps over the point. Without a point
-        // there are no digits after it, and the second word does not matter. That
-        // word ends at integer[WORD_BYTES], the word of the exponent's digits
-        // WORD_BYTES - 1 bytes after their first; the number holds the byte at
-        // integer and the exponent's first digit, so neither word reads more than
-        // NUMBER_OVERREAD bytes past it.
+        // there are no digits after it, and the second word does not matter. Each
+        // word read starts at the number's end at the latest, so none reaches more
+        // than NUMBER_OVERREAD bytes past it.
         const unsigned char* const integer = first + shape.integer_at;
         const std::uint64_t digits = (word_at(integer) & shape.integer_bytes) |
                                      (word_at(integer + 1) & ~shape.integer_bytes);
