@@ -5,6 +5,7 @@
 // scan to the same shapes: only the digits' values differ between such pairs.
 #include "spectrum/pair_layouts.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,21 +21,27 @@ constexpr int PAIR_ROOM = 32;
 // Bytes read from a pair's start: the room, and what number_value reads past a number.
 constexpr std::ptrdiff_t PAIR_REACH = PAIR_ROOM + NUMBER_OVERREAD;
 
-// Sixteen bytes handled as one value: the compilers' vector extension, which
-// becomes one instruction per operation where the processor has such registers
-// and a loop over the bytes where it has not.
+// GCC and clang check a pair sixteen bytes at a time through their vector
+// extension; other compilers, and builds made with PSDBANDS_PLAIN_CPP to test
+// that form, a byte at a time.
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(PSDBANDS_PLAIN_CPP)
+#define PSDBANDS_VECTOR_CHECK 1
+// Becomes one instruction per operation where the processor has such registers.
 using SixteenBytes = unsigned char __attribute__((vector_size(16)));
 using TwoWords = std::uint64_t __attribute__((vector_size(16)));
 constexpr int HALVES = PAIR_ROOM / 16;
 static_assert(HALVES * 16 == PAIR_ROOM, "the room is checked sixteen bytes at a time");
+#else
+#define PSDBANDS_VECTOR_CHECK 0
+#endif
 
 struct PairLayout {
     // Byte i of a pair in this layout, xor pattern[i], is at most tolerance[i].
     // pattern holds '0' for a digit and the byte itself for any other byte of the
     // pair, tolerance 9 for a digit ('0' to '9' xor '0' are 0 to 9, no other byte
     // gives those) and 0 for any other byte; past the pair, tolerance is 255.
-    SixteenBytes pattern[HALVES];
-    SixteenBytes tolerance[HALVES];
+    alignas(16) unsigned char pattern[PAIR_ROOM];
+    alignas(16) unsigned char tolerance[PAIR_ROOM];
     int length;  // bytes of the whitespace and the pair; the byte after them is checked too
     int frequency_at;
     int psd_at;
@@ -63,29 +70,41 @@ bool learn_layout(const unsigned char* pair, PairLayout& layout) {
         !take_number(layout.psd_at, layout.psd))
         return false;
     layout.length = static_cast<int>(p - pair);
-    unsigned char pattern[PAIR_ROOM];
-    unsigned char tolerance[PAIR_ROOM];
     for (int i = 0; i < PAIR_ROOM; ++i) {
         const bool in_pair = i <= layout.length;
         const bool digit = digit_value(pair[i]) <= 9;
-        pattern[i] = in_pair && !digit ? pair[i] : '0';
-        tolerance[i] = !in_pair ? 255 : digit ? 9 : 0;
+        layout.pattern[i] = in_pair && !digit ? pair[i] : '0';
+        layout.tolerance[i] = !in_pair ? 255 : digit ? 9 : 0;
     }
-    std::memcpy(layout.pattern, pattern, sizeof pattern);
-    std::memcpy(layout.tolerance, tolerance, sizeof tolerance);
     return true;
 }
 
 // True if the bytes at pair repeat the layout.
 bool repeats_layout(const unsigned char* pair, const PairLayout& layout) {
+#if PSDBANDS_VECTOR_CHECK
     SixteenBytes beyond = {};
     for (int half = 0; half < HALVES; ++half) {
-        SixteenBytes bytes;
+        SixteenBytes bytes, pattern, tolerance;
         std::memcpy(&bytes, pair + 16 * half, sizeof bytes);
-        beyond |= (SixteenBytes)((bytes ^ layout.pattern[half]) > layout.tolerance[half]);
+        std::memcpy(&pattern, layout.pattern + 16 * half, sizeof pattern);
+        std::memcpy(&tolerance, layout.tolerance + 16 * half, sizeof tolerance);
+        beyond |= (SixteenBytes)((bytes ^ pattern) > tolerance);
     }
     const TwoWords words = (TwoWords)beyond;
     return (words[0] | words[1]) == 0;
+#else
+    // Every byte is looked at, with no early exit, so that a compiler may check
+    // them many at a time; what a byte lies beyond its tolerance, 0 within it.
+    unsigned char beyond[PAIR_ROOM];
+    for (int i = 0; i < PAIR_ROOM; ++i) {
+        const unsigned char x = static_cast<unsigned char>(pair[i] ^ layout.pattern[i]);
+        beyond[i] = static_cast<unsigned char>(std::max(x, layout.tolerance[i]) - layout.tolerance[i]);
+    }
+    std::uint64_t words[4];
+    static_assert(sizeof words == PAIR_ROOM, "four words hold the room");
+    std::memcpy(words, beyond, sizeof words);
+    return (words[0] | words[1] | words[2] | words[3]) == 0;
+#endif
 }
 
 }  // namespace
