@@ -219,6 +219,24 @@ TEST(PlotProgram, FilesNamedOnTheCommandLine) {
     }
 }
 
+// With standard output closed, no picture may take its descriptor and then the
+// "Wrote" lines; with its reader gone, every file is still drawn.
+TEST(PlotProgram, PicturesWithStandardOutputGone) {
+    const std::vector<std::string> args = {"run1.txt", "run2.txt"};
+    test::TempFolder reference;
+    for (const std::string& name : args) reference.write(name, TYPICAL_INPUT);
+    ASSERT_EQ(run_plot(reference, args).status, 0);
+    for (const test::Stdout output : {test::Stdout::closed, test::Stdout::broken_pipe}) {
+        test::TempFolder folder;
+        for (const std::string& name : args) folder.write(name, TYPICAL_INPUT);
+        const test::ProgramResult run =
+            test::run_in(folder, plot_program, test::Stdin::closed, args, output);
+        EXPECT_EQ(run.status, 0);
+        for (const char* picture : {"run1.svg", "run2.svg"})
+            EXPECT_EQ(folder.read(picture), reference.read(picture)) << picture;
+    }
+}
+
 // When the picture holds less than the file, or the report less than the picture,
 // its captions say so in the words of the standard-error lines, in their order.
 TEST(PlotProgram, CaptionsSayWhatStandardErrorSays) {

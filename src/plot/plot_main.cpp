@@ -132,6 +132,7 @@ int worse(int a, int b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hold_standard_descriptors();  // no picture may take the place of standard output
     run_settings.header_line_count = 0;
     fill_centre_frequencies();
     compute_band_edges();

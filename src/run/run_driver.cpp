@@ -77,10 +77,19 @@ const char* stray_byte_hint(const ReadOutcome& r) {
     return "";
 }
 
-// A standard descriptor left closed by the caller is the next one that an open
-// hands out: "a.out" could become descriptor 1 and take in whatever standard
-// output still held. /dev/null takes the place of each closed one. A closed
-// standard output is remembered, since nobody reads the transcript.
+// Writes out the transcript, complete at this point and before "a.out" is opened,
+// so that nothing of it is left to be written later; says once on standard error
+// when it could not be written.
+void write_out_transcript() {
+    int error_number = closed_standard_output_error;
+    errno = 0;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && error_number == 0)
+        error_number = errno != 0 ? errno : EIO;
+    if (error_number != 0) print_problem_errno("cannot write", STANDARD_OUTPUT_NAME, error_number);
+}
+
+}  // namespace
+
 void hold_standard_descriptors() {
 #if PSDBANDS_POSIX
     for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
@@ -96,19 +105,6 @@ void hold_standard_descriptors() {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
-
-// Writes out the transcript, complete at this point and before "a.out" is opened,
-// so that nothing of it is left to be written later; says once on standard error
-// when it could not be written.
-void write_out_transcript() {
-    int error_number = closed_standard_output_error;
-    errno = 0;
-    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && error_number == 0)
-        error_number = errno != 0 ? errno : EIO;
-    if (error_number != 0) print_problem_errno("cannot write", STANDARD_OUTPUT_NAME, error_number);
-}
-
-}  // namespace
 
 void print_problem_errno(const char* what, const char* path, int error_number) {
     char text[2 * PATH_BUFFER + 128];

@@ -38,6 +38,14 @@ inline constexpr int EXIT_CLOSE_FAILED = -1;   // writing or closing "a.out" fai
 // file takes one of their numbers.
 void prepare_run();
 
+// A standard descriptor left closed by the caller is the next one that an open
+// hands out: an output file could become descriptor 1 and take in whatever
+// standard output still held. /dev/null takes the place of each closed one; a
+// closed standard output is remembered, to be told once the transcript is done.
+// A reader of standard output that has gone is then told like any failed write,
+// instead of ending the run (SIGPIPE is ignored). prepare_run starts with this.
+void hold_standard_descriptors();
+
 // Opens run_settings.input_path for binary reading into input_file. Returns 0, or
 // the errno of the failed open (input_file then null); a directory is EISDIR.
 int open_input_file();
