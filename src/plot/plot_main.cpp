@@ -35,13 +35,7 @@ std::vector<std::string> pictures_written;
 // says so on standard error when it would.
 bool picture_would_replace(const char* input_path, const std::string& picture_path) {
     const char* picture = picture_path.c_str();
-    if (same_file(input_path, picture)) {
-        char text[2 * PATH_BUFFER + 64];
-        std::snprintf(text, sizeof text, "%s is the same file as %s; it is left as it is",
-                      picture, input_path);
-        print_problem(text);
-        return true;
-    }
+    if (refuse_same_file(input_path, picture)) return true;
     for (const std::string& earlier : pictures_written) {
         if (!same_file(earlier.c_str(), picture)) continue;
         const std::string text = picture_path + " holds the picture of an earlier file; " +

@@ -134,9 +134,16 @@ std::string summary_text(const PlotInput& input) {
     return text;
 }
 
+// What the drawing left out, counted as each point and band is decided.
+struct LeftOut {
+    int psd_not_positive = 0;  // points with a PSD of zero or below
+    int other_points = 0;      // points left out for their frequency or an infinite value
+    int bands = 0;
+};
+
 // What the caller says about the reading and the report, then one line per kind of
 // thing left out of the picture, or the note that there is no data.
-std::vector<std::string> caption_lines(const PlotInput& input) {
+std::vector<std::string> caption_lines(const PlotInput& input, const LeftOut& left_out) {
     std::vector<std::string> lines;
     if (input.read_stop != nullptr) lines.push_back(input.read_stop);
     if (input.report_shortfall != nullptr) lines.push_back(input.report_shortfall);
@@ -146,35 +153,21 @@ std::vector<std::string> caption_lines(const PlotInput& input) {
                             : std::string("No data: ") + input.source_name + " holds no points.");
         return lines;
     }
-    int psd_not_positive = 0;
-    int other_not_drawable = 0;
-    for (int k = 0; k < input.point_count; ++k) {
-        const double psd = input.psd[k];
-        if (psd <= 0.0) {
-            ++psd_not_positive;
-        } else if (!point_drawable(input.frequency[k], psd)) {
-            ++other_not_drawable;
-        }
-    }
-    int bands_not_drawable = 0;
-    for (int b = 0; b < input.band_count; ++b) {
-        if (!band_drawable(input.bands[b])) ++bands_not_drawable;
-    }
-    if (psd_not_positive > 0) {
+    if (left_out.psd_not_positive > 0) {
         std::string line;
-        append_count(line, psd_not_positive, "point", "points");
+        append_count(line, left_out.psd_not_positive, "point", "points");
         lines.push_back(line + " with a PSD of zero or below left out of the line: a log axis"
                                " cannot show them.");
     }
-    if (other_not_drawable > 0) {
+    if (left_out.other_points > 0) {
         std::string line;
-        append_count(line, other_not_drawable, "point", "points");
+        append_count(line, left_out.other_points, "point", "points");
         lines.push_back(line + " with a frequency of zero or below, or a value that is not"
                                " finite, left out of the line.");
     }
-    if (bands_not_drawable > 0) {
+    if (left_out.bands > 0) {
         std::string line;
-        append_count(line, bands_not_drawable, "band", "bands");
+        append_count(line, left_out.bands, "band", "bands");
         lines.push_back(line + " with a mean of zero or below, or not finite, not drawn.");
     }
     return lines;
@@ -184,6 +177,7 @@ std::vector<std::string> caption_lines(const PlotInput& input) {
 
 PlotModel build_plot_model(const PlotInput& input) {
     PlotModel model;
+    LeftOut left_out;
     Range x;
     Range y;
     bool run_open = false;  // whether the last point joined a run
@@ -191,6 +185,7 @@ PlotModel build_plot_model(const PlotInput& input) {
         const double frequency = input.frequency[k];
         const double psd = input.psd[k];
         if (!point_drawable(frequency, psd)) {
+            ++(psd <= 0.0 ? left_out.psd_not_positive : left_out.other_points);
             run_open = false;
             continue;
         }
@@ -202,7 +197,10 @@ PlotModel build_plot_model(const PlotInput& input) {
     }
     for (int b = 0; b < input.band_count; ++b) {
         const ReportedBand& band = input.bands[b];
-        if (!band_drawable(band)) continue;
+        if (!band_drawable(band)) {
+            ++left_out.bands;
+            continue;
+        }
         model.steps.push_back(band);
         x.add(band.lower_edge);
         x.add(band.upper_edge);
@@ -212,7 +210,7 @@ PlotModel build_plot_model(const PlotInput& input) {
     model.psd_axis = axis_for(y, EMPTY_PSD_AXIS, FRAME_HEIGHT, MIN_Y_LABEL_SPACING);
     model.title = std::string("PSD of ") + input.source_name;
     model.summary = summary_text(input);
-    model.captions = caption_lines(input);
+    model.captions = caption_lines(input, left_out);
     return model;
 }
 

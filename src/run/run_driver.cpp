@@ -125,6 +125,15 @@ bool same_file(const char* input_path, const char* output_path) {
 }
 #endif
 
+bool refuse_same_file(const char* input_path, const char* output_path) {
+    if (!same_file(input_path, output_path)) return false;
+    char text[2 * PATH_BUFFER + 64];
+    std::snprintf(text, sizeof text, "%s is the same file as %s; it is left as it is", output_path,
+                  input_path);
+    print_problem(text);
+    return true;
+}
+
 void print_problem(const char* text) {
     std::fflush(stdout);
     std::fprintf(stderr, "psdbands: %s\n", text);
@@ -208,13 +217,7 @@ void prepare_run() {
     run_settings.header_line_count = 0;
     std::strcpy(run_settings.output_path, OUTPUT_PATH);
 
-    if (same_file(run_settings.input_path, run_settings.output_path)) {
-        char text[2 * PATH_BUFFER + 64];
-        std::snprintf(text, sizeof text, "%s is the same file as %s; it is left as it is",
-                      run_settings.output_path, run_settings.input_path);
-        print_problem(text);
-        return;
-    }
+    if (refuse_same_file(run_settings.input_path, run_settings.output_path)) return;
     output_file = std::fopen(run_settings.output_path, "wb");
     if (output_file == nullptr) {
         print_problem_errno("cannot create", run_settings.output_path, errno);

@@ -80,6 +80,10 @@ int finish_run();
 // for writing would empty the first before it is read.
 bool same_file(const char* input_path, const char* output_path);
 
+// same_file, and when it holds, "psdbands: <output> is the same file as <input>; it
+// is left as it is" on standard error: the output must then not be opened.
+bool refuse_same_file(const char* input_path, const char* output_path);
+
 // "psdbands: <what> <path>: <reason of error_number>" on standard error.
 void print_problem_errno(const char* what, const char* path, int error_number);
 
