@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "cli/point_limits.h"
 #include "core/band_report.h"
 #include "core/band_table.h"
 #include "core/band_totals.h"
@@ -33,8 +34,7 @@ void check(bool holds, const char* what) {
     if (!holds) fail(what);
 }
 
-// psdbands' point limit.
-constexpr std::int32_t MAX_POINTS = 20000;
+constexpr std::int32_t MAX_POINTS = PSDBANDS_POINT_LIMIT;
 
 // A stream holding bytes, at its start; fmemopen refuses an empty buffer.
 std::FILE* stream_holding(const std::string& bytes) {

@@ -1,7 +1,6 @@
 // psdbands.check: a measured spectrum against a reference profile, band by band
 // and overall, as psdbands-check computes it, returned as arrays instead of its
 // table.
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -18,7 +17,6 @@
 #include "bindings.h"
 #include "check/band_check.h"
 #include "check/check_run.h"
-#include "check/check_status.h"
 #include "check/profile.h"
 #include "spectrum_item.h"
 
@@ -77,9 +75,8 @@ void bind_check(py::module_& m) {
         "check",
         [check_type](const py::object& spectrum, const py::object& profile_path, double alarm_db,
                      double abort_db) {
-            if (!std::isfinite(alarm_db) || !std::isfinite(abort_db) || alarm_db < 0)
-                throw py::value_error("alarm_db and abort_db must be finite and not below 0");
-            if (alarm_db > abort_db) throw py::value_error("alarm_db must not lie above abort_db");
+            const std::string line_fault = tolerance_fault({alarm_db, abort_db}, "alarm_db", "abort_db");
+            if (!line_fault.empty()) throw py::value_error(line_fault);
             const std::string path = file_system_path(profile_path);
             const std::variant<Profile, ProfileFault> read = read_profile_file(path);
             if (const ProfileFault* fault = std::get_if<ProfileFault>(&read))
@@ -95,7 +92,7 @@ void bind_check(py::module_& m) {
             FileCheck checked;
             {
                 py::gil_scoped_release unlocked;
-                checked = check_measured_file(profile, Tolerance{alarm_db, abort_db}, *measured);
+                checked = check_measured_file(profile, {alarm_db, abort_db}, *measured);
             }
             const std::vector<BandCheck>& bands = checked.bands;
             const OverallCheck& overall = checked.overall;

@@ -77,8 +77,7 @@ void bind_envelope(py::module_& m) {
                 const bool whole = measured->read_stop.empty();
                 used.push_back(whole);
                 if (!whole) {
-                    messages.push_back(measured->read_stop + "; " + shown_name(file_system_path(item)) +
-                                       " is left out of the envelope");
+                    messages.push_back(left_out_text(measured->read_stop, file_system_path(item), "envelope"));
                 } else {
                     if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
                     const ReportSelection& report = measured->report;

@@ -12,6 +12,7 @@
 #include "array_output.h"
 #include "bindings.h"
 #include "cli/measured_file.h"
+#include "cli/point_limits.h"
 #include "core/messages.h"
 #include "os_error.h"
 #include "spectrum_item.h"
@@ -22,7 +23,6 @@ namespace psdbands::python {
 
 namespace {
 
-constexpr std::int32_t DEFAULT_MAX_POINTS = 20000;  // psdbands' own limit
 
 const char* stop_name(ReadEnd end) {
     switch (end) {
@@ -89,7 +89,7 @@ void bind_reading(py::module_& m) {
                                owning_array(std::move(file->spectrum.psd)), stop_name(end), line,
                                column, file->read_stop);
         },
-        py::arg("path"), py::arg("max_points") = DEFAULT_MAX_POINTS, READ_DOC);
+        py::arg("path"), py::arg("max_points") = PSDBANDS_POINT_LIMIT, READ_DOC);
 }
 
 }  // namespace psdbands::python

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/band_table.h"
-#include "picture/plot_number_text.h"
+#include "core/shown_number.h"
 #include "core/number_text.h"
 
 namespace psdbands::test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "check/band_check.h"
-#include "check/check_status.h"
+#include "cli/exit_status.h"
 
 namespace psdbands {
 namespace {
@@ -107,7 +107,7 @@ TEST(CheckBands, BandsCoveredReportedAndLeftOut) {
             }
         }
     }
-    EXPECT_EQ(status_of_bands(bands), EXIT_CHECK_BEYOND_ABORT);
+    EXPECT_EQ(status_of_bands(bands), EXIT_BEYOND_ABORT);
 }
 
 TEST(CheckBands, StatusOfTheBands) {

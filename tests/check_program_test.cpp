@@ -272,7 +272,7 @@ TEST(CheckProgram, HelpAndVersion) {
     test::TempFolder folder;
     const test::ProgramResult version = run_check(folder, {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "1.0.0\n");
+    EXPECT_EQ(version.out, "psdbands-check 1.0.0\n");
     const test::ProgramResult help = run_check(folder, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--profile"), std::string::npos) << help.out;

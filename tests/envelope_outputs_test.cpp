@@ -48,7 +48,7 @@ TEST(EnvelopeOutputs, CsvRowsAndQuotedFileNames) {
     for (const Case& c : cases) {
         const std::string csv = envelope_csv({band(1, 2.0, c.files, c.gap)}, {c.file_name});
         EXPECT_EQ(csv, "band,centre,lower,upper,files,minimum,mean,maximum,maximum_file,k,"
-                       "p95_50,note\n" + std::string(c.row) + "\n") << c.file_name;
+                       "p95_50,note\r\n" + std::string(c.row) + "\r\n") << c.file_name;
     }
 }
 

@@ -225,7 +225,7 @@ TEST(EnvelopeProgram, CommandLine) {
         {{"--bogus", "r1.txt"},              64, "",                      true,  ""},
         {{"-o"},                             64, "",                      true,  ""},
         {{"-o", "", "r1.txt"},               64, "",                      true,  ""},
-        {{"--version"},                       0, "1.0.0\n",               false, ""},
+        {{"--version"},                       0, "psdbands-envelope 1.0.0\n", false, ""},
         {{"--help"},                          0, "Condenses many PSD",    false, ""},
         {{"-o", "flight", "r1.txt"},          0, "envelope of 1 file",    false, "flight.csv"},
         {{"--units", "g", "--title", "Run A", "r1.txt"},

@@ -242,7 +242,7 @@ TEST(PictureLayers, AxesCoverEveryLayer) {
         polyline_layer(LayerKind::reference_curve, Tone::automatic, "",
                        {{{50, 2.0}, {60, 0.0}, {70, 3.0}, {80, INFINITY}, {90, 4.0}}}),
     };
-    const PlotModel model = build_picture(input);
+    const PictureModel model = build_picture(input);
     EXPECT_GE(model.psd_axis.range.log_high, std::log10(4.0));
     EXPECT_LE(model.psd_axis.range.log_low, std::log10(0.4));
     EXPECT_LE(model.frequency_axis.range.log_low, std::log10(50.0));

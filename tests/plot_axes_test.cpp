@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/overall_rms.h"
+#include "core/overall_rms.h"
 #include "picture/plot_axes.h"
 
 namespace psdbands {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/plot_model.h"
+#include "picture/plot_picture.h"
 #include "picture/svg_plot.h"
 
 namespace psdbands::test {
@@ -31,22 +31,22 @@ struct Plot {
     const char* units = "EU";
     const char* title = nullptr;
 
-    PlotModel model() const {
+    PictureModel model() const {
         const PlotInput input = {source_name,  frequency.data(),
                                  psd.data(),   static_cast<int>(frequency.size()),
                                  bands.data(), static_cast<int>(bands.size()),
                                  read_stop,    report_shortfall,
                                  units,        title};
-        return build_plot_model(input);
+        return build_plot_picture(input);
     }
     std::string svg() const { return svg_text(model()); }
 };
 
 // psdbands-plot's two layers as the model keeps them: the band steps, then the line.
-inline const std::vector<std::vector<DataPoint>>& line_runs(const PlotModel& model) {
+inline const std::vector<std::vector<DataPoint>>& line_runs(const PictureModel& model) {
     return model.layers.at(1).polylines;
 }
-inline std::vector<ReportedBand> steps(const PlotModel& model) {
+inline std::vector<ReportedBand> steps(const PictureModel& model) {
     std::vector<ReportedBand> bands;
     for (const std::vector<ReportedBand>& staircase : model.layers.at(0).staircases) {
         bands.insert(bands.end(), staircase.begin(), staircase.end());

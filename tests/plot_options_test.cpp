@@ -1,5 +1,6 @@
-// psdbands-plot's command line as CLI11 parses it: the options and files taken,
-// --help and --version answered, and every mistake one line and status 64.
+// psdbands-plot's command line as the programs' one command line parses it: the
+// options and files taken, --help and --version answered, and every mistake one
+// line and status 64.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +11,7 @@
 namespace psdbands {
 namespace {
 
-ParsedCommandLine parse(std::vector<const char*> words) {
+PlotCommandLine parse(std::vector<const char*> words) {
     words.insert(words.begin(), "psdbands-plot");
     return parse_plot_command_line(static_cast<int>(words.size()), words.data());
 }
@@ -35,7 +36,7 @@ TEST(PlotOptions, OptionsAndFilesTaken) {
                                  {"-x.txt", "--units"}},
     };
     for (const Case& c : cases) {
-        const ParsedCommandLine parsed = parse(c.words);
+        const PlotCommandLine parsed = parse(c.words);
         ASSERT_TRUE(parsed.run) << c.name << ": " << parsed.err;
         EXPECT_EQ(parsed.options.units, c.units) << c.name;
         EXPECT_EQ(parsed.options.title.has_value(), c.title != nullptr) << c.name;
@@ -61,26 +62,27 @@ TEST(PlotOptions, MistakesGetOneLineAndStatus64) {
         {"a title without its value", {"a.in", "--title"},        "--title"},
     };
     for (const Case& c : cases) {
-        const ParsedCommandLine parsed = parse(c.words);
+        const PlotCommandLine parsed = parse(c.words);
         EXPECT_FALSE(parsed.run) << c.name;
-        EXPECT_EQ(parsed.status, EXIT_BAD_OPTIONS) << c.name;
+        EXPECT_EQ(parsed.status, EXIT_USAGE) << c.name;
         EXPECT_EQ(parsed.out, "") << c.name;
         EXPECT_EQ(parsed.err.rfind("psdbands-plot: ", 0), 0u) << c.name << ": " << parsed.err;
         EXPECT_EQ(parsed.err.find('\n'), parsed.err.size() - 1) << c.name << ": one line";
         EXPECT_NE(parsed.err.find(c.reason), std::string::npos) << c.name << ": " << parsed.err;
-        EXPECT_NE(parsed.err.find(std::string("usage: ") + PLOT_USAGE), std::string::npos)
+        EXPECT_NE(parsed.err.find("; usage: psdbands-plot [--units TEXT] [--title TEXT] [FILE...]\n"),
+                  std::string::npos)
             << c.name;
     }
 }
 
 TEST(PlotOptions, HelpAndVersion) {
-    const ParsedCommandLine version = parse({"--version"});
+    const PlotCommandLine version = parse({"--version"});
     EXPECT_FALSE(version.run);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "psdbands-plot 1.0.0\n");
     EXPECT_EQ(version.err, "");
     for (const char* help_word : {"--help", "-h"}) {
-        const ParsedCommandLine help = parse({"run1.txt", help_word});
+        const PlotCommandLine help = parse({"run1.txt", help_word});
         EXPECT_FALSE(help.run) << help_word;
         EXPECT_EQ(help.status, 0) << help_word;
         EXPECT_EQ(help.err, "") << help_word;

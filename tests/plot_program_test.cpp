@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/picture_path.h"
+#include "cli/output_path.h"
 #include "png_pixels.h"
 #include "svg_reading.h"
 #include "svg_render.h"
@@ -74,7 +74,7 @@ TEST(PlotProgram, PictureNamedAfterItsInput) {
         {"data/..",          ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(picture_path_for(c.input), c.picture) << c.input;
+        EXPECT_EQ(path_beside(c.input, ".svg"), c.picture) << c.input;
     }
 }
 
@@ -259,7 +259,8 @@ TEST(PlotProgram, ControlCharactersInNamesAreEscaped) {
 }
 
 // With standard output closed, no picture may take its descriptor and then the
-// "Wrote" lines; with its reader gone, every file is still drawn.
+// "Wrote" lines; with its reader gone, every file is still drawn, and the lost
+// lines make the status 255.
 TEST(PlotProgram, PicturesWithStandardOutputGone) {
     const std::vector<std::string> args = {"run1.txt", "run2.txt"};
     test::TempFolder reference;
@@ -279,7 +280,7 @@ TEST(PlotProgram, PicturesWithStandardOutputGone) {
         for (const std::string& name : args) folder.write(name, TYPICAL_INPUT);
         const test::ProgramResult run =
             test::run_in(folder, plot_program, test::Stdin::closed, args, c.output);
-        EXPECT_EQ(run.status, 0) << c.err;
+        EXPECT_EQ(run.status, 255) << c.err;
         EXPECT_EQ(run.err, c.err);
         for (const char* picture : {"run1.svg", "run2.svg"})
             EXPECT_EQ(folder.read(picture), reference.read(picture)) << picture;

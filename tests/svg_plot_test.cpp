@@ -193,7 +193,7 @@ TEST(SvgPlotDocument, RunsAreLinesAndDots) {
 TEST(SvgPlotDocument, TextsOfTheModel) {
     Plot plot = test::typical_plot();
     plot.read_stop = "a.in:4:1: 'x' cannot begin a number; reading stopped there";
-    const PlotModel model = plot.model();
+    const PictureModel model = plot.model();
     const XmlElement svg = parse_xml(svg_text(model));
     EXPECT_EQ(text_of_class(svg, "title"), model.title);
     EXPECT_EQ(text_of_class(svg, "summary"), model.summary);

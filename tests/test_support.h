@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/point_limits.h"
 #include "core/spectrum_reader.h"
 
 namespace psdbands::test {
@@ -22,8 +23,7 @@ std::string stream_contents(std::FILE* stream);
 // starts as a new process.
 void reset_run_state();
 
-// psdbands' point limit.
-inline constexpr std::int32_t PROGRAM_POINT_LIMIT = 20000;
+inline constexpr std::int32_t PROGRAM_POINT_LIMIT = PSDBANDS_POINT_LIMIT;
 
 // A text read as psdbands reads "a.in": the points, how reading ended, and the line
 // and column of the stop as the messages give them (0 when the whole text was read).

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "check/check_status.h"
 #include "check/reference.h"
-#include "picture/overall_rms.h"
+#include "cli/exit_status.h"
+#include "core/overall_rms.h"
 #include "core/portable_math.h"
 
 namespace psdbands {
@@ -19,6 +19,14 @@ const char* state_name(BandState state) {
     case BandState::no_data: return "no_data";
     case BandState::not_checked: return "not_checked";
     }
+    return "";
+}
+
+std::string tolerance_fault(const Tolerance& tolerance, const char* alarm_name, const char* abort_name) {
+    if (!std::isfinite(tolerance.alarm_db) || !std::isfinite(tolerance.abort_db) || tolerance.alarm_db < 0)
+        return std::string(alarm_name) + " and " + abort_name + " must be finite and not below 0";
+    if (tolerance.alarm_db > tolerance.abort_db)
+        return std::string(alarm_name) + " must not lie above " + abort_name;
     return "";
 }
 
@@ -75,7 +83,8 @@ OverallCheck check_overall(const Profile& profile, const std::vector<double>& fr
     OverallCheck overall = {reference_rms(profile),
                             overall_rms(span_frequency.data(), span_psd.data(),
                                         static_cast<int>(span_frequency.size())),
-                            std::nullopt};
+                            std::nullopt,
+                            static_cast<std::int64_t>(span_frequency.size())};
     if (overall.measured_rms) {
         overall.difference_db = 20.0 * portable_log10(*overall.measured_rms / overall.reference_rms);
     }
@@ -83,12 +92,12 @@ OverallCheck check_overall(const Profile& profile, const std::vector<double>& fr
 }
 
 int status_of_bands(const std::vector<BandCheck>& bands) {
-    int status = EXIT_CHECK_WITHIN;
+    int status = EXIT_COMPLETE;
     for (const BandCheck& band : bands) {
         if (band.state == BandState::beyond_abort || band.state == BandState::no_data) {
-            status = worse_status(status, EXIT_CHECK_BEYOND_ABORT);
+            status = worse_status(status, EXIT_BEYOND_ABORT);
         } else if (band.state == BandState::beyond_alarm) {
-            status = worse_status(status, EXIT_CHECK_BEYOND_ALARM);
+            status = worse_status(status, EXIT_BEYOND_ALARM);
         }
     }
     return status;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "check/profile.h"
@@ -22,6 +23,11 @@ struct Tolerance {
     double alarm_db = DEFAULT_ALARM_DB;
     double abort_db = DEFAULT_ABORT_DB;
 };
+
+// Why tolerance cannot be used, naming the lines as the caller takes them
+// ("--alarm", "alarm_db"): "--alarm and --abort must be finite and not below 0",
+// "--alarm must not lie above --abort"; or "" when 0 <= alarm <= abort, both finite.
+std::string tolerance_fault(const Tolerance& tolerance, const char* alarm_name, const char* abort_name);
 
 // Points each band holds, index 1..BAND_COUNT like BandTable; index 0 unused.
 using BandPoints = std::array<std::int32_t, BAND_COUNT + 1>;
@@ -53,7 +59,7 @@ struct BandCheck {
 BandState state_of_deviation(double deviation_db, const Tolerance& tolerance);
 
 // Every band 1..BAND_COUNT in order. reported is what the band report holds
-// (collect_reported_bands' list), band_points what each band holds; a band the
+// (ReportSelection's bands), band_points what each band holds; a band the
 // profile covers but the report leaves out (no points, or left out by the stop
 // rule) has no data.
 std::vector<BandCheck> check_bands(const Profile& profile, const Tolerance& tolerance,
@@ -65,6 +71,9 @@ struct OverallCheck {
     double reference_rms;                   // exact, over the profile's span
     std::optional<double> measured_rms;     // overall_rms of the points within the span
     std::optional<double> difference_db;    // 20 log10(measured_rms / reference_rms)
+    // Points within the span: with some, and no measured_rms, the rms is undefined
+    // (an infinite or negative PSD among them), not missing.
+    std::int64_t span_points = 0;
 };
 
 // The points whose frequency lies within the profile's span (its first to last
@@ -74,8 +83,8 @@ struct OverallCheck {
 OverallCheck check_overall(const Profile& profile, const std::vector<double>& frequency,
                            const std::vector<double>& psd);
 
-// 0 when every band checked is within; 3 when one is beyond alarm; 4 when one is
-// beyond abort or has no data.
+// EXIT_COMPLETE when every band checked is within; EXIT_BEYOND_ALARM when one is
+// beyond alarm; EXIT_BEYOND_ABORT when one is beyond abort or has no data.
 int status_of_bands(const std::vector<BandCheck>& bands);
 
 }  // namespace psdbands

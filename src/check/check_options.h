@@ -2,33 +2,39 @@
 // and the files to check.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "check/band_check.h"
+#include "cli/command_line.h"
+#include "picture/picture_model.h"
 
 namespace psdbands {
 
-inline constexpr char CHECK_VERSION[] = "1.0.0";
-inline constexpr char CHECK_DEFAULT_INPUT[] = "a.in";
-inline constexpr char CHECK_DEFAULT_UNITS[] = "EU";
-inline constexpr char CHECK_USAGE[] =
-    "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--units TEXT] [--title TEXT] "
-    "[FILE...]";
+inline constexpr ProgramText CHECK_PROGRAM = {
+    "psdbands-check",
+    "Checks measured PSD files against a reference profile, band by band in "
+    "one-twelfth-octave bands, against alarm and abort lines in dB.",
+    "Exit status: 0 every band checked within the alarm line; 2 reading stopped early in a "
+    "file; 3 a band beyond the alarm line; 4 a band beyond the abort line or without data; "
+    "1 a file not checked; 64 bad options or a bad profile (nothing is written); 255 writing "
+    "a table, a picture or standard output failed. Over several files the first of 255, 64, "
+    "1, 4, 3, 2, 0 wins.",
+};
 
 struct CheckOptions {
     std::string profile_path;
-    Tolerance tolerance;
-    std::string units = CHECK_DEFAULT_UNITS;  // of the rms values: "g" gives "g rms"
-    std::string title;                        // the picture's title; empty: the file's name
-    std::vector<std::string> inputs;          // at least one: "a.in" when none is named
+    Tolerance tolerance;                // finite, 0 <= alarm <= abort
+    std::string units = DEFAULT_UNITS;  // of the PSD's values: "g" gives "g rms"; never empty
+    std::optional<std::string> title;   // the picture's title, even when empty; none: "PSD of <file>"
+    std::vector<std::string> inputs;    // at least one: "a.in" when none is named
 };
 
-// The options of argv, or the status to exit with: 0 after --help or --version
-// (printed on standard output), EXIT_CHECK_USAGE after a bad option, said in one
-// line on standard error, "psdbands-check: <what>; usage: <CHECK_USAGE>". The
-// lines must be finite with 0 <= alarm <= abort.
-std::variant<CheckOptions, int> parse_check_options(int argc, const char* const* argv);
+using CheckCommandLine = ParsedCommandLine<CheckOptions>;
+
+// argv[0] is the program's name; "--" ends the options. A mistake is one line,
+// "psdbands-check: <what>; usage: <usage>", and EXIT_USAGE.
+CheckCommandLine parse_check_command_line(int argc, const char* const* argv);
 
 }  // namespace psdbands

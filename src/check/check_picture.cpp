@@ -2,19 +2,15 @@
 // the marked bands around them.
 #include "check/check_picture.h"
 
-#include <cmath>
-#include <cstdio>
-
-#include "cli/picture_path.h"
-#include "picture/plot_number_text.h"
+#include "cli/output_path.h"
 #include "core/portable_math.h"
+#include "core/shown_number.h"
 
 namespace psdbands {
 
 namespace {
 
-constexpr std::string_view PICTURE_EXTENSION = ".svg";  // what picture_path_for appends
-constexpr int DB_DIGITS = 5;                            // of the lines in legends and captions
+constexpr int DB_DIGITS = 5;  // of the lines in legends and captions
 
 // "3" or "1.5": a line's distance from the reference, in dB.
 std::string db_text(double db) {
@@ -24,12 +20,7 @@ std::string db_text(double db) {
 }
 
 // "+4.5 dB", "-7.9 dB"; "nan dB" for a mean that is not a number.
-std::string deviation_text(double deviation_db) {
-    if (std::isnan(deviation_db)) return "nan dB";
-    char text[64];
-    std::snprintf(text, sizeof text, "%+.1f dB", deviation_db);
-    return text;
-}
+std::string deviation_text(double deviation_db) { return shown_decibels(deviation_db) + " dB"; }
 
 // "Band 31, centre 125 Hz: +4.5 dB, beyond alarm"; "Band 40, centre 10000 Hz: no data".
 std::string band_note(const BandCheck& band, const char* state_words) {
@@ -76,13 +67,10 @@ Layer limit_layer(const Profile& profile, double db, Tone tone, const char* name
 }  // namespace
 
 std::string check_svg_path(std::string_view input_path) {
-    std::string path = picture_path_for(input_path);
-    if (path.empty()) return path;
-    path.resize(path.size() - PICTURE_EXTENSION.size());
-    return path + CHECK_SVG_EXTENSION;
+    return path_beside(input_path, CHECK_SVG_EXTENSION);
 }
 
-PlotModel build_check_picture(const CheckPictureInput& input) {
+PictureModel build_check_picture(const CheckPictureInput& input) {
     const std::vector<BandCheck>& bands = *input.bands;
     const Profile& profile = *input.profile;
     PictureInput picture = plot_picture_input(input.plot);

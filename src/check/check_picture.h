@@ -9,15 +9,15 @@
 
 #include "check/band_check.h"
 #include "check/profile.h"
-#include "picture/plot_model.h"
+#include "picture/plot_picture.h"
 
 namespace psdbands {
 
 inline constexpr char CHECK_SVG_EXTENSION[] = ".check.svg";
 
-// The input's name with its extension changed to ".check.svg", by the rule of
-// picture_path_for ("run1.txt" gives "run1.check.svg"); empty when the path names
-// no file to write beside.
+// The input's name with its extension changed to ".check.svg" (path_beside:
+// "run1.txt" gives "run1.check.svg"); empty when the path names no file to write
+// beside.
 std::string check_svg_path(std::string_view input_path);
 
 struct CheckPictureInput {
@@ -26,7 +26,7 @@ struct CheckPictureInput {
     Tolerance tolerance;                    // the lines, in dB
     const std::vector<BandCheck>* bands;    // check_bands' result, every band in order
     std::string profile_name;               // as the user named it
-    std::string result;                     // the summary line after "<file>: "
+    std::string result;                     // the summary's result (summary_result)
 };
 
 // The layers, first lowest: the bands without data, beyond alarm and beyond abort
@@ -36,6 +36,6 @@ struct CheckPictureInput {
 // breakpoints' levels times 10^(±dB/10), which are straight on log-log axes too),
 // then the reference curve through the breakpoints. psdbands-plot's title, summary
 // and captions, then a caption naming the profile and the lines with the result.
-PlotModel build_check_picture(const CheckPictureInput& input);
+PictureModel build_check_picture(const CheckPictureInput& input);
 
 }  // namespace psdbands

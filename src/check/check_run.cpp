@@ -11,19 +11,20 @@
 
 #include "check/check_csv.h"
 #include "check/check_picture.h"
-#include "check/check_status.h"
 #include "check/check_summary.h"
 #include "check/profile.h"
+#include "cli/exit_status.h"
 #include "cli/measured_file.h"
 #include "cli/program_io.h"
 #include "core/messages.h"
 #include "picture/svg_plot.h"
+#include "plot/plot_input.h"
 
 namespace psdbands {
 
 namespace {
 
-constexpr char PROGRAM[] = "psdbands-check";
+const char* const PROGRAM = CHECK_PROGRAM.name;
 
 void print_check_problem(const std::string& text) { say(PROGRAM, text); }
 
@@ -74,8 +75,7 @@ bool CheckRun::output_would_replace(const std::string& input_path, const std::st
 int CheckRun::write_output(const std::string& output_path, const std::string& text) {
     const OutputWrite written = write_output_file(PROGRAM, output_path, text);
     if (written != OutputWrite::not_created) outputs_written_.push_back(output_path);
-    if (written == OutputWrite::not_created) return EXIT_CHECK_FILE_NOT_CHECKED;
-    return written == OutputWrite::write_failed ? EXIT_CHECK_WRITE_FAILED : EXIT_CHECK_WITHIN;
+    return output_write_status(written);
 }
 
 int CheckRun::check_file(const std::string& input_path) {
@@ -83,45 +83,38 @@ int CheckRun::check_file(const std::string& input_path) {
     const std::string picture_path = check_svg_path(input_path);
     if (table_path.empty()) {
         print_check_problem(names_no_file_text(input_path, "write beside"));
-        return EXIT_CHECK_FILE_NOT_CHECKED;
+        return EXIT_NOT_DONE;
     }
     if (output_would_replace(input_path, table_path, "table") ||
         output_would_replace(input_path, picture_path, "picture"))
-        return EXIT_CHECK_FILE_NOT_CHECKED;
+        return EXIT_NOT_DONE;
     int open_error = 0;
     const std::unique_ptr<MeasuredFile> measured =
         read_measured_file(input_path, CHECK_POINT_LIMIT, open_error);
     if (measured == nullptr) {
         print_check_problem_errno("cannot open", input_path, open_error);
-        return EXIT_CHECK_FILE_NOT_CHECKED;
+        return EXIT_NOT_DONE;
     }
     print_check_problem(measured->read_stop);
     print_check_problem(measured->shortfall);
 
-    const ReportSelection& report = measured->report;
     const FileCheck checked = check_measured_file(profile_, options_.tolerance, *measured);
     const std::vector<BandCheck>& bands = checked.bands;
-    const OverallCheck& overall = checked.overall;
     const std::string name = shown_name(input_path);
-    const std::string summary = summary_line(name, bands, overall, options_.units);
+    const std::string result = summary_result(bands, checked.overall, options_.units);
     const int table_status = write_output(table_path, check_csv_text(bands));
-    if (table_status != EXIT_CHECK_WITHIN) return table_status;
-    const SpectrumValues& spectrum = measured->spectrum;
+    if (table_status != EXIT_COMPLETE) return table_status;
     const CheckPictureInput picture = {
-        {name.c_str(), spectrum.frequency.data(), spectrum.psd.data(),
-         static_cast<int>(spectrum.frequency.size()), report.bands, report.band_count,
-         measured->read_stop.empty() ? nullptr : measured->read_stop.c_str(),
-         measured->shortfall.empty() ? nullptr : measured->shortfall.c_str(),
-         options_.units.c_str(), options_.title.empty() ? nullptr : options_.title.c_str()},
+        plot_input(name, *measured, options_.units, options_.title),
         &profile_,
         options_.tolerance,
         &bands,
         shown_name(options_.profile_path),
-        summary.substr(name.size() + 2),  // after "<file>: "
+        result,
     };
     const int picture_status = write_output(picture_path, svg_text(build_check_picture(picture)));
-    if (picture_status != EXIT_CHECK_WITHIN) return picture_status;
-    std::printf("%s\n", summary.c_str());
+    if (picture_status != EXIT_COMPLETE) return picture_status;
+    std::printf("%s: %s\n", name.c_str(), result.c_str());
     return checked.status;
 }
 
@@ -139,7 +132,7 @@ FileCheck check_measured_file(const Profile& profile, const Tolerance& tolerance
     checked.overall = check_overall(profile, measured.spectrum.frequency, measured.spectrum.psd);
     const bool whole = report_is_whole(measured.spectrum.stop.end, report.shortfall);
     checked.status = worse_status(status_of_bands(checked.bands),
-                                  whole ? EXIT_CHECK_WITHIN : EXIT_CHECK_PARTIAL_INPUT);
+                                  whole ? EXIT_COMPLETE : EXIT_PARTIAL_INPUT);
     return checked;
 }
 
@@ -147,14 +140,11 @@ int run_check(const CheckOptions& options) {
     const std::variant<Profile, ProfileFault> read = read_profile_file(options.profile_path);
     if (const ProfileFault* fault = std::get_if<ProfileFault>(&read)) {
         print_check_problem(fault_text(options.profile_path, *fault));
-        return EXIT_CHECK_USAGE;
+        return EXIT_USAGE;
     }
     CheckRun run(options, std::get<Profile>(read));
-    int status = EXIT_CHECK_WITHIN;
+    int status = EXIT_COMPLETE;
     for (const std::string& input : options.inputs) status = worse_status(status, run.check_file(input));
-    // The summaries are lost, not the tables: the status stays as it is.
-    const int output_error = standard_output_error();
-    if (output_error != 0) print_check_problem_errno("cannot write", "standard output", output_error);
     return status;
 }
 

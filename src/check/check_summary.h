@@ -15,9 +15,16 @@ namespace psdbands {
 // when there are any. The counts are of bands in that state alone (a band beyond
 // abort is not counted beyond alarm). "largest" is the deviation of greatest
 // magnitude in that state (the lower band on a tie), at the band's nominal centre.
-// Deviations have one decimal and a sign; rms values three significant digits.
-// Without points in the profile's span: "no points against 14.1 g rms".
-std::string summary_line(const std::string& input_path, const std::vector<BandCheck>& bands,
+// Deviations have one decimal and a sign; rms values three significant digits at
+// every magnitude (shown_significant: "0.0123", "1234", "1.40e-152"). Without
+// points in the profile's span: "no points against 14.1 g rms"; with points whose
+// rms cannot be computed (an infinite or negative PSD among them): "measured rms
+// undefined against 14.1 g rms". name is the input as a message shows it.
+std::string summary_line(const std::string& name, const std::vector<BandCheck>& bands,
                          const OverallCheck& overall, const std::string& units);
+
+// The summary line after "<name>: ", as the picture's caption gives it.
+std::string summary_result(const std::vector<BandCheck>& bands, const OverallCheck& overall,
+                           const std::string& units);
 
 }  // namespace psdbands

@@ -1,25 +1,27 @@
 // The profile file's text, line by line, into breakpoints; the first fault found
 // refuses the whole profile with its line and column.
 #include "check/profile.h"
-#include "core/portable_math.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "core/byte_order_mark.h"
+#include "core/messages.h"
+#include "core/number_field.h"
+#include "core/portable_math.h"
+#include "core/spectrum_reader.h"
 
 namespace psdbands {
 
 namespace {
 
 constexpr std::string_view SLOPE_UNIT = "db/oct";  // compared ignoring case
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::size_t SHOWN_TEXT_MAX = 24;  // characters of a field quoted in a message
 constexpr char COMMENT = '#';
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Where a field ends: at a blank, a comment or the end of the line.
 bool ends_field(std::string_view line, std::size_t at) {
@@ -55,35 +57,22 @@ std::string shown_field(std::string_view line, std::size_t at) {
     return text + "'";
 }
 
-// The end of the number starting at `at`: an optional sign, digits with an
-// optional '.' (one digit at least), then an exponent marker, an optional sign and
-// digits when digits follow. `at` itself when no number starts there.
-std::size_t number_end(std::string_view line, std::size_t at) {
-    std::size_t p = at;
-    if (p < line.size() && (line[p] == '+' || line[p] == '-')) ++p;
-    std::size_t digits = 0;
-    for (; p < line.size() && is_digit(line[p]); ++p) ++digits;
-    if (p < line.size() && line[p] == '.') {
-        for (++p; p < line.size() && is_digit(line[p]); ++p) ++digits;
-    }
-    if (digits == 0) return at;
-    if (p < line.size() && (line[p] == 'e' || line[p] == 'E')) {
-        std::size_t q = p + 1;
-        if (q < line.size() && (line[q] == '+' || line[q] == '-')) ++q;
-        const std::size_t exponent_start = q;
-        while (q < line.size() && is_digit(line[q])) ++q;
-        if (q > exponent_start) p = q;
-    }
-    return p;
+// Said of a field whose number the scanner's cap cut short where the field goes on.
+std::string too_long_text() {
+    return " is a number longer than the " + std::to_string(MAX_NUMBER_CHARS) +
+           " characters a number may take";
 }
 
-// The nearest double to the number text, when it is finite and not flushed to zero
-// from a non-zero text (from_chars reports both as out of range).
-bool number_value(std::string_view text, double& value) {
-    if (text.front() == '+') text.remove_prefix(1);
-    const std::from_chars_result read =
-        std::from_chars(text.data(), text.data() + text.size(), value);
-    return read.ec == std::errc() && std::isfinite(value);
+// The number that opens the field at `at`, by the spectrum's scanner.
+NumberField number_at(std::string_view line, std::size_t at) { return scan_number_field(line.substr(at)); }
+
+// Why a number taken whole from a field cannot be used, or "" when it can: its
+// exponent marker has no digits ("2.6e", "1E-": a hand-written exponent lost, which
+// a spectrum's reader would take as no exponent), or it lies beyond a double.
+std::string number_fault(const NumberField& number, const std::string& shown) {
+    if (number.exponent_without_digits) return shown + " is not a number: its exponent marker has no digits";
+    if (number.out_of_range) return shown + " is beyond the range of a double";
+    return "";
 }
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view lower_prefix) {
@@ -124,18 +113,18 @@ bool ProfileReader::read_line(std::string_view line) {
     const std::size_t frequency_at = skip_blanks(line, 0);
     if (ends_field(line, frequency_at)) return true;  // blank, or a comment alone
 
-    const std::size_t frequency_end = number_end(line, frequency_at);
-    double frequency = 0.0;
-    if (frequency_end == frequency_at || !ends_field(line, frequency_end)) {
+    const NumberField frequency_number = number_at(line, frequency_at);
+    const std::size_t frequency_end = frequency_at + frequency_number.length;
+    if (frequency_number.length == 0 || !ends_field(line, frequency_end)) {
         return refuse(frequency_at, shown_field(line, frequency_at) +
-                                        " is not a number; a frequency in Hz is due");
+                                        (frequency_number.at_length_cap ? too_long_text()
+                                                                        : std::string(" is not a number; a frequency in Hz is due")));
     }
+    const std::string frequency_fault = number_fault(frequency_number, shown_field(line, frequency_at));
+    if (!frequency_fault.empty()) return refuse(frequency_at, frequency_fault);
+    const double frequency = frequency_number.value;
     const std::string_view frequency_text =
         line.substr(frequency_at, frequency_end - frequency_at);
-    if (!number_value(frequency_text, frequency)) {
-        return refuse(frequency_at, shown_field(line, frequency_at) +
-                                        " is beyond the range of a double");
-    }
     if (!(frequency > 0.0)) {
         return refuse(frequency_at, "frequency " + std::string(frequency_text) +
                                         " Hz is not above 0 Hz");
@@ -151,18 +140,20 @@ bool ProfileReader::read_line(std::string_view line) {
         return refuse(value_at, "a level in EU^2/Hz or a slope in dB/oct is due after the "
                                 "frequency");
     }
-    const std::size_t number_stop = number_end(line, value_at);
+    const NumberField value_number = number_at(line, value_at);
+    const std::size_t number_stop = value_at + value_number.length;
     const std::size_t unit_at = skip_blanks(line, number_stop);
-    const bool slope = number_stop > value_at &&
+    const bool slope = value_number.length > 0 &&
                        starts_with_ignoring_case(line.substr(unit_at), SLOPE_UNIT) &&
                        ends_field(line, unit_at + SLOPE_UNIT.size());
-    if (number_stop == value_at || (!slope && !ends_field(line, number_stop))) {
-        return refuse(value_at, shown_field(line, value_at) + " is neither a number nor a slope");
+    if (value_number.length == 0 || (!slope && !ends_field(line, number_stop))) {
+        return refuse(value_at, shown_field(line, value_at) +
+                                    (value_number.at_length_cap ? too_long_text()
+                                                                : std::string(" is neither a number nor a slope")));
     }
-    double value = 0.0;
-    if (!number_value(line.substr(value_at, number_stop - value_at), value)) {
-        return refuse(value_at, shown_field(line, value_at) + " is beyond the range of a double");
-    }
+    const std::string value_fault = number_fault(value_number, shown_field(line, value_at));
+    if (!value_fault.empty()) return refuse(value_at, value_fault);
+    const double value = value_number.value;
     const std::size_t value_end = slope ? unit_at + SLOPE_UNIT.size() : number_stop;
     const std::size_t rest_at = skip_blanks(line, value_end);
     if (!ends_field(line, rest_at)) {
@@ -190,9 +181,8 @@ bool ProfileReader::read_line(std::string_view line) {
 }
 
 std::variant<Profile, ProfileFault> ProfileReader::read(std::string_view text) {
-    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
-        text.remove_prefix(BYTE_ORDER_MARK.size());
-    }
+    if (starts_with_byte_order_mark(reinterpret_cast<const unsigned char*>(text.data()), text.size()))
+        text.remove_prefix(BYTE_ORDER_MARK_BYTES);
     std::size_t start = 0;
     line_number_ = 1;
     for (;;) {
@@ -221,8 +211,7 @@ std::variant<Profile, ProfileFault> ProfileReader::read(std::string_view text) {
 }  // namespace
 
 std::string fault_text(const std::string& path, const ProfileFault& fault) {
-    return path + ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column) + ": " +
-           fault.what;
+    return at_place_text(path, fault.line, fault.column, fault.what);
 }
 
 std::variant<Profile, ProfileFault> parse_profile(std::string_view text) {

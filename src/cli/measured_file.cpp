@@ -1,6 +1,7 @@
 // Reads one measured file and condenses it through the core's steps.
 #include "cli/measured_file.h"
 
+#include "cli/point_limits.h"
 #include "cli/program_io.h"
 #include "core/messages.h"
 
@@ -33,7 +34,8 @@ void condense_measured(MeasuredFile& file, const std::string& path, std::int32_t
     file.totals = accumulate_points(table, frequency, file.spectrum.psd.data(), count);
     file.report = select_report(table, file.totals, frequency, count);
     const ReadStop& stop = file.spectrum.stop;
-    file.read_stop = read_stop_text(path, stop, file.stop_position, frequency, count, max_points, file.report);
+    file.read_stop = read_stop_text(path, stop, file.stop_position, frequency, count, max_points,
+                                    file.report, larger_limit_note(max_points));
     file.shortfall = shortfall_text(path, file.report.shortfall, stop.end);
 }
 

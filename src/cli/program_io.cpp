@@ -2,6 +2,7 @@
 // the lines on standard error.
 #include "cli/program_io.h"
 
+#include "cli/exit_status.h"
 #include "core/messages.h"
 
 #include <cerrno>
@@ -25,10 +26,19 @@ namespace psdbands {
 
 namespace {
 
-// Set by hold_standard_descriptors when standard output was closed at start.
-int closed_standard_output_error;
-// Once a failure of standard output is told, it is not told again.
-bool standard_output_failed;
+// The errno of standard output's first failure (EBADF when it was closed at
+// start), or 0 while it has not failed; it stays failed once it has.
+int standard_output_error;
+// Whether that failure has been told.
+bool standard_output_failure_told;
+
+// Writes out standard output, noting the reason of its first failure: every flush
+// of it goes through here, so that a later one cannot lose the reason.
+void flush_standard_output() {
+    errno = 0;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && standard_output_error == 0)
+        standard_output_error = errno != 0 ? errno : EIO;
+}
 
 }  // namespace
 
@@ -36,7 +46,7 @@ void hold_standard_descriptors() {
 #if PSDBANDS_POSIX
     for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
         if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
-        if (descriptor == STDOUT_FILENO) closed_standard_output_error = EBADF;
+        if (descriptor == STDOUT_FILENO) standard_output_error = EBADF;
         // The lowest free descriptor: this one, those below it being open.
         open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
     }
@@ -46,14 +56,14 @@ void hold_standard_descriptors() {
 #endif
 }
 
-int standard_output_error() {
-    if (standard_output_failed) return 0;
-    int error_number = closed_standard_output_error;
-    errno = 0;
-    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && error_number == 0)
-        error_number = errno != 0 ? errno : EIO;
-    standard_output_failed = error_number != 0;
-    return error_number;
+bool standard_output_written(const char* program) {
+    flush_standard_output();
+    if (standard_output_error == 0) return true;
+    if (!standard_output_failure_told) {
+        standard_output_failure_told = true;
+        say(program, file_problem_text("cannot write", "standard output", standard_output_error));
+    }
+    return false;
 }
 
 std::FILE* open_input(const char* path, int& error_number) {
@@ -105,9 +115,18 @@ OutputWrite write_output_file(const char* program, const std::string& path, cons
     return OutputWrite::write_failed;
 }
 
+int output_write_status(OutputWrite written) {
+    switch (written) {
+    case OutputWrite::written: return EXIT_COMPLETE;
+    case OutputWrite::not_created: return EXIT_NOT_DONE;
+    case OutputWrite::write_failed: return EXIT_WRITE_FAILED;
+    }
+    return EXIT_WRITE_FAILED;
+}
+
 void say(const char* program, const std::string& text) {
     if (text.empty()) return;
-    std::fflush(stdout);
+    flush_standard_output();
     std::fprintf(stderr, "%s: %s\n", program, text.c_str());
 }
 

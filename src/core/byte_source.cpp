@@ -2,6 +2,8 @@
 // byte_source.h).
 #include "core/byte_source.h"
 
+#include "core/byte_order_mark.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -90,9 +92,9 @@ void ByteSource::read_line(char* line, int room) {
 }
 
 void ByteSource::skip_byte_order_mark() {
-    if (current_ != 0xEF) return;
+    if (current_ != BYTE_ORDER_MARK[0]) return;
     look_ahead(2);
-    if (end_ - ptr_ >= 2 && ptr_[0] == 0xBB && ptr_[1] == 0xBF) {
+    if (end_ - ptr_ >= 2 && ptr_[0] == BYTE_ORDER_MARK[1] && ptr_[1] == BYTE_ORDER_MARK[2]) {
         next();
         next();
         next();

@@ -1,10 +1,11 @@
-// The texts of the standard-error lines. Numbers in them: frequencies as "%g",
-// band edges with four decimals as the band table lists them.
+// The texts of the standard-error lines. Numbers in them go through
+// shown_number.h: frequencies with six significant digits ("%g"), band centres
+// with two decimals and band edges with four, as the band table lists them.
 #include "core/messages.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
+
+#include "core/shown_number.h"
 
 namespace psdbands {
 
@@ -26,19 +27,24 @@ bool is_ascii_letter(unsigned char byte) {
     return lower >= 'a' && lower <= 'z';
 }
 
-// snprintf into a string; every text here is shorter than its room.
-template <typename... Values>
-std::string formatted(const char* format, Values... values) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
+constexpr int FREQUENCY_DIGITS = 6;
+constexpr int CENTRE_DECIMALS = 2;
+constexpr int EDGE_DECIMALS = 4;
+
+// A frequency as the messages give it: "100", "1218", "0.5", "1e+06".
+std::string hz(double frequency) { return shown_general(frequency, FREQUENCY_DIGITS); }
+
+// "\x1B" or "byte 0x1B": a byte as two hexadecimal digits after prefix.
+std::string hex_byte(const char* prefix, unsigned char byte) {
+    constexpr char DIGITS[] = "0123456789ABCDEF";
+    return std::string(prefix) + DIGITS[byte >> 4] + DIGITS[byte & 0xF];
 }
 
 // "a.in:4:1: ", or "a.in: at byte 1234: " where lines could not be counted.
 std::string place_text(const std::string& path, const ReadStop& stop,
                        const std::optional<SourcePosition>& where) {
-    if (where) return shown_name(path) + formatted(":%" PRId64 ":%" PRId64 ": ", where->line, where->column);
-    return shown_name(path) + formatted(": at byte %" PRId64 ": ", stop.offset + 1);
+    if (where) return at_place_text(path, where->line, where->column, "");
+    return shown_name(path) + ": at byte " + std::to_string(stop.offset + 1) + ": ";
 }
 
 // A letter or '#' before any point opens a header of words or comments; a ',' or
@@ -67,16 +73,21 @@ std::string shown_name(const std::string& path) {
         } else if (c == '\r') {
             shown += "\\r";
         } else {
-            shown += formatted("\\x%02X", static_cast<unsigned>(byte));
+            shown += hex_byte("\\x", byte);
         }
     }
     return shown;
 }
 
+std::string at_place_text(const std::string& path, std::int64_t line, std::int64_t column,
+                          const std::string& what) {
+    return shown_name(path) + ':' + std::to_string(line) + ':' + std::to_string(column) + ": " + what;
+}
+
 std::string read_stop_text(const std::string& path, const ReadStop& stop,
                            const std::optional<SourcePosition>& where, const double* frequency,
                            std::int32_t point_count, std::int32_t limit,
-                           const ReportSelection& report) {
+                           const ReportSelection& report, const std::string& limit_note) {
     const double last_frequency = point_count > 0 ? frequency[point_count - 1] : 0.0;
     const ReportedBand* const last_band =
         report.band_count > 0 ? &report.bands[report.band_count - 1] : nullptr;
@@ -86,33 +97,28 @@ std::string read_stop_text(const std::string& path, const ReadStop& stop,
         return text;
     case ReadEnd::stray_character: {
         const std::string shown = stop.byte > 0x20 && stop.byte < 0x7F
-                                      ? formatted("'%c'", stop.byte)
-                                      : formatted("byte 0x%02X", static_cast<unsigned>(stop.byte));
+                                      ? std::string{'\'', static_cast<char>(stop.byte), '\''}
+                                      : hex_byte("byte 0x", stop.byte);
         text = place_text(path, stop, where) + shown + " cannot begin a number; reading stopped there" +
                stray_byte_hint(stop, point_count);
         if (stop.psd_missing)
-            text += formatted("; the frequency before it, %g Hz, has no PSD value and counts as 0",
-                              last_frequency);
+            text += "; the frequency before it, " + hz(last_frequency) +
+                    " Hz, has no PSD value and counts as 0";
         return text;
     }
     case ReadEnd::too_many_points:
-        text = place_text(path, stop, where) +
-               formatted("more than %d points; only the first %d are used", limit, limit);
+        text = place_text(path, stop, where) + "more than " + std::to_string(limit) +
+               " points; only the first " + std::to_string(limit) + " are used";
         if (last_band != nullptr)
-            text += formatted(": the report ends with the band at %.2f Hz, which may hold only part "
-                              "of its points",
-                              last_band->centre);
-        if (limit < LARGE_POINT_LIMIT)
-            text += formatted(" (psdbands-check and psdbands-envelope read up to %d points)",
-                              LARGE_POINT_LIMIT);
-        return text;
+            text += ": the report ends with the band at " + shown_fixed(last_band->centre, CENTRE_DECIMALS) +
+                    " Hz, which may hold only part of its points";
+        return text + limit_note;
     case ReadEnd::read_error:
         text = place_text(path, stop, where) + "read error: " + std::strerror(stop.error_number) +
                "; reading stopped there";
         if (stop.cut_pair_dropped && point_count > 0)
-            text += formatted("; the pair it cut short is left out, so the points end at point %d, "
-                              "%g Hz",
-                              point_count, last_frequency);
+            text += "; the pair it cut short is left out, so the points end at point " +
+                    std::to_string(point_count) + ", " + hz(last_frequency) + " Hz";
         else if (stop.cut_pair_dropped)
             text += "; the pair it cut short is left out, and no point was read whole";
         return text;
@@ -129,20 +135,19 @@ std::string shortfall_text(const std::string& path, const ReportShortfall& s, Re
         if (read_end != ReadEnd::end_of_input) return "";
         return name + " holds no numbers: the report is empty";
     case ShortfallKind::no_band:
-        return name + formatted(": the report is empty: the bands cover %.4f Hz up to %.4f Hz, and "
-                                "of the %d point%s read %d lie%s below them and %d at or above",
-                                twelfth_octave_bands().lower_edge[1],
-                                twelfth_octave_bands().upper_edge[BAND_COUNT], s.point_count,
-                                plural(s.point_count), s.below_bands,
-                                s.below_bands == 1 ? "s" : "", s.point_count - s.below_bands);
+        return name + ": the report is empty: the bands cover " +
+               shown_fixed(twelfth_octave_bands().lower_edge[1], EDGE_DECIMALS) + " Hz up to " +
+               shown_fixed(twelfth_octave_bands().upper_edge[BAND_COUNT], EDGE_DECIMALS) +
+               " Hz, and of the " + std::to_string(s.point_count) + " point" + plural(s.point_count) +
+               " read " + std::to_string(s.below_bands) + (s.below_bands == 1 ? " lies" : " lie") +
+               " below them and " + std::to_string(s.point_count - s.below_bands) + " at or above";
     case ShortfallKind::stop_rule:
-        return name +
-               formatted(": frequencies go down at point %d of %d (counting from 1): %g Hz after "
-                         "%g Hz; the report stops at the last point, %g Hz, and leaves out %d "
-                         "point%s in %d band%s above it%s",
-                         s.first_descent + 1, s.point_count, s.descent_frequency, s.frequency_before,
-                         s.last_frequency, s.left_points, plural(s.left_points), s.left_bands,
-                         plural(s.left_bands), s.report_empty ? ", so it is empty" : "") +
+        return name + ": frequencies go down at point " + std::to_string(s.first_descent + 1) + " of " +
+               std::to_string(s.point_count) + " (counting from 1): " + hz(s.descent_frequency) +
+               " Hz after " + hz(s.frequency_before) + " Hz; the report stops at the last point, " +
+               hz(s.last_frequency) + " Hz, and leaves out " + std::to_string(s.left_points) +
+               " point" + plural(s.left_points) + " in " + std::to_string(s.left_bands) + " band" +
+               plural(s.left_bands) + " above it" + (s.report_empty ? ", so it is empty" : "") +
                SORT_HINT;
     }
     return "";

@@ -12,24 +12,25 @@
 
 namespace psdbands {
 
-// The point limit of the programs that take large files, named where a file goes
-// past a lower one.
-inline constexpr std::int32_t LARGE_POINT_LIMIT = 1000000;
-
 // A file name as a message shows it: control characters escaped ("\n", "\t", "\x1B"),
 // and '' for an empty name, so that one message stays one line.
 std::string shown_name(const std::string& path);
+
+// "<path>:<line>:<column>: <what>": a place in a file and what is wrong there.
+std::string at_place_text(const std::string& path, std::int64_t line, std::int64_t column,
+                          const std::string& what);
 
 // What the reading of path left out, when it stopped before the end of the input:
 // "a.in:4:1: 'x' cannot begin a number; reading stopped there", and where the
 // byte's place makes the cause plain, what to do. where is the stop's line and
 // column (none when the input could not be read again to count them); frequency
 // holds the point_count points stored, limit is the point limit, report the bands
-// reported from them. Empty when the whole input was read.
+// reported from them; limit_note ends the text of a stop at the limit (the caller's
+// word on where more points are read). Empty when the whole input was read.
 std::string read_stop_text(const std::string& path, const ReadStop& stop,
                            const std::optional<SourcePosition>& where, const double* frequency,
                            std::int32_t point_count, std::int32_t limit,
-                           const ReportSelection& report);
+                           const ReportSelection& report, const std::string& limit_note);
 
 // What the report leaves out of the points read (ReportShortfall), or that the
 // whole input held no number at all; empty when nothing is left out, or when the

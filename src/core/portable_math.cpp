@@ -5,6 +5,8 @@
 // a double's precision.
 #include "core/portable_math.h"
 
+#include "core/exact_decimal.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -161,10 +163,7 @@ double portable_pow10(double x) {
     if (std::isnan(x)) return x;
     // x = n + f with n whole and |f| <= 1/2: 10^n is exact up to 10^22, and e^(f ln 10)
     // carries the rounding of a product below 1.16 alone.
-    static constexpr double EXACT_POWERS_OF_TEN[] = {
-        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr int EXACT_POWERS = static_cast<int>(sizeof EXACT_POWERS_OF_TEN / sizeof(double));
+    constexpr int EXACT_POWERS = static_cast<int>(MAX_EXACT_POWER + 1);
     const double n = std::floor(x + 0.5);
     if (std::fabs(n) >= EXACT_POWERS) return portable_exp(x * LN10);
     const double fraction_power = portable_exp((x - n) * LN10);  // x - n is exact

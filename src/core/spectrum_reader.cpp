@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/byte_order_mark.h"
 #include "core/byte_source.h"
 #include "core/number_scan.h"
 #include "core/pair_layouts.h"
@@ -256,20 +257,18 @@ struct LineCount {
     }
 };
 
-constexpr unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
-constexpr std::int64_t BYTE_ORDER_MARK_BYTES = sizeof BYTE_ORDER_MARK;
+constexpr std::int64_t MARK_BYTES = static_cast<std::int64_t>(BYTE_ORDER_MARK_BYTES);
 
 SourcePosition position_of(const LineCount& count, std::int64_t offset, bool starts_with_mark) {
     std::int64_t column = offset - count.line_start + 1;
     // An editor shows the character after the mark as column 1.
-    if (starts_with_mark && count.line == 1 && offset >= BYTE_ORDER_MARK_BYTES)
-        column -= BYTE_ORDER_MARK_BYTES;
+    if (starts_with_mark && count.line == 1 && offset >= MARK_BYTES)
+        column -= MARK_BYTES;
     return {count.line, column};
 }
 
 bool opens_with_mark(const unsigned char* bytes, std::size_t size) {
-    return size >= sizeof BYTE_ORDER_MARK &&
-           std::equal(BYTE_ORDER_MARK, BYTE_ORDER_MARK + sizeof BYTE_ORDER_MARK, bytes);
+    return starts_with_byte_order_mark(bytes, size);
 }
 
 }  // namespace

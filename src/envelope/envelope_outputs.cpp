@@ -3,20 +3,12 @@
 
 #include <cmath>
 
-#include "cli/csv_number.h"
+#include "cli/csv_table.h"
+#include "cli/version.h"
+#include "envelope/envelope_options.h"
 
 namespace psdbands {
 namespace {
-
-std::string csv_field(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
 
 std::string one_line(std::string text) {
     for (char& c : text) {
@@ -47,17 +39,17 @@ std::string limit_note(const BandEnvelope& band) {
 
 std::string envelope_csv(const std::vector<BandEnvelope>& bands,
                          const std::vector<std::string>& file_names) {
-    std::string text =
-        "band,centre,lower,upper,files,minimum,mean,maximum,maximum_file,k,p95_50,note\n";
+    std::string text;
+    append_csv_row(text, {"band", "centre", "lower", "upper", "files", "minimum", "mean", "maximum",
+                          "maximum_file", "k", "p95_50", "note"});
     for (const BandEnvelope& b : bands) {
         const bool limit = b.limit_gap == LimitGap::none;
-        text += std::to_string(b.band) + ',' + csv_number(b.centre) + ',' +
-                csv_number(b.lower_edge) + ',' + csv_number(b.upper_edge) + ',' +
-                std::to_string(b.files) + ',' + csv_number(b.minimum) + ',' +
-                csv_number(b.mean) + ',' + csv_number(b.maximum) + ',' +
-                csv_field(file_names.at(static_cast<std::size_t>(b.maximum_file))) + ',' +
-                (limit ? csv_number(b.tolerance_factor) : "") + ',' +
-                (limit ? csv_number(b.p95_50) : "") + ',' + csv_field(limit_note(b)) + '\n';
+        append_csv_row(text, {std::to_string(b.band), csv_number(b.centre), csv_number(b.lower_edge),
+                              csv_number(b.upper_edge), std::to_string(b.files), csv_number(b.minimum),
+                              csv_number(b.mean), csv_number(b.maximum),
+                              file_names.at(static_cast<std::size_t>(b.maximum_file)),
+                              limit ? csv_number(b.tolerance_factor) : "",
+                              limit ? csv_number(b.p95_50) : "", limit_note(b)});
     }
     return text;
 }
@@ -70,7 +62,7 @@ std::string envelope_profile(const std::vector<BandEnvelope>& bands,
     for (bool u : used) used_count += u ? 1 : 0;
     std::string text = "# maximum envelope of " + files_text(used_count) + " over " +
                        std::to_string(bands.size()) + " one-twelfth-octave bands, by " +
-                       ENVELOPE_PROGRAM_NAME + ' ' + ENVELOPE_VERSION + '\n';
+                       ENVELOPE_PROGRAM.name + ' ' + PROGRAM_VERSION + '\n';
     if (!title.empty()) text += "# title: " + one_line(title) + '\n';
     text += "# one breakpoint per band centre: frequency (Hz), then the largest band mean";
     text += units.empty() ? std::string("\n") : " (" + one_line(units) + "^2/Hz)\n";
@@ -91,7 +83,7 @@ std::string envelope_profile(const std::vector<BandEnvelope>& bands,
     return text;
 }
 
-std::string limit_gaps_text(const std::vector<BandEnvelope>& bands) {
+std::string limit_gap_counts(const std::vector<BandEnvelope>& bands) {
     std::int64_t too_few = 0;
     std::int64_t no_log = 0;
     for (const BandEnvelope& b : bands) {
@@ -99,8 +91,7 @@ std::string limit_gaps_text(const std::vector<BandEnvelope>& bands) {
         no_log += b.limit_gap == LimitGap::not_above_zero ? 1 : 0;
     }
     if (too_few + no_log == 0) return "";
-    std::string text = "no P95/50 in " + std::to_string(too_few + no_log) +
-                       (too_few + no_log == 1 ? " band" : " bands") + " (";
+    std::string text = std::to_string(too_few + no_log) + (too_few + no_log == 1 ? " band" : " bands") + " (";
     if (too_few > 0) {
         text += std::to_string(too_few) + " with fewer than " + std::to_string(P95_50_MIN_FILES) +
                 " files with data";
@@ -120,8 +111,8 @@ std::string envelope_summary(std::int64_t file_count, const std::vector<BandEnve
     for (std::size_t i = 0; i < written.size(); ++i) {
         text += (i == 0 ? "" : ", ") + written[i];
     }
-    const std::string gaps = limit_gaps_text(bands);
-    return gaps.empty() ? text : text + "; " + gaps;
+    const std::string gaps = limit_gap_counts(bands);
+    return gaps.empty() ? text : text + "; no P95/50 in " + gaps;
 }
 
 }  // namespace psdbands

@@ -7,23 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "core/messages.h"
+#include "cli/point_limits.h"
 #include "envelope/band_envelope.h"
 
 namespace psdbands {
 
-inline constexpr char ENVELOPE_PROGRAM_NAME[] = "psdbands-envelope";
-// Points read from each file at most: exports at 0.01 Hz hold 200,000 lines.
+// Points read from each file at most.
 inline constexpr std::int32_t ENVELOPE_POINT_LIMIT = LARGE_POINT_LIMIT;
-inline constexpr char ENVELOPE_VERSION[] = "1.0.0";
 
 // Why a band has no P95/50, in the words of the CSV's note column; "" when it has one.
 std::string limit_note(const BandEnvelope& band);
 
-// A header row, then one row per band, line ends LF: band, centre, lower, upper,
-// files, minimum, mean, maximum, maximum_file, k, p95_50, note. Numbers by
-// csv_number; k and p95_50 empty where the note says why. maximum_file is
-// file_names[maximum_file]; a field holding a comma, quote or line end is quoted.
+// A header row, then one row per band, by the CSV rule of csv_table.h (rows end in
+// CR LF; a file name holding a comma, quote or line end is quoted): band, centre,
+// lower, upper, files, minimum, mean, maximum, maximum_file, k, p95_50, note. k and
+// p95_50 are empty where the note says why. maximum_file is
+// file_names[maximum_file].
 std::string envelope_csv(const std::vector<BandEnvelope>& bands,
                          const std::vector<std::string>& file_names);
 
@@ -38,13 +37,14 @@ std::string envelope_profile(const std::vector<BandEnvelope>& bands,
                              const std::vector<bool>& used, const std::string& units,
                              const std::string& title);
 
-// "no P95/50 in 3 bands (2 with fewer than 3 files with data, 1 with a band mean
-// of zero or below or not finite)", or "" when every band has its P95/50.
-std::string limit_gaps_text(const std::vector<BandEnvelope>& bands);
+// The bands without P95/50, and why: "3 bands (2 with fewer than 3 files with data,
+// 1 with a band mean of zero or below or not finite)", or "" when every band has
+// its P95/50.
+std::string limit_gap_counts(const std::vector<BandEnvelope>& bands);
 
 // "envelope of 12 files over 68 bands: wrote envelope.csv, envelope.svg,
-// envelope.profile.txt", followed, when some bands have no P95/50, by "; " and
-// limit_gaps_text.
+// envelope.profile.txt", followed, when some bands have no P95/50, by
+// "; no P95/50 in " and limit_gap_counts.
 std::string envelope_summary(std::int64_t file_count, const std::vector<BandEnvelope>& bands,
                              const std::vector<std::string>& written);
 

@@ -3,21 +3,19 @@
 
 #include <optional>
 
+#include "core/overall_rms.h"
 #include "envelope/envelope_outputs.h"
-#include "picture/overall_rms.h"
-#include "picture/plot_number_text.h"
+#include "picture/rms_text.h"
 
 namespace psdbands {
 
 namespace {
 
-constexpr char DEFAULT_UNITS[] = "EU";
-
 std::string count_text(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-// ", maximum 9.125 g rms" or ", maximum rms undefined".
+// The rms of a staircase of band levels (band_spectrum_rms).
 std::optional<double> band_rms(const std::vector<ReportedBand>& steps) {
     return band_spectrum_rms(steps.data(), static_cast<int>(steps.size()));
 }
@@ -32,7 +30,7 @@ Layer staircase_layer(LayerKind kind, Tone tone, std::string legend) {
 
 }  // namespace
 
-PlotModel build_envelope_picture(const EnvelopePictureInput& input) {
+PictureModel build_envelope_picture(const EnvelopePictureInput& input) {
     const std::vector<BandEnvelope>& bands = *input.bands;
     const std::vector<FileBandMeans>& files = *input.files;
     const BandEnvelope* by_band[BAND_COUNT + 1] = {};
@@ -66,9 +64,7 @@ PlotModel build_envelope_picture(const EnvelopePictureInput& input) {
 
     PictureInput picture;
     picture.units = input.units.empty() ? DEFAULT_UNITS : input.units;
-    picture.title = input.title.empty()
-                        ? "Envelope of " + count_text(files.size(), "file", "files")
-                        : input.title;
+    picture.title = input.title ? *input.title : "Envelope of " + count_text(files.size(), "file", "files");
     picture.summary = count_text(files.size(), "file", "files") + " over " +
                       count_text(bands.size(), "band", "bands");
     append_rms(picture.summary, "maximum", band_rms(maximum.staircases[0]), picture.units);
@@ -77,8 +73,8 @@ PlotModel build_envelope_picture(const EnvelopePictureInput& input) {
         if (without_limit > 0) picture.summary += " (its bands only)";
     }
     picture.captions = input.captions;
-    const std::string gaps = limit_gaps_text(bands);
-    if (!gaps.empty()) picture.captions.push_back("N" + gaps.substr(1) + ".");
+    const std::string gaps = limit_gap_counts(bands);
+    if (!gaps.empty()) picture.captions.push_back("No P95/50 in " + gaps + ".");
     picture.layers = {std::move(family), std::move(statistical), std::move(maximum)};
     return build_picture(picture);
 }

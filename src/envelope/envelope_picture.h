@@ -2,6 +2,7 @@
 // the maximum and the P95/50 envelopes bold over them, and a legend.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ using FileBandMeans = std::vector<FileBandMean>;
 struct EnvelopePictureInput {
     const std::vector<BandEnvelope>* bands;  // the envelope, ascending
     const std::vector<FileBandMeans>* files; // one per file used, in order
-    std::string title;                       // empty: "Envelope of <n> files"
-    std::string units;                       // of the PSD as in psdbands-plot; empty: "EU"
+    std::optional<std::string> title;        // none: "Envelope of <n> files"
+    std::string units;                       // of the PSD as in psdbands-plot; empty: DEFAULT_UNITS
     std::vector<std::string> captions;       // what the run left out, in order
 };
 
@@ -35,6 +36,6 @@ struct EnvelopePictureInput {
 // The summary line gives the files, the bands and the rms of each envelope
 // (band_spectrum_rms); the captions are the given ones, then why bands have no
 // P95/50.
-PlotModel build_envelope_picture(const EnvelopePictureInput& input);
+PictureModel build_envelope_picture(const EnvelopePictureInput& input);
 
 }  // namespace psdbands

@@ -8,11 +8,14 @@
 #include <future>
 #include <memory>
 
+#include <iterator>
+
 #include "cli/exit_status.h"
 #include "cli/measured_file.h"
 #include "cli/program_io.h"
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
+#include "envelope/envelope_options.h"
 #include "envelope/envelope_outputs.h"
 #include "envelope/envelope_picture.h"
 #include "picture/svg_plot.h"
@@ -20,27 +23,13 @@
 namespace psdbands {
 namespace {
 
-// Of two statuses, the one a script must hear of first: a failed write, then a
-// file not used, then a file whose reading stopped.
-int worse(int a, int b) {
-    for (int status : {EXIT_CLOSE_FAILED, EXIT_NO_REPORT, EXIT_PARTIAL_INPUT}) {
-        if (a == status || b == status) return status;
-    }
-    return EXIT_REPORT_COMPLETE;
-}
-
 void print_errno_problem(const char* what, const std::string& path, int error_number) {
     print_envelope_problem(file_problem_text(what, path, error_number));
 }
 
-// Writes text to path. Returns 0, or the status of the failure it reported.
+// Writes text to path. Returns EXIT_COMPLETE, or the status of the failure it reported.
 int write_output(const std::string& path, const std::string& text) {
-    switch (write_output_file(ENVELOPE_PROGRAM_NAME, path, text)) {
-    case OutputWrite::written: return EXIT_REPORT_COMPLETE;
-    case OutputWrite::not_created: return EXIT_NO_REPORT;
-    case OutputWrite::write_failed: return EXIT_CLOSE_FAILED;
-    }
-    return EXIT_CLOSE_FAILED;
+    return output_write_status(write_output_file(ENVELOPE_PROGRAM.name, path, text));
 }
 
 constexpr std::size_t NAMES_IN_CAPTION = 10;  // files left out named in the picture, at most
@@ -61,10 +50,12 @@ std::string left_out_caption(const std::vector<std::string>& names) {
 
 }  // namespace
 
-void print_envelope_problem(const std::string& text) { say(ENVELOPE_PROGRAM_NAME, text); }
+void print_envelope_problem(const std::string& text) { say(ENVELOPE_PROGRAM.name, text); }
 
 std::vector<std::string> envelope_output_paths(const std::string& name) {
-    return {name + ".csv", name + ".svg", name + ".profile.txt"};
+    std::vector<std::string> paths;
+    for (const char* extension : ENVELOPE_EXTENSIONS) paths.push_back(name + extension);
+    return paths;
 }
 
 int run_envelope(const EnvelopeOptions& options) {
@@ -73,11 +64,11 @@ int run_envelope(const EnvelopeOptions& options) {
         for (const std::string& input : options.files) {
             if (!same_file(input.c_str(), output.c_str())) continue;
             print_envelope_problem(output_replaces_input_text(output, input));
-            return EXIT_NO_REPORT;
+            return EXIT_NOT_DONE;
         }
     }
 
-    int status = EXIT_REPORT_COMPLETE;
+    int status = EXIT_COMPLETE;
     EnvelopeAccumulator envelope;
     std::vector<bool> used(options.files.size(), false);
     // Each used file's band means, for the picture's faint staircases: at most
@@ -102,20 +93,20 @@ int run_envelope(const EnvelopeOptions& options) {
         if (!room.opened) {
             print_errno_problem("cannot open", path, room.open_error);
             left_out.push_back(shown_name(path));
-            status = worse(status, EXIT_NO_REPORT);
+            status = worse_status(status, EXIT_NOT_DONE);
             return;
         }
         const MeasuredFile& measured = *room.file;
         if (!measured.read_stop.empty()) {
             print_envelope_problem(left_out_text(measured.read_stop, path, "envelope"));
             left_out.push_back(shown_name(path));
-            status = worse(status, EXIT_PARTIAL_INPUT);
+            status = worse_status(status, EXIT_PARTIAL_INPUT);
             return;
         }
         print_envelope_problem(measured.shortfall);
         // The stop rule kept only part of the file's bands: used, but not whole.
         if (!report_is_whole(measured.spectrum.stop.end, measured.report.shortfall))
-            status = worse(status, EXIT_PARTIAL_INPUT);
+            status = worse_status(status, EXIT_PARTIAL_INPUT);
         const ReportSelection& report = measured.report;
         envelope.add_file(std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
                           static_cast<std::int64_t>(i));
@@ -138,7 +129,7 @@ int run_envelope(const EnvelopeOptions& options) {
     }
     if (envelope.file_count() == 0) {
         print_envelope_problem(no_file_used_text());
-        return worse(status, EXIT_NO_REPORT);
+        return worse_status(status, EXIT_NOT_DONE);
     }
 
     const std::vector<BandEnvelope> bands = envelope.bands();
@@ -147,18 +138,16 @@ int run_envelope(const EnvelopeOptions& options) {
     const std::string texts[] = {
         envelope_csv(bands, options.files),
         svg_text(build_envelope_picture(picture)),
-        envelope_profile(bands, options.files, used, options.units, options.title),
+        envelope_profile(bands, options.files, used, options.units, options.title.value_or("")),
     };
-    static_assert(sizeof texts / sizeof texts[0] == 3, "one text for each output path");
-    int write_status = EXIT_REPORT_COMPLETE;
+    static_assert(std::size(texts) == std::size(ENVELOPE_EXTENSIONS), "one text for each output path");
+    int write_status = EXIT_COMPLETE;
     for (std::size_t k = 0; k < outputs.size(); ++k) {
-        write_status = worse(write_status, write_output(outputs[k], texts[k]));
+        write_status = worse_status(write_status, write_output(outputs[k], texts[k]));
     }
-    if (write_status == EXIT_REPORT_COMPLETE) {
+    if (write_status == EXIT_COMPLETE)
         std::printf("%s\n", envelope_summary(envelope.file_count(), bands, outputs).c_str());
-        std::fflush(stdout);
-    }
-    return worse(status, write_status);
+    return worse_status(status, write_status);
 }
 
 }  // namespace psdbands

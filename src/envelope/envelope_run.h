@@ -6,24 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "envelope/envelope_options.h"
+
 namespace psdbands {
 
-struct EnvelopeOptions {
-    std::string name = "envelope";  // outputs NAME.csv, NAME.svg and NAME.profile.txt
-    std::string units;  // of the PSD's values ("g" for g²/Hz); empty: EU in the picture
-    std::string title;  // the picture's title, named in the profile; empty: "Envelope of <n> files"
-    std::vector<std::string> files;  // at least one
-};
+// What each output's name is NAME followed by, in the order they are written.
+inline constexpr const char* ENVELOPE_EXTENSIONS[] = {".csv", ".svg", ".profile.txt"};
 
 // The outputs' file names, in the order they are written.
 std::vector<std::string> envelope_output_paths(const std::string& name);
 
 // Runs the program; problems go to standard error as "psdbands-envelope: " lines.
-// Returns, of what happened to any file, the status a script must hear of first:
-// -1 (255) writing an output failed; 1 a file could not be opened, an output could
-// not be created, an output is one of the inputs (nothing is read or written) or
-// no file could be used (nothing is written); 2 reading a file stopped early, and
-// that file is left out; otherwise 0.
+// Returns, of what happened to any file, the status a script must hear of first
+// (worse_status): EXIT_WRITE_FAILED writing an output failed; EXIT_NOT_DONE a file
+// could not be opened, an output could not be created, an output is one of the
+// inputs (nothing is read or written) or no file could be used (nothing is
+// written); EXIT_PARTIAL_INPUT reading a file stopped early, and that file is left
+// out, or the stop rule left bands out; otherwise EXIT_COMPLETE.
 int run_envelope(const EnvelopeOptions& options);
 
 // "psdbands-envelope: " + text on standard error, after standard output is flushed.

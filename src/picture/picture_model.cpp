@@ -107,8 +107,8 @@ Layer drawable_part(const Layer& layer, Range& x, Range& y, bool& has_data) {
 
 }  // namespace
 
-PlotModel build_picture(const PictureInput& input) {
-    PlotModel model;
+PictureModel build_picture(const PictureInput& input) {
+    PictureModel model;
     Range x;
     Range y;
     for (const Layer& layer : input.layers) {

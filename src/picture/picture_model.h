@@ -17,12 +17,15 @@ inline constexpr double FRAME_HEIGHT = 460;
 inline constexpr double MIN_X_LABEL_SPACING = 56;  // "5×10" with a raised exponent, and air
 inline constexpr double MIN_Y_LABEL_SPACING = 20;  // a line of text, and air
 
+// The unit of the PSD's values when a program is given none: "PSD (EU²/Hz)".
+inline constexpr char DEFAULT_UNITS[] = "EU";
+
 // What a program hands over to be drawn.
 struct PictureInput {
     std::string title;
     std::string summary;                // the line under the title; may be empty
     std::vector<std::string> captions;  // under the axes, one per thing said, in order
-    std::string units = "EU";           // of the PSD: the axis reads "PSD (EU²/Hz)"
+    std::string units = DEFAULT_UNITS;  // of the PSD: the axis reads "PSD (EU²/Hz)"
     std::vector<Layer> layers;          // in drawing order, the first lowest
 };
 
@@ -41,7 +44,8 @@ struct PlotAxis {
     std::vector<double> minor_grid;  // log10 values, ascending
 };
 
-struct PlotModel {
+// The picture decided: its axes, what each layer shows, its texts.
+struct PictureModel {
     PlotAxis frequency_axis;
     PlotAxis psd_axis;
     // One per input layer, in the same order, holding what the axes can show of it
@@ -60,6 +64,6 @@ struct PlotModel {
 // Each axis covers every drawable point, band (edges and mean) and span of every
 // layer, and ends at or just beyond a labelled value (plot_axes.h: readable_axis,
 // label_axis_ends); with nothing on it, EMPTY_FREQUENCY_AXIS or EMPTY_PSD_AXIS.
-PlotModel build_picture(const PictureInput& input);
+PictureModel build_picture(const PictureInput& input);
 
 }  // namespace psdbands

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/plot_number_text.h"
+#include "core/shown_number.h"
 #include "picture/text_lines.h"
 #include "picture/xml_text.h"
 
@@ -174,7 +174,7 @@ void open_stroke_group(std::string& svg, const char* cls, const char* colour, co
 }
 
 void append_grid_group(std::string& svg, const char* cls, const char* colour,
-                       const PlotModel& model, const Frame& frame,
+                       const PictureModel& model, const Frame& frame,
                        const std::vector<double>& x_lines, const std::vector<double>& y_lines) {
     open_stroke_group(svg, cls, colour, "1", "");
     for (double position : x_lines) {
@@ -188,7 +188,7 @@ void append_grid_group(std::string& svg, const char* cls, const char* colour,
     svg += "</g>\n";
 }
 
-void append_grid(std::string& svg, const PlotModel& model, const Frame& frame) {
+void append_grid(std::string& svg, const PictureModel& model, const Frame& frame) {
     append_grid_group(svg, "grid-minor", MINOR_GRID_COLOUR, model, frame,
                       model.frequency_axis.minor_grid, model.psd_axis.minor_grid);
     append_grid_group(svg, "grid-major", MAJOR_GRID_COLOUR, model, frame,
@@ -213,34 +213,54 @@ void append_band_note(std::string& svg, const ReportedBand& band, const std::str
     svg += "/Hz</title>";
 }
 
-// Each staircase as a tread per band, from its lower to its upper edge at its mean
-// (butt ends, so a tread ends on its edges), then a riser wherever a band's upper
-// edge is the next band's lower edge. Risers have square ends, which fill the
+// One band of a staircase in pixels: its tread from left to right at y, and
+// whether it joins the band before it (its lower edge is that band's upper edge),
+// in which case a riser at left goes from the tread before to this one.
+struct Step {
+    double left;
+    double right;
+    double y;
+    bool joined;
+};
+
+// The steps of a staircase, in its order: the one place the join rule is written.
+std::vector<Step> staircase_steps(const PictureModel& model, const Frame& frame,
+                                  const std::vector<ReportedBand>& staircase) {
+    std::vector<Step> steps;
+    steps.reserve(staircase.size());
+    for (std::size_t b = 0; b < staircase.size(); ++b) {
+        const ReportedBand& band = staircase[b];
+        steps.push_back({x_pixel(model.frequency_axis, std::log10(band.lower_edge)),
+                         x_pixel(model.frequency_axis, std::log10(band.upper_edge)),
+                         y_pixel(frame, model.psd_axis, std::log10(band.mean)),
+                         b > 0 && staircase[b - 1].upper_edge == band.lower_edge});
+    }
+    return steps;
+}
+
+// Each staircase as a tread per band, a line from its lower to its upper edge at
+// its mean (butt ends, so a tread ends on its edges) with the band's note where the
+// kind has them, then a riser at each join. Risers have square ends, which fill the
 // corners they make with the treads.
-void append_staircases(std::string& svg, const PlotModel& model, const Frame& frame,
+void append_staircases(std::string& svg, const PictureModel& model, const Frame& frame,
                        const Layer& layer) {
     const KindStyle style = style_of(layer.kind);
     open_stroke_group(svg, style.cls, colour_of(layer.tone), style.width,
                       " stroke-linecap=\"butt\"");
     std::string risers;
     for (const std::vector<ReportedBand>& staircase : layer.staircases) {
-        for (std::size_t b = 0; b < staircase.size(); ++b) {
-            const ReportedBand& band = staircase[b];
-            const double y = y_pixel(frame, model.psd_axis, std::log10(band.mean));
-            open_line(svg, x_pixel(model.frequency_axis, std::log10(band.lower_edge)), y,
-                      x_pixel(model.frequency_axis, std::log10(band.upper_edge)), y);
+        const std::vector<Step> steps = staircase_steps(model, frame, staircase);
+        for (std::size_t b = 0; b < steps.size(); ++b) {
+            const Step& step = steps[b];
+            open_line(svg, step.left, step.y, step.right, step.y);
             if (style.band_notes) {
                 svg += '>';
-                append_band_note(svg, band, model.units);
+                append_band_note(svg, staircase[b], model.units);
                 svg += "</line>\n";
             } else {
                 svg += "/>\n";
             }
-            if (b + 1 == staircase.size()) continue;
-            const ReportedBand& next = staircase[b + 1];
-            if (next.lower_edge != band.upper_edge) continue;
-            const double x = x_pixel(model.frequency_axis, std::log10(band.upper_edge));
-            append_line(risers, x, y, x, y_pixel(frame, model.psd_axis, std::log10(next.mean)));
+            if (step.joined) append_line(risers, step.left, steps[b - 1].y, step.left, step.y);
         }
     }
     svg += "<g class=\"risers\" stroke-linecap=\"square\">\n";
@@ -249,29 +269,28 @@ void append_staircases(std::string& svg, const PlotModel& model, const Frame& fr
 }
 
 // Many faint staircases, one path each: a tread per band ("H" to its upper edge at
-// its mean), a riser ("V") to the next band's mean where the bands join, a move
-// ("M") across a gap. A picture of hundreds of files stays a few hundred kilobytes.
-void append_staircase_paths(std::string& svg, const PlotModel& model, const Frame& frame,
+// its mean), a riser ("V") to the band's mean at a join, a move ("M") across a gap.
+// A picture of hundreds of files stays a few hundred kilobytes.
+void append_staircase_paths(std::string& svg, const PictureModel& model, const Frame& frame,
                             const Layer& layer) {
     const KindStyle style = style_of(layer.kind);
     open_stroke_group(svg, style.cls, colour_of(layer.tone), style.width,
                       " fill=\"none\" stroke-linecap=\"butt\" stroke-linejoin=\"miter\"");
     for (const std::vector<ReportedBand>& staircase : layer.staircases) {
         svg += "<path d=\"";
-        for (std::size_t b = 0; b < staircase.size(); ++b) {
-            const ReportedBand& band = staircase[b];
-            const double y = y_pixel(frame, model.psd_axis, std::log10(band.mean));
-            const bool joined = b > 0 && staircase[b - 1].upper_edge == band.lower_edge;
-            if (joined) {
+        bool first = true;
+        for (const Step& step : staircase_steps(model, frame, staircase)) {
+            if (step.joined) {
                 svg += 'V';
             } else {
-                svg += b > 0 ? " M" : "M";
-                append_pixel(svg, x_pixel(model.frequency_axis, std::log10(band.lower_edge)));
+                svg += first ? "M" : " M";
+                append_pixel(svg, step.left);
                 svg += ',';
             }
-            append_pixel(svg, y);
+            append_pixel(svg, step.y);
             svg += 'H';
-            append_pixel(svg, x_pixel(model.frequency_axis, std::log10(band.upper_edge)));
+            append_pixel(svg, step.right);
+            first = false;
         }
         svg += "\"/>\n";
     }
@@ -280,7 +299,7 @@ void append_staircase_paths(std::string& svg, const PlotModel& model, const Fram
 
 // Each polyline as a line; a polyline of one point as a dot, since a one-point line
 // shows nothing. Limits are dashed.
-void append_polylines(std::string& svg, const PlotModel& model, const Frame& frame,
+void append_polylines(std::string& svg, const PictureModel& model, const Frame& frame,
                       const Layer& layer) {
     const KindStyle style = style_of(layer.kind);
     const char* colour = colour_of(layer.tone);
@@ -322,7 +341,7 @@ void append_polylines(std::string& svg, const PlotModel& model, const Frame& fra
 }
 
 // A translucent column over each span, the frame's whole height.
-void append_spans(std::string& svg, const PlotModel& model, const Frame& frame,
+void append_spans(std::string& svg, const PictureModel& model, const Frame& frame,
                   const Layer& layer) {
     svg += "<g class=\"";
     svg += style_of(layer.kind).cls;
@@ -354,7 +373,7 @@ bool shows_anything(const Layer& layer) {
     return !layer.polylines.empty() || !layer.staircases.empty() || !layer.spans.empty();
 }
 
-void append_layers(std::string& svg, const PlotModel& model, const Frame& frame) {
+void append_layers(std::string& svg, const PictureModel& model, const Frame& frame) {
     for (const Layer& layer : model.layers) {
         if (!shows_anything(layer)) continue;
         switch (layer.kind) {
@@ -399,7 +418,7 @@ void append_label(std::string& svg, const AxisLabel& label) {
 }
 
 // The frame, a tick and a label at every labelled value, and the axis titles.
-void append_axes(std::string& svg, const PlotModel& model, const Frame& frame) {
+void append_axes(std::string& svg, const PictureModel& model, const Frame& frame) {
     svg += "<rect class=\"frame\"";
     append_attribute(svg, "x", FRAME_LEFT);
     append_attribute(svg, "y", frame.top);
@@ -456,7 +475,7 @@ void append_axes(std::string& svg, const PlotModel& model, const Frame& frame) {
 
 // The legend's entries, topmost layer first, flowing left to right in rows over
 // the frame's width; returns the rows taken (at least one).
-std::size_t append_legend(std::string& svg, const PlotModel& model) {
+std::size_t append_legend(std::string& svg, const PictureModel& model) {
     svg += "<g class=\"legend\">\n";
     double left = FRAME_LEFT;
     std::size_t row = 0;
@@ -509,7 +528,7 @@ std::size_t append_legend(std::string& svg, const PlotModel& model) {
 }
 
 // The title and the summary centred above the legend.
-void append_heading(std::string& svg, const PlotModel& model) {
+void append_heading(std::string& svg, const PictureModel& model) {
     svg += "<text class=\"title\" text-anchor=\"middle\" font-size=\"16\" font-weight=\"bold\"";
     append_attribute(svg, "x", WIDTH / 2);
     append_attribute(svg, "y", TITLE_BASELINE);
@@ -548,7 +567,7 @@ std::size_t append_captions(std::string& svg, const std::vector<std::string>& ca
 
 // An upper estimate of the picture's length: the frame, axes and texts, and per
 // element of the layers what its line takes at the most.
-std::size_t estimated_bytes(const PlotModel& model) {
+std::size_t estimated_bytes(const PictureModel& model) {
     constexpr std::size_t FIXED = 64 * 1024;        // grid, axes, legend, title, captions
     constexpr std::size_t PER_STEP = 2 * 96 + 160;  // a tread and a riser, a band's note
     constexpr std::size_t PER_PATH_STEP = 32;       // "V y H x" of a faint staircase
@@ -566,7 +585,7 @@ std::size_t estimated_bytes(const PlotModel& model) {
 
 }  // namespace
 
-std::string svg_text(const PlotModel& model) {
+std::string svg_text(const PictureModel& model) {
     std::string legend;
     const std::size_t legend_rows = append_legend(legend, model);
     const Frame frame = {FRAME_TOP + LEGEND_ROW * static_cast<double>(legend_rows - 1)};

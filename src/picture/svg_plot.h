@@ -13,6 +13,6 @@ namespace psdbands {
 // "bands", "reference", "limits", "marked-bands", "family", "envelope". The other
 // elements carry a class naming their role too ("frame", "x-ticks", "y-labels",
 // "legend", "no-data", "caption", ...).
-std::string svg_text(const PlotModel& model);
+std::string svg_text(const PictureModel& model);
 
 }  // namespace psdbands

@@ -3,29 +3,30 @@
 // would report into a picture beside it, the file's name with the extension changed
 // to ".svg"; with no file named, "a.in" into "a.svg". Prints the name of each
 // picture written, and the reason for any failure on standard error, naming the file.
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/exit_status.h"
 #include "cli/measured_file.h"
-#include "cli/picture_path.h"
+#include "cli/output_path.h"
+#include "cli/point_limits.h"
 #include "cli/program_io.h"
+#include "cli/program_main.h"
 #include "core/messages.h"
-#include "picture/plot_model.h"
+#include "picture/plot_picture.h"
 #include "picture/svg_plot.h"
+#include "plot/plot_input.h"
 #include "plot/plot_options.h"
 
 namespace {
 
 using namespace psdbands;
 
-constexpr char PROGRAM[] = "psdbands-plot";
-constexpr char DEFAULT_INPUT_PATH[] = "a.in";
-// The points a picture takes from its file, as psdbands reads them.
-constexpr std::int32_t PLOT_POINT_LIMIT = 20000;
-
+const char* const PROGRAM = PLOT_PROGRAM.name;
+constexpr char PICTURE_EXTENSION[] = ".svg";
+// The points a picture takes from its file: those psdbands reads.
+constexpr std::int32_t PLOT_POINT_LIMIT = PSDBANDS_POINT_LIMIT;
 
 // The pictures this run wrote, so that two inputs with one picture name do not
 // draw over each other ("run1.txt" and "run1.dat" both give "run1.svg").
@@ -47,27 +48,26 @@ bool picture_would_replace(const std::string& input_path, const std::string& pic
     return false;
 }
 
-// Writes the picture. Returns 0, or the exit status of the failure it reported.
+// Writes the picture. Returns EXIT_COMPLETE, or the status of the failure it reported.
 int write_picture(const std::string& picture_path, const std::string& svg) {
     const OutputWrite written = write_output_file(PROGRAM, picture_path, svg);
     if (written != OutputWrite::not_created) pictures_written.push_back(picture_path);
-    if (written == OutputWrite::not_created) return EXIT_NO_REPORT;
-    return written == OutputWrite::write_failed ? EXIT_CLOSE_FAILED : EXIT_REPORT_COMPLETE;
+    return output_write_status(written);
 }
 
 // Reads one input file and draws its picture. Returns its exit status.
 int plot_file(const std::string& input_path, const PlotOptions& options) {
-    const std::string picture_path = picture_path_for(input_path);
+    const std::string picture_path = path_beside(input_path, PICTURE_EXTENSION);
     if (picture_path.empty()) {
         say(PROGRAM, names_no_file_text(input_path, "draw beside"));
-        return EXIT_NO_REPORT;
+        return EXIT_NOT_DONE;
     }
-    if (picture_would_replace(input_path, picture_path)) return EXIT_NO_REPORT;
+    if (picture_would_replace(input_path, picture_path)) return EXIT_NOT_DONE;
     int open_error = 0;
     const std::unique_ptr<MeasuredFile> file = read_measured_file(input_path, PLOT_POINT_LIMIT, open_error);
     if (file == nullptr) {
         say(PROGRAM, file_problem_text("cannot open", input_path, open_error));
-        return EXIT_NO_REPORT;
+        return EXIT_NOT_DONE;
     }
     // Said on standard error before any failure of the picture, and in the
     // picture's captions in the same words.
@@ -75,47 +75,23 @@ int plot_file(const std::string& input_path, const PlotOptions& options) {
     say(PROGRAM, file->shortfall);
 
     const std::string name = shown_name(input_path);
-    const PlotInput input = {name.c_str(),
-                             file->spectrum.frequency.data(),
-                             file->spectrum.psd.data(),
-                             static_cast<int>(file->spectrum.frequency.size()),
-                             file->report.bands,
-                             file->report.band_count,
-                             file->read_stop.empty() ? nullptr : file->read_stop.c_str(),
-                             file->shortfall.empty() ? nullptr : file->shortfall.c_str(),
-                             options.units.c_str(),
-                             options.title ? options.title->c_str() : nullptr};
-    const int write_status = write_picture(picture_path, svg_text(build_plot_model(input)));
-    if (write_status != EXIT_REPORT_COMPLETE) return write_status;  // wins over an early stop
+    const PlotInput input = plot_input(name, *file, options.units, options.title);
+    const int write_status = write_picture(picture_path, svg_text(build_plot_picture(input)));
+    if (write_status != EXIT_COMPLETE) return write_status;  // wins over an early stop
     std::printf("Wrote %s\n", shown_name(picture_path).c_str());
-    const int output_error = standard_output_error();
-    if (output_error != 0) say(PROGRAM, file_problem_text("cannot write", "standard output", output_error));
-    return report_is_whole(file->spectrum.stop.end, file->report.shortfall) ? EXIT_REPORT_COMPLETE
+    return report_is_whole(file->spectrum.stop.end, file->report.shortfall) ? EXIT_COMPLETE
                                                                             : EXIT_PARTIAL_INPUT;
 }
 
-// Of two files' statuses, the one a script must hear of first: a failed write, then
-// a file not drawn, then a picture of part of its file.
-int worse(int a, int b) {
-    for (int status : {EXIT_CLOSE_FAILED, EXIT_NO_REPORT, EXIT_PARTIAL_INPUT}) {
-        if (a == status || b == status) return status;
-    }
-    return EXIT_REPORT_COMPLETE;
+int run_plot(const PlotOptions& options) {
+    if (options.files.empty()) return plot_file(PSDBANDS_INPUT, options);
+    int status = EXIT_COMPLETE;
+    for (const std::string& file : options.files) status = worse_status(status, plot_file(file, options));
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    hold_standard_descriptors();  // no picture may take the place of standard output
-    const ParsedCommandLine command_line = parse_plot_command_line(argc, argv);
-    if (!command_line.run) {
-        std::fputs(command_line.out.c_str(), stdout);
-        std::fputs(command_line.err.c_str(), stderr);
-        return command_line.status;
-    }
-    const PlotOptions& options = command_line.options;
-    if (options.files.empty()) return plot_file(DEFAULT_INPUT_PATH, options);
-    int status = EXIT_REPORT_COMPLETE;
-    for (const std::string& file : options.files) status = worse(status, plot_file(file, options));
-    return status;
+    return program_main(PROGRAM, argc, argv, parse_plot_command_line, run_plot);
 }

@@ -1,35 +1,36 @@
-// psdbands-plot's command line: the options and the files to draw, or what to say
-// and the status to exit with when it asks for help or the version, or is wrong.
+// psdbands-plot's command line: the options and the files to draw.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "picture/picture_model.h"
+
 namespace psdbands {
 
-// A command line that cannot be taken: one line on standard error, nothing read
-// or written.
-inline constexpr int EXIT_BAD_OPTIONS = 64;
-
-inline constexpr char PLOT_USAGE[] = "psdbands-plot [--units TEXT] [--title TEXT] [FILE...]";
+inline constexpr ProgramText PLOT_PROGRAM = {
+    "psdbands-plot",
+    "Draws the PSD in each FILE (frequency in Hz and PSD pairs, as psdbands reads a.in) "
+    "with its one-twelfth-octave band means as a staircase, into an SVG picture beside "
+    "it: FILE with its extension changed to .svg. With no FILE, a.in into a.svg.",
+    "Exit status: 0 every picture drawn from its whole file; 2 reading stopped early in a "
+    "file (its picture shows the points read); 1 a file could not be read or its picture "
+    "not created or would replace a file; 255 writing a picture or standard output failed; "
+    "64 bad options (nothing is read or written).",
+};
 
 struct PlotOptions {
-    std::string units = "EU";          // of the PSD; never empty
-    std::optional<std::string> title;  // replaces "PSD of <file>" on every picture
-    std::vector<std::string> files;    // in the order named; none: "a.in"
+    std::string units = DEFAULT_UNITS;  // of the PSD; never empty
+    std::optional<std::string> title;   // replaces "PSD of <file>" on every picture, even when empty
+    std::vector<std::string> files;     // in the order named; none: "a.in"
 };
 
-struct ParsedCommandLine {
-    bool run = false;  // draw the files; otherwise write out and err, exit with status
-    PlotOptions options;
-    std::string out;  // for standard output: the help or the version
-    std::string err;  // for standard error: one line starting "psdbands-plot: "
-    int status = 0;   // 0, or EXIT_BAD_OPTIONS
-};
+using PlotCommandLine = ParsedCommandLine<PlotOptions>;
 
 // argv[0] is the program's name. "--" ends the options: every word after it names
 // a file, even one that starts with "-".
-ParsedCommandLine parse_plot_command_line(int argc, const char* const* argv);
+PlotCommandLine parse_plot_command_line(int argc, const char* const* argv);
 
 }  // namespace psdbands

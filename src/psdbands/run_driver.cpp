@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/point_limits.h"
 #include "cli/program_io.h"
 #include "core/band_report.h"
 #include "core/messages.h"
@@ -26,9 +27,8 @@ int output_write_error;
 namespace {
 
 constexpr char PROGRAM[] = "psdbands";
-constexpr char INPUT_PATH[] = "a.in";
 constexpr char OUTPUT_PATH[] = "a.out";
-static_assert(sizeof INPUT_PATH <= PATH_BUFFER && sizeof OUTPUT_PATH <= PATH_BUFFER,
+static_assert(sizeof PSDBANDS_INPUT <= PATH_BUFFER && sizeof OUTPUT_PATH <= PATH_BUFFER,
               "the fixed paths fit their buffers");
 
 // The console texts, each printed as it stands: its own line ends, nothing appended.
@@ -49,10 +49,7 @@ constexpr char HEADER_PROMPT[] = "\n\n Enter the number of input file header lin
 // Writes out the transcript, complete at this point and before "a.out" is opened,
 // so that nothing of it is left to be written later; says once on standard error
 // when it could not be written.
-void write_out_transcript() {
-    const int error_number = standard_output_error();
-    if (error_number != 0) say(PROGRAM, file_problem_text("cannot write", "standard output", error_number));
-}
+void write_out_transcript() { standard_output_written(PROGRAM); }
 
 // What the reading and the stop rule left out, in the words of the messages; empty
 // texts where nothing was. Reads input_file again to count lines for a stop.
@@ -60,7 +57,7 @@ void describe_what_was_left_out(std::string& stop_text, std::string& shortfall_l
     std::optional<SourcePosition> where;
     if (read_stop.end != ReadEnd::end_of_input) where = locate(input_file, read_stop.offset);
     stop_text = read_stop_text(run_settings.input_path, read_stop, where, spectrum.frequency,
-                               spectrum.point_count, MAX_POINTS, report);
+                               spectrum.point_count, MAX_POINTS, report, larger_limit_note(MAX_POINTS));
     shortfall_line = shortfall_text(run_settings.input_path, report.shortfall, read_stop.end);
 }
 
@@ -69,7 +66,7 @@ void describe_what_was_left_out(std::string& stop_text, std::string& shortfall_l
 void prepare_run() {
     hold_standard_descriptors();
     for (const char* text : BANNER) std::fputs(text, stdout);
-    std::strcpy(run_settings.input_path, INPUT_PATH);
+    std::strcpy(run_settings.input_path, PSDBANDS_INPUT);
     int open_error = 0;
     input_file = open_input(run_settings.input_path, open_error);
     if (input_file == nullptr) {
@@ -120,7 +117,7 @@ int finish_run() {
         std::fclose(input_file);
         input_file = nullptr;
     }
-    if (output_file == nullptr) return EXIT_NO_REPORT;
+    if (output_file == nullptr) return EXIT_NOT_DONE;
 
     // The first failure gives the reason: a record's write, then one the error
     // indicator kept without a reason (the C library's own flushes), then the close.
@@ -133,9 +130,9 @@ int finish_run() {
     say(PROGRAM, shortfall_line);
     if (write_error != 0) {
         say(PROGRAM, file_problem_text("cannot write", run_settings.output_path, write_error));
-        return EXIT_CLOSE_FAILED;
+        return EXIT_WRITE_FAILED;
     }
-    return report_is_whole(read_stop.end, report.shortfall) ? EXIT_REPORT_COMPLETE : EXIT_PARTIAL_INPUT;
+    return report_is_whole(read_stop.end, report.shortfall) ? EXIT_COMPLETE : EXIT_PARTIAL_INPUT;
 }
 
 }  // namespace psdbands

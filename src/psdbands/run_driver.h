@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "cli/exit_status.h"
+#include "cli/point_limits.h"
 #include "core/band_table.h"
 #include "core/band_totals.h"
 #include "core/report_selection.h"
@@ -15,7 +16,7 @@
 namespace psdbands {
 
 inline constexpr int PATH_BUFFER = 260;  // bytes per path, terminator included
-inline constexpr int MAX_POINTS = 20000;
+inline constexpr int MAX_POINTS = PSDBANDS_POINT_LIMIT;
 
 struct RunSettings {
     char input_path[PATH_BUFFER];

@@ -1,13 +1,11 @@
 // Trapezoidal integration of the PSD over frequency, in ascending frequency, and the
 // band spectrum's sum of mean times width.
-#include "picture/overall_rms.h"
+#include "core/overall_rms.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
-
-#include "picture/plot_number_text.h"
 
 namespace psdbands {
 
@@ -40,22 +38,6 @@ std::optional<double> band_spectrum_rms(const ReportedBand* bands, int band_coun
     }
     if (!std::isfinite(sum) || sum < 0.0) return std::nullopt;
     return std::sqrt(sum);
-}
-
-void append_rms(std::string& text, const char* of, const std::optional<double>& rms,
-                const std::string& units) {
-    constexpr int RMS_DIGITS = 4;
-    text += ", ";
-    text += of;
-    if (!rms) {
-        text += " rms undefined";
-        return;
-    }
-    text += ' ';
-    append_general(text, *rms, RMS_DIGITS);
-    text += ' ';
-    text += units;
-    text += " rms";
 }
 
 }  // namespace psdbands

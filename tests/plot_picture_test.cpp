@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/plot_model.h"
+#include "picture/plot_picture.h"
 #include "plot_fixtures.h"
 
 namespace psdbands {
@@ -40,12 +40,12 @@ double pixels_along(const PlotAxis& axis, double log_value, double length) {
     return axis_fraction(axis.range, log_value) * length;
 }
 
-TEST(PlotModel, OneStepPerDrawableBandAtItsEdgesAndMean) {
+TEST(PictureModel, OneStepPerDrawableBandAtItsEdgesAndMean) {
     const ReportedBand band_mean_0 = {29, 100, 97.1532, 108.6206, 0.0};
     const Plot plot = {{9.8, 11, 100, 105, 200, 1900},
                        {2e-3, 2e-3, 0.5, 0.7, 0.25, 4e-4},
                        {BAND_1, band_mean_0, BAND_37, BAND_76}};
-    const PlotModel model = plot.model();
+    const PictureModel model = plot.model();
     const std::vector<ReportedBand> drawn = {BAND_1, BAND_37, BAND_76};
     const std::vector<ReportedBand> steps = test::steps(model);
     ASSERT_EQ(steps.size(), drawn.size());
@@ -59,7 +59,7 @@ TEST(PlotModel, OneStepPerDrawableBandAtItsEdgesAndMean) {
 
 // The line joins drawable points in file order and breaks at each point left out;
 // a drawable point with no drawable neighbour is a run of one, shown as a dot.
-TEST(PlotModel, LineBreaksWherePointsAreLeftOut) {
+TEST(PictureModel, LineBreaksWherePointsAreLeftOut) {
     const struct Case {
         std::vector<double> psd;
         std::vector<std::size_t> run_lengths;
@@ -73,7 +73,7 @@ TEST(PlotModel, LineBreaksWherePointsAreLeftOut) {
         {{1, INF, 3},         {1, 1}},
     };
     for (const Case& c : cases) {
-        const PlotModel model = test::points_with_psd(c.psd).model();
+        const PictureModel model = test::points_with_psd(c.psd).model();
         std::vector<std::size_t> lengths;
         for (const std::vector<DataPoint>& run : test::line_runs(model)) {
             lengths.push_back(run.size());
@@ -81,14 +81,14 @@ TEST(PlotModel, LineBreaksWherePointsAreLeftOut) {
         EXPECT_EQ(lengths, c.run_lengths) << ::testing::PrintToString(c.psd);
     }
     // Points keep their values and their order: 10 Hz, 20 Hz, then 40 Hz after the break.
-    const PlotModel model = test::points_with_psd({1, 2, 0, 3}).model();
+    const PictureModel model = test::points_with_psd({1, 2, 0, 3}).model();
     ASSERT_EQ(test::line_runs(model).size(), 2u);
     EXPECT_EQ(test::line_runs(model)[0][1].frequency, 20.0);
     EXPECT_EQ(test::line_runs(model)[0][1].psd, 2.0);
     EXPECT_EQ(test::line_runs(model)[1][0].frequency, 40.0);
 }
 
-TEST(PlotModel, AxesCoverTheDataWithLabelsApart) {
+TEST(PictureModel, AxesCoverTheDataWithLabelsApart) {
     const struct Case {
         const char* name;
         Plot plot;
@@ -103,7 +103,7 @@ TEST(PlotModel, AxesCoverTheDataWithLabelsApart) {
         {"no points",                {}},
     };
     for (const Case& c : cases) {
-        const PlotModel model = c.plot.model();
+        const PictureModel model = c.plot.model();
         const PlotAxis& x = model.frequency_axis;
         const PlotAxis& y = model.psd_axis;
         const auto covers = [](const PlotAxis& axis, double value) {
@@ -142,7 +142,7 @@ TEST(PlotModel, AxesCoverTheDataWithLabelsApart) {
 // Each axis ends at, or just beyond, a labelled value: the highest and lowest
 // levels can be read off the axis. A plateau at 0.04 has a label within a factor of
 // 1.25 of it.
-TEST(PlotModel, AxesEndAtOrJustBeyondALabel) {
+TEST(PictureModel, AxesEndAtOrJustBeyondALabel) {
     const struct Case {
         const char* name;
         Plot plot;
@@ -155,7 +155,7 @@ TEST(PlotModel, AxesEndAtOrJustBeyondALabel) {
         {"no points",          {}},
     };
     for (const Case& c : cases) {
-        const PlotModel model = c.plot.model();
+        const PictureModel model = c.plot.model();
         for (const auto& [axis, length, spacing] :
              {std::tuple{&model.frequency_axis, FRAME_WIDTH, MIN_X_LABEL_SPACING},
               std::tuple{&model.psd_axis, FRAME_HEIGHT, MIN_Y_LABEL_SPACING}}) {
@@ -168,7 +168,7 @@ TEST(PlotModel, AxesEndAtOrJustBeyondALabel) {
             EXPECT_LT(high_gap, spacing) << c.name;
         }
     }
-    const PlotModel plateau = cases[0].plot.model();
+    const PictureModel plateau = cases[0].plot.model();
     double nearest = INFINITY;
     for (const AxisLabel& label : plateau.psd_axis.labels) {
         nearest = std::min(nearest, std::fabs(label.log_value - std::log10(0.04)));
@@ -178,7 +178,7 @@ TEST(PlotModel, AxesEndAtOrJustBeyondALabel) {
 }
 
 // Test levels are given at 1, 2 and 5 of each decade, and read there.
-TEST(PlotModel, LabelsAtOneTwoAndFive) {
+TEST(PictureModel, LabelsAtOneTwoAndFive) {
     const struct Case {
         const char* name;
         Plot plot;
@@ -212,13 +212,13 @@ TEST(PlotModel, LabelsAtOneTwoAndFive) {
           "10^100", "10^150", "10^200", "10^250", "10^300"}},
     };
     for (const Case& c : cases) {
-        const PlotModel model = c.plot.model();
+        const PictureModel model = c.plot.model();
         EXPECT_EQ(label_texts(model.frequency_axis), c.frequency_labels) << c.name;
         EXPECT_EQ(label_texts(model.psd_axis), c.psd_labels) << c.name;
     }
 }
 
-TEST(PlotModel, TitleGivesTheFileAndSummaryTheNumbers) {
+TEST(PictureModel, TitleGivesTheFileAndSummaryTheNumbers) {
     const struct Case {
         Plot plot;
         const char* summary;
@@ -238,7 +238,7 @@ TEST(PlotModel, TitleGivesTheFileAndSummaryTheNumbers) {
          "2 points, 100 Hz to 105 Hz, overall rms undefined, band means rms undefined"},
     };
     for (const Case& c : cases) {
-        const PlotModel model = c.plot.model();
+        const PictureModel model = c.plot.model();
         EXPECT_EQ(model.title, "PSD of a.in");
         EXPECT_EQ(model.summary, c.summary);
     }
@@ -247,7 +247,7 @@ TEST(PlotModel, TitleGivesTheFileAndSummaryTheNumbers) {
     EXPECT_EQ(named.model().title, "PSD of run1.txt");
 }
 
-TEST(PlotModel, CaptionsSayWhyAndCountWhatIsLeftOut) {
+TEST(PictureModel, CaptionsSayWhyAndCountWhatIsLeftOut) {
     const std::string psd_line = " with a PSD of zero or below left out of the line: a log axis"
                                  " cannot show them.";
     const std::string other_line = " with a frequency of zero or below, or a value that is not"
@@ -294,8 +294,8 @@ TEST(PlotModel, CaptionsSayWhyAndCountWhatIsLeftOut) {
     }
 }
 
-TEST(PlotModel, NoPointsStillGivesAxes) {
-    const PlotModel model = Plot{}.model();
+TEST(PictureModel, NoPointsStillGivesAxes) {
+    const PictureModel model = Plot{}.model();
     EXPECT_GE(model.frequency_axis.labels.size(), 2u);
     EXPECT_GE(model.psd_axis.labels.size(), 2u);
     EXPECT_EQ(model.frequency_axis.range.log_low, EMPTY_FREQUENCY_AXIS.log_low);

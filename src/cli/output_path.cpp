@@ -1,5 +1,5 @@
-// Picture names from input names, by plain string rules: no file system is asked.
-#include "cli/picture_path.h"
+// Output names from input names, by plain string rules.
+#include "cli/output_path.h"
 
 namespace psdbands {
 
@@ -10,18 +10,19 @@ constexpr char SEPARATORS[] = "/\\";
 #else
 constexpr char SEPARATORS[] = "/";
 #endif
-constexpr char PICTURE_EXTENSION[] = ".svg";
 
 }  // namespace
 
-std::string picture_path_for(std::string_view input_path) {
+std::string path_beside(std::string_view input_path, std::string_view extension) {
     const std::size_t separator = input_path.find_last_of(SEPARATORS);
     const std::size_t name_start = separator == std::string_view::npos ? 0 : separator + 1;
     const std::string_view name = input_path.substr(name_start);
     if (name.empty() || name == "." || name == "..") return std::string();
     const std::size_t dot = name.rfind('.');
     const std::size_t stem_end = dot == std::string_view::npos || dot == 0 ? name.size() : dot;
-    return std::string(input_path.substr(0, name_start + stem_end)) + PICTURE_EXTENSION;
+    std::string path(input_path.substr(0, name_start + stem_end));
+    path += extension;
+    return path;
 }
 
 }  // namespace psdbands

@@ -15,12 +15,12 @@ struct PlotInput {
     const char* source_name;    // the input file as the user named it
     const double* frequency;    // point_count values in Hz, in file order
     const double* psd;          // point_count values in units²/Hz
-    int point_count;            // 0 to MAX_POINTS
+    int point_count;            // 0 or more
     const ReportedBand* bands;  // band_count bands in report order
     int band_count;             // 0 to BAND_COUNT
     const char* read_stop;      // why reading stopped early, or null when the whole file was read
     const char* report_shortfall;  // what the report's stop rule left out, or null
-    const char* units = "EU";      // of the PSD, in the axis title, legend and rms values
+    const char* units = DEFAULT_UNITS;  // of the PSD, in the axis title, legend and rms values
     const char* title = nullptr;   // the title, or null for "PSD of <source_name>"
 };
 
@@ -33,6 +33,6 @@ struct PlotInput {
 PictureInput plot_picture_input(const PlotInput& input);
 
 // build_picture(plot_picture_input(input)).
-PlotModel build_plot_model(const PlotInput& input);
+PictureModel build_plot_picture(const PlotInput& input);
 
 }  // namespace psdbands

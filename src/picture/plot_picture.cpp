@@ -1,12 +1,13 @@
 // psdbands-plot's picture: its two layers, the title, the summary line and the
 // captions. Values in texts carry five significant digits, rms values four.
-#include "picture/plot_model.h"
+#include "picture/plot_picture.h"
 
 #include <cmath>
 #include <optional>
 
-#include "picture/overall_rms.h"
-#include "picture/plot_number_text.h"
+#include "core/overall_rms.h"
+#include "core/shown_number.h"
+#include "picture/rms_text.h"
 
 namespace psdbands {
 
@@ -140,6 +141,6 @@ PictureInput plot_picture_input(const PlotInput& input) {
     return picture;
 }
 
-PlotModel build_plot_model(const PlotInput& input) { return build_picture(plot_picture_input(input)); }
+PictureModel build_plot_picture(const PlotInput& input) { return build_picture(plot_picture_input(input)); }
 
 }  // namespace psdbands

@@ -1,0 +1,19 @@
+// The names of the files a program writes beside an input: the input's name with
+// its extension replaced ("run1.txt" gives "run1.svg" and "run1.check.csv").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace psdbands {
+
+// input_path with the extension of its file's name replaced by extension (".svg",
+// ".check.csv"). The extension is the last '.' in the file's own name (after the
+// last '/', or '\' on Windows) and what follows it, unless that '.' begins the
+// name: "run1.txt" gives "run1.svg", "a.in" "a.svg", "data.d/run1"
+// "data.d/run1.svg", ".profile" ".profile.svg". Empty when the path names no file
+// to write beside: "", ".", "..", or a path ending in a separator or in one of
+// those. Plain string rules: no file system is asked.
+std::string path_beside(std::string_view input_path, std::string_view extension);
+
+}  // namespace psdbands
