@@ -91,6 +91,14 @@ TEST(CheckProfile, FaultsAtTheirLineAndColumn) {
         {"a slope out of range",  "20 0.5\n40 +1e4dB/oct\n",      2, 4, "the slope takes the level beyond the range of a double"},
         {"a stray byte",          "20 0.5\n40 \x01\n",            2, 4, "'\\x01' is neither a number nor a slope"},
         {"after CR LF lines",     "20 0.5\r\n40 1\r\n30 2\r\n",   3, 1, "frequency 30 Hz does not rise above 40 Hz on line 2"},
+        // A spectrum's reader counts "2.6e" as 2.6; a profile written by hand refuses
+        // it, as its exponent was meant and lost.
+        {"an exponent lost",      "20 0.5\n40 2.6e\n",            2, 4, "'2.6e' is not a number: its exponent marker has no digits"},
+        {"a signed one lost",     "2e+ 0.5\n40 1\n",              1, 1, "'2e+' is not a number: its exponent marker has no digits"},
+        {"a slope's one lost",    "20 0.5\n40 6e dB/oct\n",       2, 4, "'6e' is not a number: its exponent marker has no digits"},
+        {"below a double",        "1e-400 0.5\n40 1\n",           1, 1, "'1e-400' is beyond the range of a double"},
+        {"a number too long",     "20 0.5\n40 " + std::string(400, '1') + "\n", 2, 4,
+         "'" + std::string(24, '1') + "...' is a number longer than the 349 characters a number may take"},
     };
     for (const Case& c : cases) {
         const std::variant<Profile, ProfileFault> result = parse_profile(c.text);
@@ -111,6 +119,8 @@ TEST(CheckProfile, FileThatCannotBeRead) {
         {folder.file("absent.txt"), folder.file("absent.txt") +
                                         ":1:1: cannot open the profile: No such file or directory"},
         {folder.path(),             folder.path() + ":1:1: cannot read the profile: Is a directory"},
+        // The name is shown escaped, as in every message: one line stays one line.
+        {folder.file("no\nsuch"),   folder.file("no\\nsuch") + ":1:1: cannot open the profile: No such file or directory"},
     };
     for (const Case& c : cases) {
         const std::variant<Profile, ProfileFault> result = read_profile_file(c.path);

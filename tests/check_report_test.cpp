@@ -75,6 +75,13 @@ TEST(CheckReport, SummaryLine) {
          "1 no data; 0 against 0.0123 g rms (-inf dB)"},
         {"no points in the span", {band(1, 10, 0, {}, 1, {}, S::no_data)}, {1234.5, {}, {}},
          "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort, 1 no data; no points against 1234 g rms"},
+        // Points there are; an infinite or negative PSD among them leaves no rms.
+        {"points without an rms", {band(1, 10, 3, 1, 1, 0.0, S::within)}, {14.137, {}, {}, 3},
+         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; measured rms undefined against 14.1 g rms"},
+        {"rms values far from 1", {band(1, 10, 3, 1, 1, 0.0, S::within)}, {1.4e-152, 2e99, 5023.098, 3},
+         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; 2.00e+99 against 1.40e-152 g rms (+5023.1 dB)"},
+        {"rms rounding up a power", {band(1, 10, 3, 1, 1, 0.0, S::within)}, {0.09996, 9.996, 40.0, 3},
+         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; 10.0 against 0.100 g rms (+40.0 dB)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(summary_line("r.txt", c.bands, c.overall, "g"), c.line) << c.name;

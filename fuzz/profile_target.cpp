@@ -1,0 +1,79 @@
+// libFuzzer target: arbitrary bytes as the text of a profile file, through the
+// profile reader, with the checks that hold for every text: a profile it takes has
+// two or more breakpoints, frequencies finite, above 0 and rising, levels finite
+// and above 0; a fault it gives stands on a line and column of the text and reads
+// as one line. Any failed check aborts, which the fuzzer reports as a finding.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "check/profile.h"
+#include "core/byte_order_mark.h"
+
+namespace {
+
+using namespace psdbands;
+
+void check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
+}
+
+// The length of each line of text after a byte-order mark, lines ending at LF,
+// CR LF or a lone CR; the last line is the one after the last line end.
+std::vector<std::size_t> line_lengths(std::string_view text) {
+    if (starts_with_byte_order_mark(reinterpret_cast<const unsigned char*>(text.data()), text.size()))
+        text.remove_prefix(BYTE_ORDER_MARK_BYTES);
+    std::vector<std::size_t> lengths;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != '\n' && text[k] != '\r') continue;
+        lengths.push_back(k - start);
+        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+        start = k + 1;
+    }
+    lengths.push_back(text.size() - start);
+    return lengths;
+}
+
+void check_profile(const Profile& profile) {
+    const std::vector<Breakpoint>& points = profile.breakpoints;
+    check(points.size() >= 2, "a profile has two breakpoints or more");
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        check(std::isfinite(points[k].frequency) && points[k].frequency > 0, "frequencies finite, above 0");
+        check(std::isfinite(points[k].level) && points[k].level > 0, "levels finite, above 0");
+        if (k > 0) check(points[k].frequency > points[k - 1].frequency, "frequencies rise strictly");
+    }
+}
+
+void check_fault(std::string_view text, const ProfileFault& fault) {
+    const std::vector<std::size_t> lengths = line_lengths(text);
+    check(fault.line >= 1 && static_cast<std::size_t>(fault.line) <= lengths.size(), "the fault's line is a line of the text");
+    check(fault.column >= 1 && static_cast<std::size_t>(fault.column) <= lengths[static_cast<std::size_t>(fault.line) - 1] + 1,
+          "the fault's column is a column of its line, or just after it");
+    check(!fault.what.empty(), "a fault says what is wrong");
+    for (const char c : fault_text("p.txt", fault)) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        check(byte >= 0x20 && byte != 0x7F, "a fault's text is one line of printable characters");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::variant<Profile, ProfileFault> read = parse_profile(text);
+    if (const ProfileFault* fault = std::get_if<ProfileFault>(&read)) {
+        check_fault(text, *fault);
+    } else {
+        check_profile(std::get<Profile>(read));
+    }
+    return 0;
+}
