@@ -7,23 +7,21 @@
 namespace psdbands {
 
 CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
-    CheckCommandLine parsed;
-    CheckOptions& options = parsed.options;
-    CommandLine command_line(CHECK_PROGRAM);
-    command_line
-        .text("--profile", "FILE", options.profile_path,
-              "the reference profile: lines of frequency (Hz) and level (EU^2/Hz) or slope "
-              "(+6dB/oct)",
-              Empty::allowed, Given::required)
-        .number("--alarm", "DB", options.tolerance.alarm_db, "the alarm line, dB either side (default 3)")
-        .number("--abort", "DB", options.tolerance.abort_db, "the abort line, dB either side (default 6)")
-        .text("--units", "TEXT", options.units, "the unit of the PSD's values (default EU)",
-              Empty::refused)
-        .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE)")
-        .files("FILE", options.inputs, "measured PSD files (default: a.in)")
-        .rule([&options] { return tolerance_fault(options.tolerance, "--alarm", "--abort"); });
-    static_cast<CommandLineAnswer&>(parsed) = command_line.parse(argc, argv);
-    if (options.inputs.empty()) options.inputs.emplace_back(PSDBANDS_INPUT);
+    CheckCommandLine parsed = parse_command_line<CheckOptions>(
+        CHECK_PROGRAM, argc, argv, [](CommandLine& line, CheckOptions& options) {
+            line.text("--profile", "FILE", options.profile_path,
+                      "the reference profile: lines of frequency (Hz) and level (EU^2/Hz) or slope "
+                      "(+6dB/oct)",
+                      Empty::allowed, Given::required)
+                .number("--alarm", "DB", options.tolerance.alarm_db, "the alarm line, dB either side (default 3)")
+                .number("--abort", "DB", options.tolerance.abort_db, "the abort line, dB either side (default 6)")
+                .text("--units", "TEXT", options.units, "the unit of the PSD's values (default EU)",
+                      Empty::refused)
+                .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE)")
+                .files("FILE", options.inputs, "measured PSD files (default: a.in)")
+                .rule([&options] { return tolerance_fault(options.tolerance, "--alarm", "--abort"); });
+        });
+    if (parsed.options.inputs.empty()) parsed.options.inputs.emplace_back(PSDBANDS_INPUT);
     return parsed;
 }
 

@@ -90,4 +90,16 @@ class CommandLine {
     std::unique_ptr<Parts> parts_;
 };
 
+// A program's command line parsed into its options: state(command_line, options)
+// states the options as a table, binding them to the fields of options.
+template <typename Options, typename State>
+ParsedCommandLine<Options> parse_command_line(const ProgramText& program, int argc,
+                                              const char* const* argv, State state) {
+    ParsedCommandLine<Options> parsed;
+    CommandLine command_line(program);
+    state(command_line, parsed.options);
+    static_cast<CommandLineAnswer&>(parsed) = command_line.parse(argc, argv);
+    return parsed;
+}
+
 }  // namespace psdbands

@@ -4,18 +4,14 @@
 namespace psdbands {
 
 PlotCommandLine parse_plot_command_line(int argc, const char* const* argv) {
-    PlotCommandLine parsed;
-    PlotOptions& options = parsed.options;
-    CommandLine command_line(PLOT_PROGRAM);
-    command_line
-        .text("--units", "TEXT", options.units,
-              "Unit of the PSD's values: the axis reads PSD (TEXT²/Hz), the rms values TEXT rms "
-              "(default EU)",
-              Empty::refused)
-        .text("--title", "TEXT", options.title, "Title of every picture (default: PSD of FILE)")
-        .files("FILE", options.files, "Spectrum to draw (default a.in)");
-    static_cast<CommandLineAnswer&>(parsed) = command_line.parse(argc, argv);
-    return parsed;
+    return parse_command_line<PlotOptions>(PLOT_PROGRAM, argc, argv, [](CommandLine& line, PlotOptions& options) {
+        line.text("--units", "TEXT", options.units,
+                  "Unit of the PSD's values: the axis reads PSD (TEXT²/Hz), the rms values TEXT rms "
+                  "(default EU)",
+                  Empty::refused)
+            .text("--title", "TEXT", options.title, "Title of every picture (default: PSD of FILE)")
+            .files("FILE", options.files, "Spectrum to draw (default a.in)");
+    });
 }
 
 }  // namespace psdbands
