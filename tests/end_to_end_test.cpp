@@ -549,6 +549,37 @@ TEST(EndToEnd, WhatTheReportLeavesOutIsSaid) {
     for (const Case& c : cases) expect_run(c.run, c.status);
 }
 
+// What the reader does without stopping is said, and changes neither the report
+// nor the status: a number cut at 349 characters, whose characters from there on
+// begin the next number, and a last frequency whose PSD value the file lacks.
+TEST(EndToEnd, WhatTheReaderDidSilentlyIsSaid) {
+    // 0.5 and 346 zeros: 349 characters, as many as a number takes.
+    const std::string longest = "0.5" + std::string(346, '0');
+    const std::string split =
+        "psdbands: a.in:1:354: a number longer than 349 characters is split here: its characters from "
+        "here on begin the next number";
+    const std::string zero_at_300 = TYPICAL_REPORT + "\r\n \t     297.31 \t  0.0000e+000";
+    const struct Case {
+        RunCase run;
+        int status;
+    } cases[] = {
+        // "105" runs on from the long PSD value and is read as the next frequency.
+        {{"a number split",          "100 " + longest + "105 0.7\n200 0.25\n", TYPICAL_REPORT,
+          split + "\n"}, 0},
+        {{"two numbers split",       "100 " + longest + "105 0.7\n200 0.25" + std::string(345, '0') + "300 1\n",
+          TYPICAL_REPORT + "\r\n \t     297.31 \t  1.0000e+000", split + " (and 1 more number further on)\n"}, 0},
+        {{"349 characters, not split", "100 " + longest + " 105 0.7\n200 0.25\n", TYPICAL_REPORT, ""}, 0},
+        {{"a last frequency alone",  TYPICAL_INPUT + "300\n", zero_at_300,
+          "psdbands: a.in: the last frequency, 300 Hz, has no PSD value and counts as 0\n"}, 0},
+        {{"a last frequency and a lone sign", TYPICAL_INPUT + "300 -", zero_at_300,
+          "psdbands: a.in: the last frequency, 300 Hz, has no PSD value and counts as 0\n"}, 0},
+        // A stop is said first; the split before it still counts.
+        {{"a split, then a stop",    "100 " + longest + "105 0.7\n200 0.25\nx", TYPICAL_REPORT,
+          "psdbands: a.in:3:1: 'x' cannot begin a number; reading stopped there\n" + split + "\n"}, 2},
+    };
+    for (const Case& c : cases) expect_run(c.run, c.status);
+}
+
 TEST(EndToEnd, ByteOrderMarkIsSkipped) {
     TempFolder folder;
     folder.write("a.in", "\xEF\xBB\xBF" + TYPICAL_INPUT);

@@ -145,6 +145,19 @@ TEST(ProgramLayer, NumbersRefusedAlike) {
     }
 }
 
+// A last frequency without its PSD value counts as 0 in every program, and each
+// says so; 3000 Hz lies above the bands, so nothing else changes.
+TEST(ProgramLayer, ALastFrequencyWithoutItsValueIsSaidAlike) {
+    for (const Program& p : PROGRAMS) {
+        test::TempFolder folder;
+        fill(folder);
+        folder.write("r.txt", test::spectrum_on_profile() + "3000\n");
+        const test::ProgramResult run = test::run_in(folder, p.path, test::Stdin::at_end, p.run_args);
+        EXPECT_EQ(run.status, 0) << p.name;
+        EXPECT_EQ(run.err, std::string(p.name) + ": r.txt: the last frequency, 3000 Hz, has no PSD value and counts as 0\n");
+    }
+}
+
 // --title '' is an empty title in every program, not the program's own title.
 TEST(ProgramLayer, EmptyTitleTakenAlike) {
     for (const Program& p : PROGRAMS) {
