@@ -52,7 +52,8 @@ Returns Envelope, one entry per band that holds data in any used item, ascending
                 left out, and bands the stop rule leaves out.
 
 Raises OSError with the programs' words for a file that cannot be opened,
-TypeError for an item that is neither a path nor a pair, and ValueError when
+TypeError for an item that is neither a path nor a pair and for spectra that is
+one path (a list of one is one spectrum), and ValueError when
 spectra is empty or no item could be used, or for arrays as band_means does.)";
 
 }  // namespace

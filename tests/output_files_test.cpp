@@ -529,6 +529,41 @@ TEST(OutputFiles, NothingIsWrittenBesideAnInputThatIsNoFile) {
     }
 }
 
+// An output that is a link is written to the file at the end of the link, beside
+// which its temporary is made; the link stays a link.
+TEST(OutputFiles, ALinkedOutputIsWrittenWhereTheLinkLeads) {
+    const struct Case {
+        const char* name;
+        const char* link;    // r.svg's target, from the folder
+        const char* target;  // the file written, from the folder
+        bool earlier;        // whether an earlier picture is there
+    } cases[] = {
+        {"to an earlier picture",      "pictures/r.svg",         "pictures/r.svg", true},
+        {"through two links",          "pictures/link.svg",      "pictures/r.svg", true},
+        {"to no file yet",             "pictures/new.svg",       "pictures/new.svg", false},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        fill(folder);
+        ASSERT_EQ(mkdir(folder.file("pictures").c_str(), 0755), 0);
+        ASSERT_EQ(symlink("r.svg", folder.file("pictures/link.svg").c_str()), 0);
+        if (c.earlier) {
+            test::TempFolder maker;
+            fill(maker);
+            ASSERT_EQ(run(maker, PSDBANDS_PLOT_EXE, {"--title", "earlier", "r.txt"}).status, 0);
+            folder.write("pictures/r.svg", maker.read("r.svg"));
+        }
+        ASSERT_EQ(symlink(c.link, folder.file("r.svg").c_str()), 0);
+        const Ended ended = run(folder, PSDBANDS_PLOT_EXE, {"--title", "now", "r.txt"});
+        EXPECT_EQ(ended.status, 0) << c.name << ": " << ended.err;
+        struct stat status;
+        ASSERT_EQ(lstat(folder.file("r.svg").c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode)) << c.name << ": r.svg stays a link";
+        EXPECT_NE(folder.read(c.target).find("<title>now"), std::string::npos) << c.name;
+        for (const std::string& name : names_in(folder)) EXPECT_FALSE(is_temporary(name)) << c.name;
+    }
+}
+
 // Read-only outputs stay read-only; a private output stays private when replaced.
 TEST(OutputFiles, AReplacementKeepsThePermissions) {
     for (const Program& p : PROGRAMS) {

@@ -5,14 +5,9 @@
 #include <cerrno>
 
 #if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <io.h>
-#include <windows.h>
+
+#include "cli/windows_api.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>

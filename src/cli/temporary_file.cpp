@@ -3,25 +3,20 @@
 // replace a file), and listed where a signal handler can remove them.
 #include "cli/temporary_file.h"
 
-#include "cli/output_path.h"
-
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include "cli/output_path.h"
+
 #if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
-#include <windows.h>
+
+#include "cli/windows_api.h"
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -91,15 +86,17 @@ void guard_temporaries() {
 #endif
 }
 
-LiveTemporary* list_temporary(const std::string& path) {
-    if (path.size() >= PATH_ROOM) return nullptr;
+// Lists path for the signal handler: 0, or ENAMETOOLONG for a path longer than any
+// the system opens, EMFILE with MOST_TEMPORARIES already listed.
+int list_temporary(const std::string& path) {
+    if (path.size() >= PATH_ROOM) return ENAMETOOLONG;
     for (LiveTemporary& temporary : live_temporaries) {
         if (temporary.live.load(std::memory_order_acquire)) continue;
         std::memcpy(temporary.path, path.c_str(), path.size() + 1);
         temporary.live.store(true, std::memory_order_release);
-        return &temporary;
+        return 0;
     }
-    return nullptr;
+    return EMFILE;
 }
 
 void unlist_temporary(const std::string& path) {
@@ -146,7 +143,7 @@ int create_temporary(const std::string& final_path, TemporaryFile& temporary) {
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
         temporary.path = temporary_name(final_path, ++temporaries_named);
         // Listed before it exists, so that no moment passes with it there and unlisted.
-        if (list_temporary(temporary.path) == nullptr) return ENAMETOOLONG;
+        if (const int error_number = list_temporary(temporary.path); error_number != 0) return error_number;
         temporary.descriptor = open_new(temporary.path);
         if (temporary.descriptor >= 0) return 0;
         const int error_number = errno;
