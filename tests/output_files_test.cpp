@@ -28,6 +28,20 @@ namespace {
 
 constexpr char STRACE[] = "/usr/bin/strace";
 
+// Whether the programs run under AddressSanitizer and UndefinedBehaviorSanitizer,
+// built alike with the tests.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 // One program's run over r.txt beside the profile p.txt, the files it writes, and
 // two variants of it that write other bytes to the same names.
 struct Program {
@@ -195,6 +209,11 @@ TEST(OutputFiles, FailedOrEndedRunsLeaveTheEarlierOutputs) {
         {"SIGKILL writing the last output", "write", Which::last,  "signal=SIGKILL",  -1, SIGKILL, ""},
     };
     for (const Program& p : PROGRAMS) {
+        // Sanitized, the envelope's reading thread has the sanitizer probe memory by
+        // writing it to a pipe and closing that, as often as its type checks miss
+        // their cache: the count of writes and closes before an output's differs
+        // from run to run. The build without sanitizers holds it to these faults.
+        if (SANITIZED && std::string(p.name) == "psdbands-envelope") continue;
         for (const Fault& f : faults) {
             const std::string where = std::string(p.name) + ", " + f.name;
             const std::string output = f.output == Which::first ? p.outputs.front() : p.outputs.back();

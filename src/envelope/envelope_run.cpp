@@ -10,8 +10,8 @@
 
 #include <iterator>
 
-#include "cli/exit_status.h"
 #include "cli/distinct_files.h"
+#include "cli/exit_status.h"
 #include "cli/measured_file.h"
 #include "cli/output_kinds.h"
 #include "cli/program_io.h"
