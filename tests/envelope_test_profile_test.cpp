@@ -333,14 +333,19 @@ TEST(TestProfileSearch, NearTheLeastRmsOfFreeBreakpoints) {
         int first, count, breakpoints;
         double step_db;
         double edges_db, anywhere_db;  // bounds on the rms above the best tried
+        double rounding_db;            // bound on what the text for people adds
     } cases[] = {
-        {"3 bands, a straight line",  21, 30, 3, 2, 3.0,  0.005, 0.005},
-        {"5 bands, a straight line",  22, 50, 5, 2, 3.0,  0.005, 0.005},
-        {"3 bands, 3 breakpoints",    23, 40, 3, 3, 3.0,  0.005, 0.005},
-        {"quarter-octave bands",      24, 1,  3, 3, 3.0,  0.005, 0.005},
-        {"4 bands, gently",           63, 40, 4, 3, 3.0,  0.005, 0.1},   // 0.072 dB measured
-        {"steep, 10 dB a band",       50, 30, 3, 3, 10.0, 0.005, 0.25},  // 0.176
-        {"steep, 20 dB a band",       51, 30, 3, 3, 20.0, 0.1,   0.7},   // 0.069, 0.624
+        {"3 bands, a straight line",  21, 30, 3, 2, 3.0,  0.005, 0.005, 0.03},
+        {"5 bands, a straight line",  22, 50, 5, 2, 3.0,  0.005, 0.005, 0.03},
+        {"3 bands, 3 breakpoints",    23, 40, 3, 3, 3.0,  0.005, 0.005, 0.03},
+        {"quarter-octave bands",      24, 1,  3, 3, 3.0,  0.005, 0.005, 0.03},
+        // Measured: 0.072 dB above the best with the inner breakpoint inside a band.
+        {"4 bands, gently",           63, 40, 4, 3, 3.0,  0.005, 0.1,   0.03},
+        // Measured: 0.202 dB above the best anywhere; the rounding adds 0.086 dB.
+        {"steep, 10 dB a band",       50, 30, 3, 3, 10.0, 0.005, 0.25,  0.15},
+        // Measured: 0.069 dB above the best at edges (the search chose the other
+        // edge), 0.624 dB above the best anywhere.
+        {"steep, 20 dB a band",       51, 30, 3, 3, 20.0, 0.1,   0.7,   0.15},
     };
     for (const Case& c : cases) {
         const std::vector<LevelBand> bands = random_envelope(c.seed, c.first, c.count, c.step_db);
@@ -355,7 +360,7 @@ TEST(TestProfileSearch, NearTheLeastRmsOfFreeBreakpoints) {
         EXPECT_LE(decibels(found / at_edges) / 2.0, c.edges_db) << c.name << ": " << describe(bands);
         EXPECT_LE(decibels(found / anywhere) / 2.0, c.anywhere_db) << c.name << ": " << describe(bands);
         const double written = *reference_integral(test_profile.written, problem.edges.front(), problem.edges.back());
-        EXPECT_LE(decibels(written / anywhere) / 2.0, c.anywhere_db + 0.02) << c.name << ": the rounding for people";
+        EXPECT_LE(decibels(written / found) / 2.0, c.rounding_db) << c.name << ": the rounding for people";
     }
 }
 

@@ -139,7 +139,9 @@ class LatticeSearch {
     // start and end rows. G is levels_.
     std::vector<double> segment_cost_;
     std::vector<double> need_;  // the least start level for each end level, real
+    std::vector<double> level_steps_;  // 0, 1, ..., G - 1
     std::vector<int> least_start_;
+    std::vector<int> row_least_from_;  // for each u, the first least of the start row from u on
     const double* start_row_ = nullptr;
     double* end_row_ = nullptr;
     std::int16_t* end_from_edge_ = nullptr;
@@ -159,7 +161,10 @@ LatticeSearch::LatticeSearch(const CoveringProblem& problem, int breakpoints, co
       step_power_(2 * levels_ - 1),
       segment_cost_(2 * levels_ - 1),
       need_(levels_),
-      least_start_(levels_) {
+      level_steps_(levels_),
+      least_start_(levels_),
+      row_least_from_(levels_) {
+    for (int v = 0; v < levels_; ++v) level_steps_[v] = v;
     const double f0 = problem.edges.front();
     for (int e = 0; e < edge_count_; ++e) x_[e] = portable_log(problem.edges[e] / f0);
     for (int d = -(levels_ - 1); d <= levels_ - 1; ++d) {
@@ -205,7 +210,7 @@ void LatticeSearch::prepare_segment(int i, int j) {
         const double t = (d.x_mean - x_[i]) / length;
         const double a = d.steps / (1.0 - t);
         const double b = t / (1.0 - t);
-        for (int v = 0; v < levels_; ++v) need[v] = std::max(need[v], a - b * v);
+        for (int v = 0; v < levels_; ++v) need[v] = std::max(need[v], a - b * level_steps_[v]);
     }
     for (int v = 0; v < levels_; ++v) {
         least_start_[v] = need[v] <= 0.0 ? 0 : need[v] > levels_ - 1 ? levels_ : static_cast<int>(std::ceil(need[v]));
@@ -234,7 +239,11 @@ void LatticeSearch::divide(int v_low, int v_high, int u_low, int u_high) {
     const int v = v_low + (v_high - v_low) / 2;
     double best = INF;
     int best_u = -1;
-    for (int u = std::max(u_low, least_start_[v]); u <= u_high; ++u) {
+    const int first_u = std::max(u_low, least_start_[v]);
+    // A start above the least of the row from first_u on costs more there and
+    // more on the segment: it cannot be the best.
+    const int last_u = first_u < levels_ ? std::min(u_high, row_least_from_[first_u]) : u_high;
+    for (int u = first_u; u <= last_u; ++u) {
         const double c = start_row_[u] + step_power_[u] * segment_cost_[u - v + levels_ - 1];
         if (c < best) {
             best = c;
@@ -259,6 +268,11 @@ void LatticeSearch::best_into(int k, int i, int j) {
     int lowest = 0;  // reachable start levels are an up-set: raising the end keeps a line above
     while (lowest < levels_ && start_row_[lowest] == INF) ++lowest;
     if (lowest == levels_) return;
+    row_least_from_[levels_ - 1] = levels_ - 1;
+    for (int u = levels_ - 2; u >= 0; --u) {
+        const int above = row_least_from_[u + 1];
+        row_least_from_[u] = start_row_[u] <= start_row_[above] ? u : above;
+    }
     end_row_ = &cost_[at(k, j)];
     end_from_edge_ = &from_edge_[at(k, j)];
     end_from_level_ = &from_level_[at(k, j)];

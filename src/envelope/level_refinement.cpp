@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "check/reference.h"
 #include "core/portable_math.h"
 
 namespace psdbands {
@@ -299,37 +298,6 @@ void refine_levels(Profile& profile, const std::vector<Demand>& demands, double 
         profile.breakpoints[k].level = refinement.reference() * portable_exp(y[k]);
     }
     raise_to_cover(profile, demands);
-}
-
-void move_to_better_edges(Profile& profile, const CoveringProblem& problem, double floor, int passes) {
-    const std::vector<double>& edges = problem.edges;
-    auto integral_of = [](const Profile& p) {
-        return *reference_integral(p, p.breakpoints.front().frequency, p.breakpoints.back().frequency);
-    };
-    double best = integral_of(profile);
-    for (int pass = 0; pass < passes; ++pass) {
-        bool moved = false;
-        for (std::size_t k = 1; k + 1 < profile.breakpoints.size(); ++k) {
-            const std::size_t at = static_cast<std::size_t>(
-                std::lower_bound(edges.begin(), edges.end(), profile.breakpoints[k].frequency) - edges.begin());
-            for (const std::size_t to : {at - 1, at + 1}) {
-                const double f = edges[to];
-                if (!(f > profile.breakpoints[k - 1].frequency && f < profile.breakpoints[k + 1].frequency)) continue;
-                Profile trial = profile;
-                trial.breakpoints[k] = {f, *reference_level(profile, f)};
-                raise_to_cover(trial, problem.demands);
-                refine_levels(trial, problem.demands, floor);
-                const double integral = integral_of(trial);
-                if (integral < best && least_cover_ratio(trial, problem.demands) >= 1.0) {
-                    best = integral;
-                    profile = trial;
-                    moved = true;
-                    break;
-                }
-            }
-        }
-        if (!moved) break;
-    }
 }
 
 }  // namespace psdbands

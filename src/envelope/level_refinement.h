@@ -18,11 +18,4 @@ namespace psdbands {
 // the last bits mended by raise_to_cover).
 void refine_levels(Profile& profile, const std::vector<Demand>& demands, double floor);
 
-// Moves each inner breakpoint of profile (all at edges of problem) to the edge below
-// or above it, the levels refined after each move, as long as a move lowers the
-// integral; at most `passes` times over the breakpoints. The search chooses edges
-// under a condition stricter than covering, most on steep segments; this takes back
-// what that costs where a neighbouring edge does better. Covers on return.
-void move_to_better_edges(Profile& profile, const CoveringProblem& problem, double floor, int passes);
-
 }  // namespace psdbands

@@ -19,9 +19,6 @@ namespace {
 // so that no integral of the search or of the reference overflows or vanishes.
 constexpr double INTEGRAL_ROOM = 1e300;
 
-// Passes over the breakpoints that try the neighbouring edges (move_to_better_edges).
-constexpr int EDGE_PASSES = 3;
-
 TestProfileRefusal refusal(NoTestProfile reason, std::string why, int band = 0) {
     return {reason, band, std::move(why)};
 }
@@ -75,7 +72,6 @@ std::variant<TestProfile, TestProfileRefusal> derive_test_profile(const std::vec
     result.derived = least_rms_on_lattice(problem, breakpoints);
     raise_to_cover(result.derived, problem.demands);  // the lattice's condition covers but for rounding
     refine_levels(result.derived, problem.demands, floor);
-    move_to_better_edges(result.derived, problem, floor, EDGE_PASSES);
     std::optional<WrittenProfile> written = write_for_people(result.derived, problem.demands, floor);
     if (!written) {
         return refusal(NoTestProfile::not_written,
