@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "check/reference.h"
 #include "core/portable_math.h"
@@ -53,7 +54,8 @@ namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double LN10 = 2.302585092994046;  // ln 10, rounded
-constexpr int MOST_LEVELS = 32767;  // a level fits an int16_t back pointer
+constexpr int MOST_LEVELS = 32767;  // a level and an edge fit an int16_t back pointer
+constexpr int MOST_EDGES = 32767;
 
 // Below this |z|, expm1(z) / z is taken with expm1; above it e^z - 1 from the
 // tables loses under 3 bits to cancellation.
@@ -81,14 +83,6 @@ double highest_demand(const CoveringProblem& problem) {
     for (const Demand& d : problem.demands) highest = std::max(highest, d.level);
     return highest;
 }
-
-}  // namespace
-
-double lattice_top(const CoveringProblem& problem, const Lattice& lattice) {
-    return highest_demand(problem) * portable_pow10(lattice.top_db / 10.0);
-}
-
-namespace {
 
 // The levels of the lattice for the problem: from the top to bottom_db below the
 // lowest demand, at most lattice.levels.
@@ -352,12 +346,20 @@ CoveringProblem covering_problem(const std::vector<LevelBand>& bands) {
     return problem;
 }
 
+double lattice_top(const CoveringProblem& problem, const Lattice& lattice) {
+    return highest_demand(problem) * portable_pow10(lattice.top_db / 10.0);
+}
+
 double lattice_floor(const CoveringProblem& problem, const Lattice& lattice) {
     return lattice_top(problem, lattice) *
            portable_pow10(-(lattice_levels(problem, lattice) - 1) * lattice.step_db / 10.0);
 }
 
 Profile least_rms_on_lattice(const CoveringProblem& problem, int breakpoints, const Lattice& lattice) {
+    if (problem.demands.empty() || breakpoints < 2 || breakpoints > static_cast<int>(problem.edges.size()) ||
+        problem.edges.size() > static_cast<std::size_t>(MOST_EDGES)) {
+        throw std::invalid_argument("a lattice search needs demands and 2 to edges.size() breakpoints");
+    }
     return LatticeSearch(problem, breakpoints, lattice).run();
 }
 

@@ -52,8 +52,8 @@ double lattice_floor(const CoveringProblem& problem, const Lattice& lattice = SE
 // last edge among them) with levels on the lattice, whose straight line passes, in
 // each demand's band, at or above the demand's level at the band's log-mean
 // frequency (which makes the band mean at least the level), the one of least
-// integral over the span; the first found of equals. demands not empty;
-// 2 <= breakpoints <= edges.size().
+// integral over the span; the first found of equals. Throws std::invalid_argument
+// unless demands is not empty, 2 <= breakpoints <= edges.size() <= 32767.
 Profile least_rms_on_lattice(const CoveringProblem& problem, int breakpoints,
                              const Lattice& lattice = SEARCH_LATTICE);
 

@@ -3,6 +3,7 @@
 #include "envelope/test_profile.h"
 
 #include <cmath>
+#include <limits>
 
 #include "check/reference.h"
 #include "core/portable_math.h"
@@ -18,6 +19,7 @@ namespace {
 // Levels times frequencies, and their least, stay this far inside a double's range,
 // so that no integral of the search or of the reference overflows or vanishes.
 constexpr double INTEGRAL_ROOM = 1e300;
+constexpr double INFINITY_LEVEL = std::numeric_limits<double>::infinity();
 
 TestProfileRefusal refusal(NoTestProfile reason, std::string why, int band = 0) {
     return {reason, band, std::move(why)};
@@ -43,7 +45,8 @@ std::variant<TestProfile, TestProfileRefusal> derive_test_profile(const std::vec
                            std::to_string(TEST_PROFILE_BREAKPOINTS_MAX));
     }
     for (const LevelBand& b : bands) {
-        if (b.level && !std::isfinite(*b.level)) {
+        // A level of -inf is met by any profile, as any at or below 0 is.
+        if (b.level && (std::isnan(*b.level) || *b.level == INFINITY_LEVEL)) {
             return refusal(NoTestProfile::level_not_finite,
                            "band " + std::to_string(b.band) + "'s level is " +
                                (std::isnan(*b.level) ? "not a number" : "infinite") +
