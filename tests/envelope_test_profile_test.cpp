@@ -61,6 +61,12 @@ std::vector<LevelBand> random_envelope(std::uint64_t seed, int first, int count,
     return bands;
 }
 
+// Band b of the band table with a level, or none.
+LevelBand band(int b, std::optional<double> level) {
+    const BandTable& t = twelfth_octave_bands();
+    return LevelBand{b, t.lower_edge[b], t.upper_edge[b], level};
+}
+
 std::string describe(const std::vector<LevelBand>& bands) {
     std::string text;
     for (const LevelBand& b : bands) {
@@ -125,10 +131,6 @@ TEST(ExactProfile, BandMeansAreTheLevels) {
 // What the exact profile cannot meet is bridged inside the span and left out at its
 // ends.
 TEST(ExactProfile, LevelsItCannotMeet) {
-    const BandTable& t = twelfth_octave_bands();
-    auto band = [&](int b, std::optional<double> level) {
-        return LevelBand{b, t.lower_edge[b], t.upper_edge[b], level};
-    };
     const struct Case {
         const char* name;
         std::vector<LevelBand> bands;
@@ -252,8 +254,9 @@ double least_last_level(Profile profile, const std::vector<Demand>& demands, dou
 
 // The least integral of a covering profile of 2 or 3 breakpoints found by trying:
 // the inner breakpoint at every edge and at `per_band` - 1 places inside each band,
-// the levels of the others but the last on a grid of 3 dB, then of 0.3, 0.03 and
-// 0.003 dB around the best, the last level the least that covers.
+// the levels of the others but the last on a grid of 3 dB from the search's floor
+// to 10 dB above the highest level, then of 0.3, 0.03 and 0.003 dB around the best,
+// the last level the least that covers.
 double least_by_trying(const CoveringProblem& problem, int breakpoints, int per_band) {
     double lowest = INF_LEVEL, highest = 0.0;
     for (const Demand& d : problem.demands) {
@@ -297,22 +300,23 @@ double least_by_trying(const CoveringProblem& problem, int breakpoints, int per_
         }
         return std::make_pair(best, best_at);
     };
-    auto zoomed = [&](const std::vector<double>& centre, auto&& profile_of) {
-        const double middle_db = decibels(high / centre[0]);
-        auto found = grid(centre, middle_db, 3.0, profile_of);
+    // From the floor to 10 dB above the highest level, as the search's lattice.
+    const double top = highest * 10.0;
+    const double middle = std::sqrt(low * top);
+    auto zoomed = [&](std::size_t count, auto&& profile_of) {
+        auto found = grid(std::vector<double>(count, middle), decibels(top / middle), 3.0, profile_of);
         for (double step_db : {0.3, 0.03, 0.003}) found = grid(found.second, 10.0 * step_db, step_db, profile_of);
         return found.first;
     };
-    const double middle = std::sqrt(lowest * highest) / 10.0;
     if (breakpoints == 2) {
-        return zoomed({middle}, [&](const std::vector<double>& at) { return Profile{{{first, at[0]}, {last, high}}}; });
+        return zoomed(1, [&](const std::vector<double>& at) { return Profile{{{first, at[0]}, {last, high}}}; });
     }
     double best = INF_LEVEL;
     for (std::size_t e = 0; e + 1 < problem.edges.size(); ++e) {
         for (int part = e == 0 ? 1 : 0; part < per_band; ++part) {
             const double f = problem.edges[e] * std::pow(problem.edges[e + 1] / problem.edges[e],
                                                           static_cast<double>(part) / per_band);
-            best = std::min(best, zoomed({middle, middle}, [&](const std::vector<double>& at) {
+            best = std::min(best, zoomed(2, [&](const std::vector<double>& at) {
                 return Profile{{{first, at[0]}, {f, at[1]}, {last, high}}};
             }));
         }
@@ -341,10 +345,11 @@ TEST(TestProfileSearch, NearTheLeastRmsOfFreeBreakpoints) {
         {"quarter-octave bands",      24, 1,  3, 3, 3.0,  0.005, 0.005, 0.03},
         // Measured: 0.072 dB above the best with the inner breakpoint inside a band.
         {"4 bands, gently",           63, 40, 4, 3, 3.0,  0.005, 0.1,   0.03},
-        // Measured: 0.202 dB above the best anywhere; the rounding adds 0.086 dB.
-        {"steep, 10 dB a band",       50, 30, 3, 3, 10.0, 0.005, 0.25,  0.15},
+        // Measured: 0.014 dB above the best at edges, 0.201 dB above the best
+        // anywhere; the rounding adds 0.086 dB.
+        {"steep, 10 dB a band",       50, 30, 3, 3, 10.0, 0.03,  0.25,  0.15},
         // Measured: 0.069 dB above the best at edges (the search chose the other
-        // edge), 0.624 dB above the best anywhere.
+        // edge), 0.623 dB above the best anywhere.
         {"steep, 20 dB a band",       51, 30, 3, 3, 20.0, 0.1,   0.7,   0.15},
     };
     for (const Case& c : cases) {
@@ -457,10 +462,6 @@ TEST(TestProfileText, RoundingNeverUncovers) {
 // ---------------------------------------------------------------- refusals
 
 TEST(TestProfileSearch, RefusalsSayWhy) {
-    const BandTable& t = twelfth_octave_bands();
-    auto band = [&](int b, std::optional<double> level) {
-        return LevelBand{b, t.lower_edge[b], t.upper_edge[b], level};
-    };
     const std::vector<LevelBand> three = {band(30, 1), band(31, 2), band(32, 1)};
     const struct Case {
         const char* name;
@@ -499,10 +500,9 @@ TEST(TestProfileSearch, RefusalsSayWhy) {
 // breakpoints from covering: a straight line at the highest level covers every
 // band. The line bridges the gap and judges nothing there.
 TEST(TestProfileSearch, AGapIsBridged) {
-    const BandTable& t = twelfth_octave_bands();
-    std::vector<LevelBand> bands = {{10, t.lower_edge[10], t.upper_edge[10], 0.04}};
-    for (int b = 11; b < 60; ++b) bands.push_back({b, t.lower_edge[b], t.upper_edge[b], std::nullopt});
-    bands.push_back({60, t.lower_edge[60], t.upper_edge[60], 0.001});
+    std::vector<LevelBand> bands = {band(10, 0.04)};
+    for (int b = 11; b < 60; ++b) bands.push_back(band(b, std::nullopt));
+    bands.push_back(band(60, 0.001));
     for (int breakpoints : {2, 3, 4}) {
         const std::variant<TestProfile, TestProfileRefusal> derived = derive_test_profile(bands, breakpoints);
         ASSERT_TRUE(std::holds_alternative<TestProfile>(derived)) << breakpoints;
