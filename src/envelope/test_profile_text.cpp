@@ -93,9 +93,9 @@ std::optional<WrittenProfile> written_lines(const Profile& fitted,
                                             const std::vector<std::string>& frequencies) {
     const std::vector<Breakpoint>& p = fitted.breakpoints;
     WrittenProfile out;
-    out.text = padded(frequencies[0], FREQUENCY_WIDTH) +
-               significant_text(p[0].level, LEVEL_DIGITS, Rounding::up) + '\n';
-    double before = read_double(significant_text(p[0].level, LEVEL_DIGITS, Rounding::up));
+    const std::string first_level = significant_text(p[0].level, LEVEL_DIGITS, Rounding::up);
+    out.text = padded(frequencies[0], FREQUENCY_WIDTH) + first_level + '\n';
+    double before = read_double(first_level);
     for (std::size_t k = 1; k < p.size(); ++k) {
         const double slope = 10.0 * portable_log10(p[k].level / before) /
                              portable_log2(p[k].frequency / p[k - 1].frequency);
