@@ -121,6 +121,7 @@ TEST(ExactProfile, BandMeansAreTheLevels) {
             const std::optional<double> mean = reference_band_mean(profile, b.lower, b.upper);
             ASSERT_TRUE(mean.has_value()) << c.name << " band " << b.band;
             EXPECT_LE(std::fabs(decibels(*mean / *b.level)), 1e-9) << c.name << " band " << b.band;
+            EXPECT_GE(*mean, *b.level) << c.name << " band " << b.band;  // a file's band: never above
         }
         if (c.step_db == 0.0) {
             EXPECT_EQ(profile.breakpoints.size(), 2u) << c.name;

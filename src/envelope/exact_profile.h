@@ -27,7 +27,8 @@ struct ExactProfile {
 };
 
 // bands as check_level_bands takes them (it throws otherwise). No value when no band
-// has a level above 0 and finite.
+// has a level above 0 and finite. Each band's reference band mean is its level to
+// a few ulp, and never below it.
 std::optional<ExactProfile> exact_profile(const std::vector<LevelBand>& bands);
 
 // "frequency level" a line (LF), each number the shortest text that reads back to
