@@ -1,5 +1,5 @@
 // The test profile's steps: the refusals, the lattice search over band edges, the
-// levels lowered to the exact band means, the text for people and its rms.
+// levels refined under the exact band means, the text for people and its rms.
 #include "envelope/test_profile.h"
 
 #include <cmath>
