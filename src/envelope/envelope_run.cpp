@@ -43,22 +43,6 @@ int write_output(const std::string& path, const std::string& text) {
     return EXIT_CLOSE_FAILED;
 }
 
-constexpr std::size_t NAMES_IN_CAPTION = 10;  // files left out named in the picture, at most
-
-// "2 files left out of the envelope: gone.txt, stops.txt.", the names cut after
-// NAMES_IN_CAPTION with how many more; standard error says why for each.
-std::string left_out_caption(const std::vector<std::string>& names) {
-    std::string text = std::to_string(names.size()) +
-                       (names.size() == 1 ? " file" : " files") + " left out of the envelope: ";
-    for (std::size_t i = 0; i < names.size() && i < NAMES_IN_CAPTION; ++i) {
-        text += (i == 0 ? "" : ", ") + names[i];
-    }
-    if (names.size() > NAMES_IN_CAPTION) {
-        text += " and " + std::to_string(names.size() - NAMES_IN_CAPTION) + " more";
-    }
-    return text + ".";
-}
-
 }  // namespace
 
 void print_envelope_problem(const std::string& text) { say(ENVELOPE_PROGRAM_NAME, text); }
@@ -78,12 +62,8 @@ int run_envelope(const EnvelopeOptions& options) {
     }
 
     int status = EXIT_REPORT_COMPLETE;
+    // Nothing is kept per file but its name (envelope/band_envelope.h).
     EnvelopeAccumulator envelope;
-    std::vector<bool> used(options.files.size(), false);
-    // Each used file's band means, for the picture's faint staircases: at most
-    // BAND_COUNT values per file (envelope_picture.h), the only thing kept per file.
-    std::vector<FileBandMeans> file_means;
-    std::vector<std::string> left_out;
     // Each file is read into one of two rooms, reused from pair to pair of files, so
     // that memory holds the largest file twice at most; the second file of a pair is
     // read on a second thread while the first is read here. Files are taken into the
@@ -101,14 +81,14 @@ int run_envelope(const EnvelopeOptions& options) {
         const std::string& path = options.files[i];
         if (!room.opened) {
             print_errno_problem("cannot open", path, room.open_error);
-            left_out.push_back(shown_name(path));
+            envelope.add_left_out(shown_name(path));
             status = worse(status, EXIT_NO_REPORT);
             return;
         }
         const MeasuredFile& measured = *room.file;
         if (!measured.read_stop.empty()) {
             print_envelope_problem(left_out_text(measured.read_stop, path, "envelope"));
-            left_out.push_back(shown_name(path));
+            envelope.add_left_out(shown_name(path));
             status = worse(status, EXIT_PARTIAL_INPUT);
             return;
         }
@@ -117,13 +97,7 @@ int run_envelope(const EnvelopeOptions& options) {
         if (!report_is_whole(measured.spectrum.stop.end, measured.report.shortfall))
             status = worse(status, EXIT_PARTIAL_INPUT);
         const ReportSelection& report = measured.report;
-        envelope.add_file(std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
-                          static_cast<std::int64_t>(i));
-        used[i] = true;
-        FileBandMeans means;
-        means.reserve(static_cast<std::size_t>(report.band_count));
-        for (int b = 0; b < report.band_count; ++b) means.push_back({report.bands[b].band, report.bands[b].mean});
-        file_means.push_back(std::move(means));
+        envelope.add_file(path, report.bands, report.band_count);
     };
     for (std::size_t i = 0; i < options.files.size(); i += 2) {
         std::future<void> second;
@@ -142,12 +116,14 @@ int run_envelope(const EnvelopeOptions& options) {
     }
 
     const std::vector<BandEnvelope> bands = envelope.bands();
-    EnvelopePictureInput picture = {&bands, &file_means, options.title, options.units, {}};
-    if (!left_out.empty()) picture.captions.push_back(left_out_caption(left_out));
+    const std::vector<std::shared_ptr<const KeptFile>> drawn = envelope.drawn_files();
+    EnvelopePictureInput picture = {&bands, &drawn, envelope.file_count(), options.title, options.units, {}};
+    if (envelope.left_out_count() > 0)
+        picture.captions.push_back(left_out_caption(envelope.left_out_count(), envelope.left_out_names()));
     const std::string texts[] = {
-        envelope_csv(bands, options.files),
+        envelope_csv(bands),
         svg_text(build_envelope_picture(picture)),
-        envelope_profile(bands, options.files, used, options.units, options.title),
+        envelope_profile(bands, envelope.file_names(), options.units, options.title),
     };
     static_assert(sizeof texts / sizeof texts[0] == 3, "one text for each output path");
     int write_status = EXIT_REPORT_COMPLETE;
