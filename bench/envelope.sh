@@ -73,7 +73,7 @@ PY
 
 # One run first: the page cache holds the files, and the CSV gives NumPy the edges.
 "$program" -o reference $list
-/usr/bin/python3 numpy_envelope.py reference.csv $list
+[ "$files" -gt 2000 ] || /usr/bin/python3 numpy_envelope.py reference.csv $list
 echo "== load before timing: $(uptime | sed 's/.*load/load/')"
 echo "== wall time: cat to /dev/null against psdbands-envelope"
 runs=$(( files > 2000 ? 5 : 10 ))

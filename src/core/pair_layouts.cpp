@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/exact_decimal.h"
 #include "core/number_scan.h"
 
 namespace psdbands {
@@ -80,6 +81,67 @@ bool repeats_layout(const unsigned char* pair, const PairLayout& layout) {
     return (words[0] | words[1] | words[2] | words[3]) == 0;
 }
 
+// A number of a layout whose value number_value's one-operation path gives: what
+// that path works out from the shape, worked out once for every pair of the
+// layout. Its digits, at most SHORT_MANTISSA_DIGITS of them, stay below 2^53.
+struct PlannedNumber {
+    int integer_at;               // from the pair's first byte
+    std::uint64_t integer_bytes;  // as NumberShape's
+    int digits_shift;
+    int exponent_at;              // from the pair's first byte
+    int exponent_shift;
+    bool exponent_negative;
+    bool negative;
+    long scale;                   // -(digits after the point): the scale without an exponent
+};
+static_assert(SHORT_MANTISSA_DIGITS <= 15, "the digits of a planned number are an exact double");
+
+PlannedNumber plan_number(int at, const NumberShape& shape) {
+    return {at + shape.integer_at, shape.integer_bytes, shape.digits_shift, at + shape.exponent_at,
+            shape.exponent_shift, shape.exponent_negative, shape.negative, -static_cast<long>(shape.fraction_digits)};
+}
+
+// number_value of the number planned in the pair at pair, the same double by the
+// same operations, into value; false, with value as it was, when an exponent
+// takes the scale beyond the exact powers of ten (number_value takes it then).
+template <bool EXPONENT>
+inline bool planned_value(const unsigned char* pair, const PlannedNumber& number, double& value) {
+    const unsigned char* const integer = pair + number.integer_at;
+    const std::uint64_t digits = (word_at(integer) & number.integer_bytes) |
+                                 (word_at(integer + 1) & ~number.integer_bytes);
+    long scale = number.scale;
+    if (EXPONENT) {
+        const long exponent = static_cast<long>(aligned_four_digits_value(
+            (static_cast<std::uint32_t>(word_at(pair + number.exponent_at)) -
+             static_cast<std::uint32_t>(ZERO_DIGITS))
+            << number.exponent_shift));
+        scale += number.exponent_negative ? -exponent : exponent;
+        if (scale < -MAX_EXACT_POWER || scale > MAX_EXACT_POWER) return false;
+    }
+    value = exact_decimal_value(number.negative, aligned_digits_value((digits - ZERO_DIGITS) << number.digits_shift),
+                                scale);
+    return true;
+}
+
+// Takes the pair at pair, whose layout learn_layout found, and the pairs after it
+// that repeat it, at most most of them; returns how many.
+template <bool FREQUENCY_EXPONENT, bool PSD_EXPONENT>
+std::int32_t take_repeats(const unsigned char* pair, const PairLayout& layout, double* frequency,
+                          double* psd, std::int32_t most) {
+    const PlannedNumber f = plan_number(layout.frequency_at, layout.frequency);
+    const PlannedNumber p = plan_number(layout.psd_at, layout.psd);
+    std::int32_t taken = 0;
+    do {
+        if (!planned_value<FREQUENCY_EXPONENT>(pair, f, frequency[taken]))
+            frequency[taken] = number_value(pair + layout.frequency_at, layout.frequency);
+        if (!planned_value<PSD_EXPONENT>(pair, p, psd[taken]))
+            psd[taken] = number_value(pair + layout.psd_at, layout.psd);
+        ++taken;
+        pair += layout.length;
+    } while (taken < most && repeats_layout(pair, layout));
+    return taken;
+}
+
 }  // namespace
 
 PairsTaken take_pairs_by_layout(ByteSource& source, double* frequency, double* psd,
@@ -92,12 +154,29 @@ PairsTaken take_pairs_by_layout(ByteSource& source, double* frequency, double* p
     bool last_digits_only = false;
     while (room_left() && learn_layout(pair, layout)) {
         last_digits_only = layout.psd.length == layout.psd.integer_at + layout.psd.integer_digits;
-        do {
-            frequency[taken] = number_value(pair + layout.frequency_at, layout.frequency);
-            psd[taken] = number_value(pair + layout.psd_at, layout.psd);
-            ++taken;
-            pair += layout.length;
-        } while (room_left() && repeats_layout(pair, layout));
+        // Pairs of this layout that may be taken: each starts PAIR_REACH bytes or
+        // more before the window's end, and there is room for them.
+        const std::int32_t most = static_cast<std::int32_t>(std::min<std::ptrdiff_t>(
+            room - taken, (window.end - pair - PAIR_REACH) / layout.length + 1));
+        double* const f = frequency + taken;
+        double* const p = psd + taken;
+        std::int32_t count = 0;
+        if (!layout.frequency.short_form || !layout.psd.short_form) {
+            // A long number: one pair at a time, by the shapes.
+            do {
+                f[count] = number_value(pair + layout.frequency_at + count * layout.length, layout.frequency);
+                p[count] = number_value(pair + layout.psd_at + count * layout.length, layout.psd);
+                ++count;
+            } while (count < most && repeats_layout(pair + count * layout.length, layout));
+        } else if (layout.psd.exponent_digits > 0) {
+            count = layout.frequency.exponent_digits > 0 ? take_repeats<true, true>(pair, layout, f, p, most)
+                                                         : take_repeats<false, true>(pair, layout, f, p, most);
+        } else {
+            count = layout.frequency.exponent_digits > 0 ? take_repeats<true, false>(pair, layout, f, p, most)
+                                                         : take_repeats<false, false>(pair, layout, f, p, most);
+        }
+        taken += count;
+        pair += static_cast<std::ptrdiff_t>(count) * layout.length;
     }
     source.move_to(pair);
     return {taken, last_digits_only};
