@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "core/exact_decimal.h"
 #include "core/number_scan.h"
 
@@ -101,30 +105,54 @@ PlannedNumber plan_number(int at, const NumberShape& shape) {
             shape.exponent_shift, shape.exponent_negative, shape.negative, -static_cast<long>(shape.fraction_digits)};
 }
 
-// number_value of the number planned in the pair at pair, the same double by the
-// same operations, into value; false, with value as it was, when an exponent
-// takes the scale beyond the exact powers of ten (number_value takes it then).
-template <bool EXPONENT>
-inline bool planned_value(const unsigned char* pair, const PlannedNumber& number, double& value) {
+// The digits of the number planned in the pair at pair, their values in the high
+// bytes of a word, as aligned_digits_value takes them.
+inline std::uint64_t planned_digits(const unsigned char* pair, const PlannedNumber& number) {
     const unsigned char* const integer = pair + number.integer_at;
     const std::uint64_t digits = (word_at(integer) & number.integer_bytes) |
                                  (word_at(integer + 1) & ~number.integer_bytes);
-    long scale = number.scale;
-    if (EXPONENT) {
-        const long exponent = static_cast<long>(aligned_four_digits_value(
-            (static_cast<std::uint32_t>(word_at(pair + number.exponent_at)) -
-             static_cast<std::uint32_t>(ZERO_DIGITS))
-            << number.exponent_shift));
-        scale += number.exponent_negative ? -exponent : exponent;
-        if (scale < -MAX_EXACT_POWER || scale > MAX_EXACT_POWER) return false;
-    }
-    value = exact_decimal_value(number.negative, aligned_digits_value((digits - ZERO_DIGITS) << number.digits_shift),
-                                scale);
-    return true;
+    return (digits - ZERO_DIGITS) << number.digits_shift;
+}
+
+// The scale of the number planned in the pair at pair, its exponent added when it
+// has one; false when that takes it beyond the exact powers of ten, where
+// number_value takes the number.
+template <bool EXPONENT>
+inline bool planned_scale(const unsigned char* pair, const PlannedNumber& number, long& scale) {
+    scale = number.scale;
+    if (!EXPONENT) return true;
+    const long exponent = static_cast<long>(aligned_four_digits_value(
+        (static_cast<std::uint32_t>(word_at(pair + number.exponent_at)) - static_cast<std::uint32_t>(ZERO_DIGITS))
+        << number.exponent_shift));
+    scale += number.exponent_negative ? -exponent : exponent;
+    return scale >= -MAX_EXACT_POWER && scale <= MAX_EXACT_POWER;
+}
+
+// aligned_digits_value of two words at once.
+inline void aligned_digits_values(std::uint64_t a, std::uint64_t b, std::uint64_t& value_a,
+                                  std::uint64_t& value_b) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    // The bytes widened to 16 bits, then digits combined in pairs (10, 1), the
+    // pairs in fours (100, 1), and the fours in eights (10^4, 1), in both words
+    // side by side: the same integers as aligned_digits_value gives.
+    const __m128i bytes = _mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_set1_epi32(0x0001000A);
+    const __m128i twos_a = _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), tens);
+    const __m128i twos_b = _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), tens);
+    const __m128i fours = _mm_madd_epi16(_mm_packs_epi32(twos_a, twos_b), _mm_set1_epi32(0x00010064));
+    const __m128i eights = _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi32(10000)), _mm_srli_epi64(fours, 32));
+    value_a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+    value_b = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(eights, eights)));
+#else
+    value_a = aligned_digits_value(a);
+    value_b = aligned_digits_value(b);
+#endif
 }
 
 // Takes the pair at pair, whose layout learn_layout found, and the pairs after it
-// that repeat it, at most most of them; returns how many.
+// that repeat it, at most most of them; returns how many. Each value is
+// number_value's, by the same operations.
 template <bool FREQUENCY_EXPONENT, bool PSD_EXPONENT>
 std::int32_t take_repeats(const unsigned char* pair, const PairLayout& layout, double* frequency,
                           double* psd, std::int32_t most) {
@@ -132,10 +160,16 @@ std::int32_t take_repeats(const unsigned char* pair, const PairLayout& layout, d
     const PlannedNumber p = plan_number(layout.psd_at, layout.psd);
     std::int32_t taken = 0;
     do {
-        if (!planned_value<FREQUENCY_EXPONENT>(pair, f, frequency[taken]))
-            frequency[taken] = number_value(pair + layout.frequency_at, layout.frequency);
-        if (!planned_value<PSD_EXPONENT>(pair, p, psd[taken]))
-            psd[taken] = number_value(pair + layout.psd_at, layout.psd);
+        std::uint64_t f_digits = 0;
+        std::uint64_t p_digits = 0;
+        aligned_digits_values(planned_digits(pair, f), planned_digits(pair, p), f_digits, p_digits);
+        long scale = 0;
+        frequency[taken] = planned_scale<FREQUENCY_EXPONENT>(pair, f, scale)
+                               ? exact_decimal_value(f.negative, f_digits, scale)
+                               : number_value(pair + layout.frequency_at, layout.frequency);
+        psd[taken] = planned_scale<PSD_EXPONENT>(pair, p, scale)
+                         ? exact_decimal_value(p.negative, p_digits, scale)
+                         : number_value(pair + layout.psd_at, layout.psd);
         ++taken;
         pair += layout.length;
     } while (taken < most && repeats_layout(pair, layout));

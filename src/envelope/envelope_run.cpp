@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <future>
 #include <memory>
 
 #include "cli/exit_status.h"
@@ -15,6 +13,7 @@
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_outputs.h"
 #include "envelope/envelope_picture.h"
+#include "envelope/files_in_order.h"
 #include "picture/svg_plot.h"
 
 namespace psdbands {
@@ -64,28 +63,16 @@ int run_envelope(const EnvelopeOptions& options) {
     int status = EXIT_REPORT_COMPLETE;
     // Nothing is kept per file but its name (envelope/band_envelope.h).
     EnvelopeAccumulator envelope;
-    // Each file is read into one of two rooms, reused from pair to pair of files, so
-    // that memory holds the largest file twice at most; the second file of a pair is
-    // read on a second thread while the first is read here. Files are taken into the
-    // envelope, and said on standard error, in the order named.
-    struct Room {
-        std::unique_ptr<MeasuredFile> file = std::make_unique<MeasuredFile>();
-        bool opened = false;
-        int open_error = 0;
-    };
-    Room rooms[2];
-    const auto read_into = [](Room& room, const std::string& path) {
-        room.opened = read_measured_file(path, ENVELOPE_POINT_LIMIT, *room.file, room.open_error);
-    };
-    const auto take = [&](std::size_t i, const Room& room) {
+    // Files are taken into the envelope, and said on standard error, in the order named.
+    const auto take = [&](std::size_t i, const FileRead& read) {
         const std::string& path = options.files[i];
-        if (!room.opened) {
-            print_errno_problem("cannot open", path, room.open_error);
+        if (read.file == nullptr) {
+            print_errno_problem("cannot open", path, read.open_error);
             envelope.add_left_out(shown_name(path));
             status = worse(status, EXIT_NO_REPORT);
             return;
         }
-        const MeasuredFile& measured = *room.file;
+        const MeasuredFile& measured = *read.file;
         if (!measured.read_stop.empty()) {
             print_envelope_problem(left_out_text(measured.read_stop, path, "envelope"));
             envelope.add_left_out(shown_name(path));
@@ -99,17 +86,7 @@ int run_envelope(const EnvelopeOptions& options) {
         const ReportSelection& report = measured.report;
         envelope.add_file(path, report.bands, report.band_count);
     };
-    for (std::size_t i = 0; i < options.files.size(); i += 2) {
-        std::future<void> second;
-        if (i + 1 < options.files.size())
-            second = std::async(std::launch::async, read_into, std::ref(rooms[1]), std::cref(options.files[i + 1]));
-        read_into(rooms[0], options.files[i]);
-        take(i, rooms[0]);
-        if (second.valid()) {
-            second.get();
-            take(i + 1, rooms[1]);
-        }
-    }
+    read_files_in_order(options.files, ENVELOPE_POINT_LIMIT, take);
     if (envelope.file_count() == 0) {
         print_envelope_problem(no_file_used_text());
         return worse(status, EXIT_NO_REPORT);
