@@ -1,6 +1,7 @@
 // The profile file's text, line by line, into breakpoints; the first fault found
 // refuses the whole profile with its line and column.
 #include "check/profile.h"
+#include "cli/quoted_text.h"
 #include "core/portable_math.h"
 
 #include <cerrno>
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::string_view SLOPE_UNIT = "db/oct";  // compared ignoring case
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::size_t SHOWN_TEXT_MAX = 24;  // characters of a field quoted in a message
 constexpr char COMMENT = '#';
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
@@ -36,23 +36,9 @@ std::size_t field_end(std::string_view line, std::size_t at) {
     return at;
 }
 
-// The field starting at `at`, quoted, bytes outside printable ASCII as \xNN, cut
-// to SHOWN_TEXT_MAX characters with "..." after.
+// The field starting at `at`, quoted (quoted_text).
 std::string shown_field(std::string_view line, std::size_t at) {
-    const std::string_view field = line.substr(at, field_end(line, at) - at);
-    std::string text = "'";
-    for (std::size_t k = 0; k < field.size() && k < SHOWN_TEXT_MAX; ++k) {
-        const unsigned char byte = static_cast<unsigned char>(field[k]);
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += static_cast<char>(byte);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        }
-    }
-    if (field.size() > SHOWN_TEXT_MAX) text += "...";
-    return text + "'";
+    return quoted_text(line.substr(at, field_end(line, at) - at));
 }
 
 // The end of the number starting at `at`: an optional sign, digits with an

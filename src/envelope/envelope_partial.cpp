@@ -12,6 +12,7 @@
 
 #include "cli/csv_number.h"
 #include "cli/program_io.h"
+#include "cli/quoted_text.h"
 #include "core/messages.h"
 
 namespace psdbands {
@@ -21,7 +22,6 @@ namespace {
 constexpr std::string_view FORMAT_NAME = "psdbands-envelope partial ";
 constexpr std::string_view TABLE_NAME = "one-twelfth-octave";
 constexpr std::string_view END_RECORD = "end ";
-constexpr std::size_t SHOWN_TEXT_MAX = 24;  // characters of a field quoted in a message
 constexpr std::int64_t COUNT_MAX = std::int64_t{1} << 62;  // counts above are refused
 
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
@@ -90,24 +90,6 @@ std::string band_line(int band, const BandStatistics& s, std::size_t minimum_kep
            " log-sum " + s.log_sum.text() + " log-squares " + s.log_squares.text() + '\n';
 }
 
-// The field starting at `at` in line, quoted, bytes outside printable ASCII as
-// \xNN, cut to SHOWN_TEXT_MAX characters with "..." after.
-std::string shown(std::string_view field) {
-    std::string text = "'";
-    for (std::size_t k = 0; k < field.size() && k < SHOWN_TEXT_MAX; ++k) {
-        const auto byte = static_cast<unsigned char>(field[k]);
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += static_cast<char>(byte);
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            text += escape;
-        }
-    }
-    if (field.size() > SHOWN_TEXT_MAX) text += "...";
-    return text + "'";
-}
-
 // Reads the records line by line; a fault is thrown as a PartialFault.
 class PartialReader {
   public:
@@ -167,19 +149,19 @@ void PartialReader::next_line() {
 
 void PartialReader::expect_record(std::string_view keyword, std::size_t count) {
     next_line();
-    if (fields_[0] != keyword) refuse(0, shown(fields_[0]) + " where the record '" + std::string(keyword) + "' is due");
+    if (fields_[0] != keyword) refuse(0, quoted_text(fields_[0]) + " where the record '" + std::string(keyword) + "' is due");
     if (fields_.size() != count + 1) {
         if (fields_.size() < count + 1) {
             const std::string_view last = fields_.back();
             refuse_at(static_cast<long>(columns_.back() + last.size()) + 1,
                       "the record '" + std::string(keyword) + "' ends early");
         }
-        refuse(count + 1, shown(fields_[count + 1]) + " follows the record '" + std::string(keyword) + "'");
+        refuse(count + 1, quoted_text(fields_[count + 1]) + " follows the record '" + std::string(keyword) + "'");
     }
 }
 
 void PartialReader::expect_word(std::size_t field, std::string_view word) {
-    if (fields_[field] != word) refuse(field, shown(fields_[field]) + " where '" + std::string(word) + "' is due");
+    if (fields_[field] != word) refuse(field, quoted_text(fields_[field]) + " where '" + std::string(word) + "' is due");
 }
 
 std::int64_t PartialReader::count_at(std::size_t field, std::int64_t most) {
@@ -187,7 +169,7 @@ std::int64_t PartialReader::count_at(std::size_t field, std::int64_t most) {
     std::int64_t value = 0;
     const std::from_chars_result read = std::from_chars(f.data(), f.data() + f.size(), value);
     if (read.ec != std::errc() || read.ptr != f.data() + f.size() || value < 0 || f[0] == '-') {
-        refuse(field, shown(f) + " is not a count");
+        refuse(field, quoted_text(f) + " is not a count");
     }
     if (value > most) refuse(field, "count " + std::string(f) + " is above " + std::to_string(most));
     return value;
@@ -223,13 +205,13 @@ double PartialReader::mean_at(std::size_t field) {
     const std::string_view f = fields_[field];
     double value = 0.0;
     const std::from_chars_result read = std::from_chars(f.data(), f.data() + f.size(), value);
-    if (read.ec != std::errc() || read.ptr != f.data() + f.size()) refuse(field, shown(f) + " is not a band mean");
+    if (read.ec != std::errc() || read.ptr != f.data() + f.size()) refuse(field, quoted_text(f) + " is not a band mean");
     return value;
 }
 
 ExactSum PartialReader::sum_at(std::size_t field) {
     ExactSum sum;
-    if (!sum.read_text(fields_[field])) refuse(field, shown(fields_[field]) + " is not an exact sum");
+    if (!sum.read_text(fields_[field])) refuse(field, quoted_text(fields_[field]) + " is not an exact sum");
     return sum;
 }
 
@@ -238,12 +220,12 @@ EnvelopePartial PartialReader::read() {
     const std::size_t first_end = std::min(text_.find('\n'), text_.size());
     const std::string_view first = text_.substr(0, first_end);
     if (first.substr(0, FORMAT_NAME.size()) != FORMAT_NAME) {
-        throw PartialFault{1, 1, "not a partial envelope: it starts with " + shown(first.substr(0, SHOWN_TEXT_MAX))};
+        throw PartialFault{1, 1, "not a partial envelope: it starts with " + quoted_text(first.substr(0, QUOTED_TEXT_MAX))};
     }
     const std::string_view version = first.substr(FORMAT_NAME.size());
     if (version != std::to_string(PARTIAL_FORMAT_VERSION)) {
         throw PartialFault{1, static_cast<long>(FORMAT_NAME.size()) + 1,
-                           "partial format " + shown(version) + "; this psdbands-envelope reads format " +
+                           "partial format " + quoted_text(version) + "; this psdbands-envelope reads format " +
                                std::to_string(PARTIAL_FORMAT_VERSION)};
     }
     // The end record, whole, and the checksum of the bytes before it.
@@ -262,7 +244,7 @@ EnvelopePartial PartialReader::read() {
     const std::string computed = hex16(fnv1a(text_.substr(0, last_start)));
     if (stored != computed) {
         throw PartialFault{lines, static_cast<long>(END_RECORD.size()) + 1,
-                           "checksum " + shown(stored) + " is not that of the bytes before it (" + computed +
+                           "checksum " + quoted_text(stored) + " is not that of the bytes before it (" + computed +
                                "): the file was changed or damaged after it was written"};
     }
     body_end_ = last_start;
@@ -278,8 +260,8 @@ EnvelopePartial PartialReader::read() {
                       std::to_string(BAND_COUNT) + ' ' + identity + ": the partial comes from a build with other bands");
     }
     next_line();
-    if (fields_[0] != "units") refuse(0, shown(fields_[0]) + " where the record 'units' is due");
-    if (fields_.size() > 2) refuse(2, shown(fields_[2]) + " follows the record 'units'");
+    if (fields_[0] != "units") refuse(0, quoted_text(fields_[0]) + " where the record 'units' is due");
+    if (fields_.size() > 2) refuse(2, quoted_text(fields_[2]) + " follows the record 'units'");
     if (fields_.size() == 2) partial.units = name_at(1);
 
     expect_record("files", 1);
@@ -322,18 +304,18 @@ EnvelopePartial PartialReader::read() {
             const std::from_chars_result read = std::from_chars(pair.data(), pair.data() + std::min(colon, pair.size()), band);
             if (colon == std::string_view::npos || read.ptr != pair.data() + colon || band < 1 || band > BAND_COUNT ||
                 (!file->means.empty() && band <= file->means.back().band)) {
-                refuse(f, shown(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
+                refuse(f, quoted_text(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
             }
             double mean = 0.0;
             const std::string_view value = pair.substr(colon + 1);
             const std::from_chars_result value_read = std::from_chars(value.data(), value.data() + value.size(), mean);
             if (value_read.ec != std::errc() || value_read.ptr != value.data() + value.size()) {
-                refuse(f, shown(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
+                refuse(f, quoted_text(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
             }
             file->means.push_back({band, mean});
         }
         if (!kept.empty() && !comes_first(*kept.back(), *file)) {
-            refuse(1, "kept file " + shown(fields_[1]) + " is out of order: kept files are in name order");
+            refuse(1, "kept file " + quoted_text(fields_[1]) + " is out of order: kept files are in name order");
         }
         kept.push_back(file);
         for (std::int64_t k = 0; k < sampled; ++k) sample.push_back(file);
@@ -386,7 +368,7 @@ EnvelopePartial PartialReader::read() {
     }
     if (next_ != body_end_) {
         next_line();
-        refuse(0, shown(fields_[0]) + " after the last band; the 'end' record is due");
+        refuse(0, quoted_text(fields_[0]) + " after the last band; the 'end' record is due");
     }
     partial.statistics.restore(bands, std::move(sample), std::move(names), left_out, std::move(left_out_names));
     return partial;

@@ -26,8 +26,9 @@ struct EnvelopePictureInput {
 
 // The layers, first lowest: the files drawn (spectrum_family, one staircase each,
 // their bands' edges from the envelope; when file_count is above SAMPLED_FILES the
-// legend gives how many of the files are drawn and a caption says which), P95/50 (envelope_steps, statistical) over the
-// bands that have it, then the maximum (envelope_steps, maximum) over every band.
+// legend gives how many of the files are drawn and a caption says which), P95/50
+// (envelope_steps, statistical) over the bands that have it, then the maximum
+// (envelope_steps, maximum) over every band.
 // The summary line gives the files, the bands and the rms of each envelope
 // (band_spectrum_rms); the captions are the given ones, then why bands have no
 // P95/50.
