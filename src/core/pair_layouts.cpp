@@ -61,11 +61,14 @@ bool learn_layout(const unsigned char* pair, PairLayout& layout) {
         !take_number(layout.psd_at, layout.psd))
         return false;
     layout.length = static_cast<int>(p - pair);
+    // Byte arithmetic alone, so that the compiler works on many bytes at a time.
+    const int length = layout.length;
     for (int i = 0; i < PAIR_ROOM; ++i) {
-        const bool in_pair = i <= layout.length;
-        const bool digit = digit_value(pair[i]) <= 9;
-        layout.pattern[i] = in_pair && !digit ? pair[i] : '0';
-        layout.tolerance[i] = !in_pair ? 255 : digit ? 9 : 0;
+        const unsigned char c = pair[i];
+        const bool in_pair = i <= length;
+        const bool digit = static_cast<unsigned char>(c - '0') <= 9;
+        layout.pattern[i] = in_pair && !digit ? c : static_cast<unsigned char>('0');
+        layout.tolerance[i] = static_cast<unsigned char>(!in_pair ? 255 : digit ? 9 : 0);
     }
     return true;
 }
