@@ -263,6 +263,8 @@ TEST(EnvelopePartial, RefusesWhatIsNotAWholePartialOfTheseBands) {
         {"a bad escape",       resealed(replaced(good, "run\\x202", "run\\x412")), 5, 9, "a '\\' in a name"},
         {"maximum not its file's", resealed(replaced(good, "maximum 4 kept 2", "maximum 4 kept 1")), lines - 2, 71,
          "maximum 4 is not the mean of kept file 1 in band 29"},
+        {"more files than listed", resealed(replaced(good, "band 29 files 3 ", "band 29 files 4 ")), lines - 2, 15,
+         "files 4 lies outside 1 to the 3 files of the partial"},
         {"a sum that is not",  resealed(replaced(good, "sum 1p3", "sum 1.5")), lines - 2, 84, "'1.5' is not an exact sum"},
         {"bands out of order", resealed(swapped), lines - 1, 6, "band 29 does not rise above band 37"},
         {"a record too many",  resealed(replaced(good, "\nend ", "\nextra\nend ")), lines, 1,
@@ -276,6 +278,36 @@ TEST(EnvelopePartial, RefusesWhatIsNotAWholePartialOfTheseBands) {
         EXPECT_EQ(fault->column, c.column) << c.name << ": " << fault->what;
         EXPECT_EQ(fault->what.rfind(c.what, 0), 0u) << c.name << ": " << fault->what;
     }
+}
+
+// Bytes changed by hand and sealed again: each partial is refused at a place
+// within the text, or read into statistics that write and read back alike.
+TEST(EnvelopePartial, ChangedBytesAreRefusedOrReadWhole) {
+    const std::string good = partial_text(small_partial());
+    const long lines = static_cast<long>(std::count(good.begin(), good.end(), '\n'));
+    const char bytes[] = {'0', '9', ' ', '\n', '-', ':', 'p', 'x', '\\', '\0'};
+    std::mt19937_64 random(3);
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string changed = good;
+        const std::size_t at = random() % good.rfind("end ");
+        changed[at] = bytes[random() % sizeof bytes];
+        if (round % 3 == 0) changed.erase(random() % good.rfind("end "), 1);
+        const std::string text = resealed(changed);
+        const std::variant<EnvelopePartial, PartialFault> read = parse_partial(text);
+        if (const PartialFault* fault = std::get_if<PartialFault>(&read)) {
+            ++refused;
+            EXPECT_GE(fault->line, 1) << text;
+            EXPECT_LE(fault->line, lines + 1) << text;
+            EXPECT_GE(fault->column, 1) << text;
+            continue;
+        }
+        const EnvelopePartial& partial = std::get<EnvelopePartial>(read);
+        const std::string again = partial_text(partial);
+        EXPECT_EQ(partial_text(read_back(again)), again) << text;
+        EXPECT_NO_THROW(partial.statistics.bands()) << text;
+    }
+    EXPECT_GT(refused, 1000);
 }
 
 TEST(EnvelopePartial, FilesAndUnitsRefused) {

@@ -107,8 +107,13 @@ class PartialReader {
         throw PartialFault{line_number_, column, what};
     }
 
-    // The line is `keyword` and count more fields; refused otherwise.
-    void expect_record(std::string_view keyword, std::size_t count);
+    // The next line is `keyword` and count more fields; refused otherwise.
+    void expect_record(std::string_view keyword, std::size_t count) {
+        next_line();
+        check_record(keyword, count);
+    }
+    // The same of the line read last, with count more fields at least when open.
+    void check_record(std::string_view keyword, std::size_t count, bool open = false);
     void expect_word(std::size_t field, std::string_view word);
     std::int64_t count_at(std::size_t field, std::int64_t most = COUNT_MAX);
     std::string name_at(std::size_t field);
@@ -147,10 +152,9 @@ void PartialReader::next_line() {
     }
 }
 
-void PartialReader::expect_record(std::string_view keyword, std::size_t count) {
-    next_line();
+void PartialReader::check_record(std::string_view keyword, std::size_t count, bool open) {
     if (fields_[0] != keyword) refuse(0, quoted_text(fields_[0]) + " where the record '" + std::string(keyword) + "' is due");
-    if (fields_.size() != count + 1) {
+    if (fields_.size() < count + 1 || (!open && fields_.size() > count + 1)) {
         if (fields_.size() < count + 1) {
             const std::string_view last = fields_.back();
             refuse_at(static_cast<long>(columns_.back() + last.size()) + 1,
@@ -288,8 +292,7 @@ EnvelopePartial PartialReader::read() {
     std::vector<std::shared_ptr<const KeptFile>> sample;
     for (std::int64_t i = 0; i < kept_count; ++i) {
         next_line();
-        if (fields_.size() < 5) expect_record("kept-file", 4);  // refuses
-        expect_word(0, "kept-file");
+        check_record("kept-file", 4, true);
         auto file = std::make_shared<KeptFile>();
         file->name = name_at(1);
         if (file->name.empty()) refuse(1, "an empty name");
@@ -338,7 +341,10 @@ EnvelopePartial PartialReader::read() {
             expect_word(2 + 2 * k, words[k]);
             *counts[k] = count_at(3 + 2 * k);
         }
-        if (s.files < 1) refuse(3, "a band holds 1 file at least");
+        if (s.files < 1 || s.files > file_count) {
+            refuse(3, "files " + std::string(fields_[3]) + " lies outside 1 to the " + std::to_string(file_count) +
+                          " files of the partial");
+        }
         if (s.not_a_number + s.positive_infinite + s.negative_infinite > s.not_above_zero || s.not_above_zero > s.files) {
             refuse(11, "no-log " + std::string(fields_[11]) + " lies outside nan + inf + -inf to files");
         }
