@@ -19,6 +19,7 @@
 #include "envelope/envelope_outputs.h"
 #include "envelope/envelope_partial.h"
 #include "envelope/envelope_picture.h"
+#include "envelope/envelope_texts.h"
 #include "picture/svg_plot.h"
 #include "test_support.h"
 
@@ -73,16 +74,10 @@ void add(EnvelopeAccumulator& envelope, const SyntheticFile& f) {
     }
 }
 
-// Every text written from an envelope: CSV, profile, picture and partial.
+// Every text written from an envelope: CSV, picture, profile and partial.
 std::string outputs_of(const EnvelopePartial& partial) {
-    const EnvelopeAccumulator& envelope = partial.statistics;
-    const std::vector<BandEnvelope> bands = envelope.bands();
-    const std::vector<std::shared_ptr<const KeptFile>> drawn = envelope.drawn_files();
-    EnvelopePictureInput picture = {&bands, &drawn, envelope.file_count(), "", partial.units, {}};
-    if (envelope.left_out_count() > 0)
-        picture.captions.push_back(left_out_caption(envelope.left_out_count(), envelope.left_out_names()));
-    return envelope_csv(bands) + "\n--\n" + envelope_profile(bands, envelope.file_names(), partial.units, "") +
-           "\n--\n" + svg_text(build_envelope_picture(picture)) + "\n--\n" + partial_text(partial);
+    const EnvelopeTexts texts = envelope_texts(partial.statistics, partial.units, "");
+    return texts.csv + "\n--\n" + texts.svg + "\n--\n" + texts.profile + "\n--\n" + partial_text(partial);
 }
 
 EnvelopePartial read_back(const std::string& text) {

@@ -12,9 +12,8 @@
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_outputs.h"
-#include "envelope/envelope_picture.h"
+#include "envelope/envelope_texts.h"
 #include "envelope/files_in_order.h"
-#include "picture/svg_plot.h"
 
 namespace psdbands {
 namespace {
@@ -92,20 +91,13 @@ int run_envelope(const EnvelopeOptions& options) {
         return worse(status, EXIT_NO_REPORT);
     }
 
-    const std::vector<BandEnvelope> bands = envelope.bands();
-    const std::vector<std::shared_ptr<const KeptFile>> drawn = envelope.drawn_files();
-    EnvelopePictureInput picture = {&bands, &drawn, envelope.file_count(), options.title, options.units, {}};
-    if (envelope.left_out_count() > 0)
-        picture.captions.push_back(left_out_caption(envelope.left_out_count(), envelope.left_out_names()));
-    const std::string texts[] = {
-        envelope_csv(bands),
-        svg_text(build_envelope_picture(picture)),
-        envelope_profile(bands, envelope.file_names(), options.units, options.title),
-    };
+    const EnvelopeTexts made = envelope_texts(envelope, options.units, options.title);
+    const std::vector<BandEnvelope>& bands = made.bands;
+    const std::string* const texts[] = {&made.csv, &made.svg, &made.profile};
     static_assert(sizeof texts / sizeof texts[0] == 3, "one text for each output path");
     int write_status = EXIT_REPORT_COMPLETE;
     for (std::size_t k = 0; k < outputs.size(); ++k) {
-        write_status = worse(write_status, write_output(outputs[k], texts[k]));
+        write_status = worse(write_status, write_output(outputs[k], *texts[k]));
     }
     if (write_status == EXIT_REPORT_COMPLETE) {
         std::printf("%s\n", envelope_summary(envelope.file_count(), bands, outputs).c_str());
