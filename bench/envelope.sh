@@ -85,8 +85,10 @@ cat times.md
 import json, sys
 files = int(sys.argv[1])
 result = json.load(open("times.json"))["results"][1]
+# Processor time tells less of other work on the machine than the wall time does.
 print(f"psdbands-envelope: {files / result['median']:.0f} files a second (median), "
-      f"{files / result['min']:.0f} at best")
+      f"{files / result['min']:.0f} at best; processor time "
+      f"{1000 * (result['user'] + result['system']) / files:.3f} ms a file")
 PY
 if [ "$files" -le 2000 ]; then
   echo "== wall time: NumPy"
