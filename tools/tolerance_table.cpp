@@ -4,6 +4,7 @@
 //   psdbands_tolerance_table boost    k from Boost.Math alone, with this platform's
 //                                     maths library, 2 to 2,000 files and larger
 //                                     counts up to 1,000,000
+//   psdbands_tolerance_table z        z, the normal quantile in k, alone
 // tools/windows-check compares both between the Linux and the Windows build; the
 // second, on Linux, is what src/envelope/p95_50_factors.cpp was written from.
 #include <cstdio>
@@ -28,6 +29,10 @@ void print_factor(int count, bool boost_alone) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "z") == 0) {
+        std::printf("%s\n", psdbands::csv_number(psdbands::coverage_quantile(psdbands::P95_50_COVERAGE)).c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     const bool boost_alone = argc > 1 && std::strcmp(argv[1], "boost") == 0;
     for (int count = 2; count <= psdbands::P95_50_LISTED_COUNTS; ++count) print_factor(count, boost_alone);
     // Beyond, a count at 1, 2 and 5 of every decade and one less than each.

@@ -25,9 +25,13 @@ double computed_tolerance_factor(int count, double coverage, double confidence) 
         throw std::domain_error("coverage and confidence lie strictly between 0 and 1");
     }
     const double root_count = std::sqrt(static_cast<double>(count));
-    const double z = boost::math::quantile(boost::math::normal_distribution<double>(), coverage);
+    const double z = coverage_quantile(coverage);
     const boost::math::non_central_t_distribution<double> t(count - 1, z * root_count);
     return boost::math::quantile(t, confidence) / root_count;
+}
+
+double coverage_quantile(double coverage) {
+    return boost::math::quantile(boost::math::normal_distribution<double>(), coverage);
 }
 
 }  // namespace psdbands

@@ -20,4 +20,8 @@ double one_sided_tolerance_factor(int count, double coverage, double confidence)
 // The same from Boost.Math alone, table or not: what the table was written from.
 double computed_tolerance_factor(int count, double coverage, double confidence);
 
+// z(coverage), the standard normal quantile in the factor: 1.6448536269514724 for
+// P95/50's 95 %.
+double coverage_quantile(double coverage);
+
 }  // namespace psdbands
