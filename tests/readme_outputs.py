@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the commands the README marks and compares what they print with what it shows.
 
-Two marks, each an HTML comment (Markdown shows neither):
+Two marks, each an HTML comment at the start of a line (Markdown shows neither):
 
   <!-- output: COMMAND -->       the fenced block right after it is COMMAND's
                                  standard output, line for line
@@ -29,7 +29,7 @@ import tempfile
 
 PROGRAMS = ["psdbands", "psdbands-plot", "psdbands-check", "psdbands-envelope",
             "psdbands_tolerance_table"]
-MARK = re.compile(r"<!--\s*(output|figures):(.*?)-->", re.S)
+MARK = re.compile(r"^<!--\s*(output|figures):(.*?)-->", re.S | re.M)
 FENCE = re.compile(r"\n*(```[^\n]*\n)(.*?)(```)", re.S)
 COMMAND_SECONDS = 120
 
