@@ -41,10 +41,8 @@ done
 with=$(realpath "$build/with/psdbands")
 without=$(realpath "$build/without/psdbands")
 
-work=$(mktemp -d "$scratch/psdbands-pages.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-awk 'BEGIN { for (k = 0; k < 20000; ++k) printf "%12.4f  %.6e\n", 5 + 0.1 * k, 1e-3 * (1.5 + sin(k * 0.01)) }' > a.in
+source bench/usual_input.sh
+enter_usual_input pages
 
 echo "== instructions of one run (callgrind)"
 for side in with without; do
