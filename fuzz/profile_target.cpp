@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes as the text of a profile file, through the
 // profile reader, with the checks that hold for every text: a profile it takes has
-// two or more breakpoints, frequencies finite, above 0 and rising, levels finite
-// and above 0; a fault it gives stands on a line and column of the text and reads
+// two or more breakpoints, frequencies finite, above 0 and rising, save that two
+// in a row may share one (a step) but never three and never at either end, levels
+// finite and above 0; a fault it gives stands on a line and column of the text and reads
 // as one line. Any failed check aborts, which the fuzzer reports as a finding.
 #include <cmath>
 #include <cstddef>
@@ -49,7 +50,11 @@ void check_profile(const Profile& profile) {
     for (std::size_t k = 0; k < points.size(); ++k) {
         check(std::isfinite(points[k].frequency) && points[k].frequency > 0, "frequencies finite, above 0");
         check(std::isfinite(points[k].level) && points[k].level > 0, "levels finite, above 0");
-        if (k > 0) check(points[k].frequency > points[k - 1].frequency, "frequencies rise strictly");
+        if (k == 0) continue;
+        check(points[k].frequency >= points[k - 1].frequency, "frequencies rise");
+        if (points[k].frequency != points[k - 1].frequency) continue;
+        check(k >= 2 && k + 1 < points.size(), "no step at the first or last frequency");
+        check(points[k - 2].frequency != points[k].frequency, "never three at one frequency");
     }
 }
 
