@@ -1,4 +1,4 @@
-// The CSV file's name and bytes.
+// The CSV files' names and bytes.
 #include "check/check_csv.h"
 
 #include <optional>
@@ -20,16 +20,33 @@ std::string check_csv_path(std::string_view input_path) {
     return path_beside(input_path, CHECK_CSV_EXTENSION);
 }
 
+std::string check_lines_csv_path(std::string_view input_path) {
+    return path_beside(input_path, CHECK_LINES_CSV_EXTENSION);
+}
+
 std::string check_csv_text(const std::vector<BandCheck>& bands) {
     std::string text;
     append_csv_row(text, {"band", "centre", "lower", "upper", "points", "measured", "reference",
-                          "deviation_db", "state"});
+                          "deviation_db", "state", "covered_lower", "covered_upper", "covered_points"});
     for (const BandCheck& band : bands) {
         append_csv_row(text, {std::to_string(band.band), csv_number(band.centre),
                               csv_number(band.lower), csv_number(band.upper),
                               std::to_string(band.points), optional_number(band.measured),
                               optional_number(band.reference), optional_number(band.deviation_db),
-                              state_name(band.state)});
+                              state_name(band.state), optional_number(band.covered_lower),
+                              optional_number(band.covered_upper),
+                              band.covered_lower ? std::to_string(band.covered_points) : std::string()});
+    }
+    return text;
+}
+
+std::string check_lines_csv_text(const LineCheck& lines) {
+    std::string text;
+    append_csv_row(text, {"point", "frequency", "bandwidth", "measured", "reference", "deviation_db", "state"});
+    for (const LineBeyond& line : lines.beyond) {
+        append_csv_row(text, {std::to_string(line.point), csv_number(line.frequency), csv_number(line.bandwidth),
+                              csv_number(line.measured), csv_number(line.reference),
+                              csv_number(line.deviation_db), line_state_name(line.state)});
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,8 +35,8 @@ void print_check_problem_errno(const char* what, const std::string& path, int er
 
 class CheckRun {
   public:
-    CheckRun(const CheckOptions& options, const Profile& profile)
-        : options_(options), profile_(profile) {}
+    CheckRun(const CheckOptions& options, const Profile& profile, const Tolerance& tolerance)
+        : options_(options), profile_(profile), tolerance_(tolerance) {}
 
     // Checks one input; returns its status.
     int check_file(const std::string& input_path);
@@ -47,6 +48,7 @@ class CheckRun {
 
     const CheckOptions& options_;
     const Profile& profile_;
+    const Tolerance& tolerance_;
     std::vector<std::string> outputs_written_;
 };
 
@@ -80,12 +82,14 @@ int CheckRun::write_output(const std::string& output_path, const std::string& te
 
 int CheckRun::check_file(const std::string& input_path) {
     const std::string table_path = check_csv_path(input_path);
+    const std::string lines_path = check_lines_csv_path(input_path);
     const std::string picture_path = check_svg_path(input_path);
     if (table_path.empty()) {
         print_check_problem(names_no_file_text(input_path, "write beside"));
         return EXIT_NOT_DONE;
     }
     if (output_would_replace(input_path, table_path, "table") ||
+        output_would_replace(input_path, lines_path, "table of lines") ||
         output_would_replace(input_path, picture_path, "picture"))
         return EXIT_NOT_DONE;
     int open_error = 0;
@@ -98,51 +102,78 @@ int CheckRun::check_file(const std::string& input_path) {
     print_check_problem(measured->read_stop);
     print_check_problem(measured->shortfall);
 
-    const FileCheck checked = check_measured_file(profile_, options_.tolerance, *measured);
-    const std::vector<BandCheck>& bands = checked.bands;
+    const FileCheck checked = check_measured_file(profile_, tolerance_, *measured);
     const std::string name = shown_name(input_path);
-    const std::string result = summary_result(bands, checked.overall, options_.units);
-    const int table_status = write_output(table_path, check_csv_text(bands));
+    const std::vector<std::string> clauses = summary_clauses(checked, options_.units);
+    const int table_status = write_output(table_path, check_csv_text(checked.bands));
     if (table_status != EXIT_COMPLETE) return table_status;
+    const int lines_status = write_output(lines_path, check_lines_csv_text(checked.lines));
+    if (lines_status != EXIT_COMPLETE) return lines_status;
     const CheckPictureInput picture = {
         plot_input(name, *measured, options_.units, options_.title),
         &profile_,
-        options_.tolerance,
-        &bands,
+        &tolerance_,
+        &checked,
         shown_name(options_.profile_path),
-        result,
+        clauses,
     };
     const int picture_status = write_output(picture_path, svg_text(build_check_picture(picture)));
     if (picture_status != EXIT_COMPLETE) return picture_status;
-    std::printf("%s: %s\n", name.c_str(), result.c_str());
+    std::printf("%s: %s\n", name.c_str(), joined_clauses(clauses).c_str());
     return checked.status;
 }
 
 }  // namespace
+
+double report_reach(const MeasuredFile& measured) {
+    const std::vector<double>& frequency = measured.spectrum.frequency;
+    if (frequency.empty()) return std::numeric_limits<double>::infinity();
+    const BandTable& table = twelfth_octave_bands();
+    const double last_read = frequency.back();
+    for (int band = 1; band <= BAND_COUNT; ++band) {
+        if (table.lower_edge[band] > last_read) return table.lower_edge[band];
+    }
+    return std::numeric_limits<double>::infinity();
+}
 
 FileCheck check_measured_file(const Profile& profile, const Tolerance& tolerance,
                               const MeasuredFile& measured) {
     const ReportSelection& report = measured.report;
     BandPoints band_points{};
     for (int band = 1; band <= BAND_COUNT; ++band) band_points[band] = measured.totals.psd_count[band];
+    const MeasuredPoints points = measured_points(measured.spectrum.frequency, measured.spectrum.psd);
     FileCheck checked;
     checked.bands = check_bands(profile, tolerance, twelfth_octave_bands(),
                                 std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
-                                band_points);
-    checked.overall = check_overall(profile, measured.spectrum.frequency, measured.spectrum.psd);
+                                band_points, points);
+    checked.lines = check_lines(profile, tolerance, points, report_reach(measured));
+    checked.overall = check_overall(profile, tolerance.rms, points);
+    checked.not_judged = not_judged_parts(profile.breakpoints.front().frequency,
+                                          profile.breakpoints.back().frequency, checked.bands, checked.lines);
+    checked.bands_judged_by_lines = bands_judged_by_lines(checked.bands, checked.lines);
+    checked.span_width = profile.breakpoints.back().frequency - profile.breakpoints.front().frequency;
+    checked.rms_tolerance = tolerance.rms;
     const bool whole = report_is_whole(measured.spectrum.stop.end, report.shortfall);
-    checked.status = worse_status(status_of_bands(checked.bands),
-                                  whole ? EXIT_COMPLETE : EXIT_PARTIAL_INPUT);
+    checked.status = check_status(checked.bands, checked.lines, checked.overall, checked.not_judged, whole);
     return checked;
 }
 
 int run_check(const CheckOptions& options) {
-    const std::variant<Profile, ProfileFault> read = read_profile_file(options.profile_path);
+    std::variant<ProfileFile, ProfileFault> read = read_profile_file(options.profile_path);
     if (const ProfileFault* fault = std::get_if<ProfileFault>(&read)) {
         print_check_problem(fault_text(options.profile_path, *fault));
         return EXIT_USAGE;
     }
-    CheckRun run(options, std::get<Profile>(read));
+    const ProfileFile& file = std::get<ProfileFile>(read);
+    const std::vector<Breakpoint>& breakpoints = file.profile.breakpoints;
+    std::variant<Tolerance, std::string> resolved =
+        resolve_tolerance(file.tolerance, options.tolerance, breakpoints.front().frequency,
+                          breakpoints.back().frequency, shown_name(options.profile_path));
+    if (const std::string* conflict = std::get_if<std::string>(&resolved)) {
+        print_check_problem(*conflict);
+        return EXIT_USAGE;
+    }
+    CheckRun run(options, file.profile, std::get<Tolerance>(resolved));
     int status = EXIT_COMPLETE;
     for (const std::string& input : options.inputs) status = worse_status(status, run.check_file(input));
     return status;

@@ -59,6 +59,7 @@ enum class Tone {
     maximum,
     statistical,
     no_data,  // grey: for marked bands that hold no data
+    judged,   // pale green: for marked spans that a check judged
 };
 
 struct DataPoint {
