@@ -28,9 +28,10 @@ const BandTable& bands() { return twelfth_octave_bands(); }
 
 std::string spectrum_on_profile(int raised, double factor, int missing) {
     std::string text;
-    for (int band = 1; band <= BAND_COUNT; ++band) {
-        const double lower = std::max(bands().lower_edge[band], 20.0);
-        const double upper = std::min(bands().upper_edge[band], 2000.0);
+    for (int band = 1; band <= BAND_COUNT + 1; ++band) {
+        // The part above the last band, up to 2000 Hz, as a band of its own.
+        const double lower = std::max(band > BAND_COUNT ? bands().upper_edge[BAND_COUNT] : bands().lower_edge[band], 20.0);
+        const double upper = band > BAND_COUNT ? 2000.0 : std::min(bands().upper_edge[band], 2000.0);
         if (!(upper > lower) || band == missing) continue;
         for (int k = 0; k < POINTS_PER_BAND; ++k) {
             const double f = lower + (k + 0.5) * (upper - lower) / POINTS_PER_BAND;

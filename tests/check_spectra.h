@@ -18,7 +18,8 @@ double published_level(double f);
 const BandTable& bands();
 
 // Points on the published profile: in every band and part of a band within
-// 20..2000 Hz, the midpoints of POINTS_PER_BAND equal parts, so that each band's
+// 20..2000 Hz, and in the part above the last band, the midpoints of
+// POINTS_PER_BAND equal parts, so that each band's
 // mean of points matches the mean of the level over the band to far below 0.01 dB.
 // Band `raised` (0: none) is multiplied by `factor`; band `missing` (0: none)
 // holds no point.

@@ -158,9 +158,7 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
     const std::int64_t n = order.size();
     check.judged = n;
     if (n == 0) return check;
-    const double spacing = line_spacing(points, order);
-    check.spacing = spacing;
-    const double half = spacing / 2;
+    check.spacing = line_spacing(points, order);
     const double end = std::min(last, reach);
 
     const std::vector<SegmentLog> logs = segment_logs(profile);
@@ -177,30 +175,51 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
 
     std::size_t segment = 0;
     std::size_t range = 0;
-    double cell_lower = points.frequency[order.at(0)] - first <= spacing ? first
-                                                                         : points.frequency[order.at(0)] - half;
+    // The distance from line k to the next, k = 0 .. n - 2.
+    const auto distance = [&points, &order](std::int64_t k) {
+        return points.frequency[order.at(k + 1)] - points.frequency[order.at(k)];
+    };
+    // The nearer of the distances beside the one from k to k + 1 that are above 0;
+    // 0 when there is none.
+    const auto beside = [&distance, n](std::int64_t k) {
+        double nearest = 0.0;
+        for (const std::int64_t j : {k - 1, k + 1}) {
+            if (j < 0 || j + 1 >= n) continue;
+            const double d = distance(j);
+            if (d > 0 && (nearest == 0.0 || d < nearest)) nearest = d;
+        }
+        return nearest;
+    };
+    const double first_line = points.frequency[order.at(0)];
+    const double first_reach = n > 1 ? distance(0) : 0.0;
+    double cell_lower = first_line - first <= first_reach ? first : first_line - first_reach / 2;
     double covered_from = cell_lower;
     for (std::int64_t k = 0; k < n; ++k) {
         const std::int64_t index = order.at(k);
         const double f = points.frequency[index];
         const double psd = points.psd[index];
         // The frequencies this line judges: from the boundary with the one before to
-        // the boundary with the one after.
+        // the boundary with the one after, or into a gap as far as the distance
+        // beside it reaches.
         double cell_upper;
         double next_lower = 0.0;
         bool gap = false;
         if (k + 1 < n) {
-            const double next = points.frequency[order.at(k + 1)];
-            if (next - f <= GAP_SPACINGS * spacing) {
-                cell_upper = f + (next - f) / 2;
+            const double d = distance(k);
+            const double near = beside(k);
+            if (near == 0.0 || d <= GAP_SPACINGS * near) {
+                cell_upper = f + d / 2;
                 next_lower = cell_upper;
             } else {
-                cell_upper = f + half;
-                next_lower = next - half;
+                const double before = k > 0 && distance(k - 1) > 0 ? distance(k - 1) : near;
+                const double after = k + 2 < n && distance(k + 1) > 0 ? distance(k + 1) : near;
+                cell_upper = f + before / 2;
+                next_lower = points.frequency[order.at(k + 1)] - after / 2;
                 gap = true;
             }
         } else {
-            cell_upper = end - f <= spacing ? end : std::min(f + half, end);
+            const double own = n > 1 ? distance(n - 2) : 0.0;
+            cell_upper = end - f <= own ? end : std::min(f + own / 2, end);
         }
         while (segment + 2 < breakpoints.size() && f > breakpoints[segment + 1].frequency) ++segment;
         while (range + 1 < ranges.size() && f >= ranges[range + 1].lower) ++range;

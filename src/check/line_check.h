@@ -58,10 +58,12 @@ struct LineCheck {
     std::vector<Interval> covered;   // the parts of the span the lines judge, rising, apart
 };
 
-// Lines closer together than GAP_SPACINGS spacings share the frequencies between
-// them at the midpoint; a wider gap is judged half a spacing into it from each
-// side, and the rest of it by nothing. The first and last line judge the span up
-// to its ends when these lie within one spacing, and half a spacing otherwise.
+// Neighbouring lines share the frequencies between them at the midpoint, unless
+// they lie more than GAP_SPACINGS times further apart than the nearer of the
+// distances beside theirs (a line or more missing): then each judges half the
+// distance beside it into the gap, and the rest of it nothing. The first and last
+// line judge the span up to its ends when these lie within the distance to their
+// neighbour, and half that distance otherwise.
 inline constexpr double GAP_SPACINGS = 1.5;
 
 // Judges the points with first <= f <= last (the span) and f < reach, where reach
