@@ -90,7 +90,7 @@ Layer lines_layer(const std::vector<LineBeyond>& lines, LineState state, Tone to
         layer.polylines.back().push_back({line.frequency, line.measured});
         previous = line.point;
     }
-    for (std::vector<DataPoint>& run : layer.polylines) run = thinned_line(std::move(run));
+    layer.polylines = thinned_polylines(std::move(layer.polylines));
     if (count > 0) layer.legend = std::string(legend) + " (" + std::to_string(count) + ")";
     return layer;
 }
@@ -159,62 +159,72 @@ std::string tolerance_caption(const std::string& profile_name, const Tolerance& 
     return caption;
 }
 
-// Run of points in one column: their first, lowest, highest and last, in order.
-void flush_column(const std::vector<DataPoint>& points, std::size_t first, std::size_t low, std::size_t high,
-                  std::size_t last, std::vector<DataPoint>& kept) {
-    std::size_t chosen[] = {first, low, high, last};
-    std::sort(std::begin(chosen), std::end(chosen));
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (k == 0 || chosen[k] != chosen[k - 1]) kept.push_back(points[chosen[k]]);
-    }
-}
+// A place among the polylines: polyline, then point.
+struct Place {
+    std::size_t line;
+    std::size_t point;
+};
+
+// The points of one column: their first, lowest, highest and last.
+struct Column {
+    Place first, low, high, last;
+};
+
+bool before(const Place& a, const Place& b) { return a.line < b.line || (a.line == b.line && a.point < b.point); }
 
 }  // namespace
 
-std::vector<DataPoint> thinned_line(std::vector<DataPoint> points) {
-    if (points.size() <= THINNING_THRESHOLD) return points;
-    double lowest = 0, highest = 0;
-    bool any = false;
-    for (const DataPoint& p : points) {
-        if (!point_drawable(p.frequency, p.psd)) continue;
-        lowest = any ? std::min(lowest, p.frequency) : p.frequency;
-        highest = any ? std::max(highest, p.frequency) : p.frequency;
-        any = true;
-    }
-    if (!any || !(highest > lowest)) return points;
-    const double log_low = portable_log10(lowest);
-    const double step = (portable_log10(highest) - log_low) / THINNING_COLUMNS;
+std::vector<std::vector<DataPoint>> thinned_polylines(std::vector<std::vector<DataPoint>> polylines) {
+    std::size_t total = 0;
+    for (const std::vector<DataPoint>& line : polylines) total += line.size();
+    if (total <= THINNING_THRESHOLD) return polylines;
 
-    std::vector<DataPoint> kept;
-    kept.reserve(8 * THINNING_COLUMNS);
-    bool open = false;  // a run of drawable points in one column is open
-    std::size_t first = 0, low = 0, high = 0, last = 0;
+    const auto at = [&polylines](const Place& place) -> const DataPoint& { return polylines[place.line][place.point]; };
+    std::vector<Place> kept;
+    bool open = false;
+    Column column{};
     double column_low = 0, column_high = -1;  // the open column's frequencies
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        const DataPoint& p = points[k];
-        if (!point_drawable(p.frequency, p.psd)) {
-            if (open) flush_column(points, first, low, high, last, kept);
-            open = false;
-            kept.push_back(p);  // it breaks the line where it stands
-            continue;
+    const auto flush = [&] {
+        Place chosen[] = {column.first, column.low, column.high, column.last};
+        std::sort(std::begin(chosen), std::end(chosen), before);
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (k == 0 || before(chosen[k - 1], chosen[k])) kept.push_back(chosen[k]);
         }
-        if (!open || p.frequency < column_low || p.frequency >= column_high) {
-            if (open) flush_column(points, first, low, high, last, kept);
-            const double column = std::floor((portable_log10(p.frequency) - log_low) / step);
-            column_low = portable_pow10(log_low + column * step);
-            column_high = portable_pow10(log_low + (column + 1) * step);
-            if (p.frequency < column_low) column_low = p.frequency;
-            if (!(p.frequency < column_high)) column_high = std::nextafter(p.frequency, HUGE_VAL);
+        open = false;
+    };
+    for (std::size_t line = 0; line < polylines.size(); ++line) {
+        const std::vector<DataPoint>& points = polylines[line];
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const DataPoint& p = points[k];
+            const Place here = {line, k};
+            if (!point_drawable(p.frequency, p.psd)) {
+                if (open) flush();
+                kept.push_back(here);  // it breaks the line where it stands
+                continue;
+            }
+            if (open && p.frequency >= column_low && p.frequency < column_high) {
+                column.last = here;
+                if (p.psd < at(column.low).psd) column.low = here;
+                if (p.psd > at(column.high).psd) column.high = here;
+                continue;
+            }
+            if (open) flush();
+            const double step = std::floor(portable_log10(p.frequency) * THINNING_COLUMNS_PER_DECADE);
+            column_low = std::min(p.frequency, portable_pow10(step / THINNING_COLUMNS_PER_DECADE));
+            column_high = std::max(std::nextafter(p.frequency, HUGE_VAL),
+                                   portable_pow10((step + 1) / THINNING_COLUMNS_PER_DECADE));
+            column = {here, here, here, here};
             open = true;
-            first = low = high = last = k;
-            continue;
         }
-        last = k;
-        if (p.psd < points[low].psd) low = k;
-        if (p.psd > points[high].psd) high = k;
     }
-    if (open) flush_column(points, first, low, high, last, kept);
-    return kept;
+    if (open) flush();
+
+    std::vector<std::vector<DataPoint>> thinned;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        if (k == 0 || kept[k].line != kept[k - 1].line) thinned.emplace_back();
+        thinned.back().push_back(at(kept[k]));
+    }
+    return thinned;
 }
 
 std::string check_svg_path(std::string_view input_path) {
@@ -240,9 +250,7 @@ PictureModel build_check_picture(const CheckPictureInput& input) {
     layers.push_back(marked_layer(bands, BandState::beyond_alarm, Tone::alarm, "Beyond alarm", "beyond alarm"));
     layers.push_back(marked_layer(bands, BandState::beyond_abort, Tone::abort, "Beyond abort", "beyond abort"));
     for (Layer& layer : picture.layers) {
-        if (layer.kind == LayerKind::narrowband_line) {
-            for (std::vector<DataPoint>& line : layer.polylines) line = thinned_line(std::move(line));
-        }
+        if (layer.kind == LayerKind::narrowband_line) layer.polylines = thinned_polylines(std::move(layer.polylines));
         layers.push_back(std::move(layer));
     }
     layers.push_back(lines_layer(lines, LineState::allowed, Tone::marked, "Lines allowed"));

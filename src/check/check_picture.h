@@ -31,16 +31,18 @@ struct CheckPictureInput {
     std::vector<std::string> clauses;    // the summary's clauses (summary_clauses)
 };
 
-// A narrowband line holds at most this many points in the picture: beyond it, each
-// run of points within one of THINNING_COLUMNS equal steps of log frequency across
-// the line's span keeps its first, lowest, highest and last point, which draw the
-// same as all of them at the picture's width.
+// The polylines of a layer hold at most this many points in the picture: beyond
+// it, each stretch of points (the polylines one after another) that falls within
+// one column of log frequency, THINNING_COLUMNS_PER_DECADE of them to a decade,
+// keeps its first, lowest, highest and last point, which draw the same as all of
+// them at the picture's width (about 400 pixels to a decade).
 inline constexpr std::size_t THINNING_THRESHOLD = 20000;
-inline constexpr int THINNING_COLUMNS = 4096;
+inline constexpr double THINNING_COLUMNS_PER_DECADE = 1000;
 
-// points in order, thinned as THINNING_THRESHOLD says (returned as they are when
-// not beyond it).
-std::vector<DataPoint> thinned_line(std::vector<DataPoint> points);
+// polylines thinned as THINNING_THRESHOLD says, returned as they are when not
+// beyond it. A polyline whose points a column merges with another's is broken
+// where they meet; points a log axis cannot show are kept where they stand.
+std::vector<std::vector<DataPoint>> thinned_polylines(std::vector<std::vector<DataPoint>> polylines);
 
 // The layers, first lowest: the judged parts of the span (pale green) and the parts
 // not judged (grey, a hover text each), the bands beyond alarm and beyond abort

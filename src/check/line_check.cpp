@@ -70,17 +70,18 @@ std::vector<SegmentLog> segment_logs(const Profile& profile) {
     return logs;
 }
 
-// The lines judged, in frequency order: a run of the file's points when its
-// frequencies never go down, otherwise their indices sorted (stable).
+// The lines judged, in frequency order, as arrays: a run of the file's own when
+// its frequencies never go down, otherwise sorted copies (stable).
 class LineOrder {
   public:
     LineOrder(const MeasuredPoints& points, double first, double top) {
         if (points.ascending) {
-            const double* begin = points.frequency;
-            const double* end = points.frequency + points.count;
-            begin_ = std::lower_bound(begin, end, first) - begin;
-            count_ = std::upper_bound(begin, end, top) - begin - begin_;
-            if (count_ < 0) count_ = 0;
+            const double* begin = std::lower_bound(points.frequency, points.frequency + points.count, first);
+            const double* end = std::upper_bound(begin, points.frequency + points.count, top);
+            begin_ = begin - points.frequency;
+            count_ = std::max<std::int64_t>(0, end - begin);
+            frequency_ = begin;
+            psd_ = points.psd + begin_;
             return;
         }
         for (std::int64_t k = 0; k < points.count; ++k) {
@@ -91,25 +92,39 @@ class LineOrder {
             return points.frequency[a] < points.frequency[b];
         });
         count_ = static_cast<std::int64_t>(order_.size());
+        for (const std::int64_t k : order_) {
+            sorted_frequency_.push_back(points.frequency[k]);
+            sorted_psd_.push_back(points.psd[k]);
+        }
+        frequency_ = sorted_frequency_.data();
+        psd_ = sorted_psd_.data();
     }
     std::int64_t size() const { return count_; }
-    std::int64_t at(std::int64_t k) const { return order_.empty() ? begin_ + k : order_[static_cast<std::size_t>(k)]; }
+    const double* frequency() const { return frequency_; }
+    const double* psd() const { return psd_; }
+    // The place in the file of the k-th line, from 0.
+    std::int64_t index(std::int64_t k) const {
+        return order_.empty() ? begin_ + k : order_[static_cast<std::size_t>(k)];
+    }
 
   private:
     std::int64_t begin_ = 0;
     std::int64_t count_ = 0;
+    const double* frequency_ = nullptr;
+    const double* psd_ = nullptr;
     std::vector<std::int64_t> order_;
+    std::vector<double> sorted_frequency_, sorted_psd_;
 };
 
 // The median distance between neighbouring lines, from at most SPACING_SAMPLES
 // distances spread evenly over them.
-double line_spacing(const MeasuredPoints& points, const LineOrder& order) {
+double line_spacing(const LineOrder& order) {
     const std::int64_t n = order.size();
     if (n < 2) return 0.0;
+    const double* f = order.frequency();
     const std::int64_t stride = std::max<std::int64_t>(1, (n - 1) / SPACING_SAMPLES);
     std::vector<double> distances;
-    for (std::int64_t k = 0; k + 1 < n; k += stride)
-        distances.push_back(points.frequency[order.at(k + 1)] - points.frequency[order.at(k)]);
+    for (std::int64_t k = 0; k + 1 < n; k += stride) distances.push_back(f[k + 1] - f[k]);
     const auto middle = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 2);
     std::nth_element(distances.begin(), middle, distances.end());
     return *middle;
@@ -158,7 +173,9 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
     const std::int64_t n = order.size();
     check.judged = n;
     if (n == 0) return check;
-    check.spacing = line_spacing(points, order);
+    check.spacing = line_spacing(order);
+    const double* frequency = order.frequency();
+    const double* value = order.psd();
     const double end = std::min(last, reach);
 
     const std::vector<SegmentLog> logs = segment_logs(profile);
@@ -175,29 +192,13 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
 
     std::size_t segment = 0;
     std::size_t range = 0;
-    // The distance from line k to the next, k = 0 .. n - 2.
-    const auto distance = [&points, &order](std::int64_t k) {
-        return points.frequency[order.at(k + 1)] - points.frequency[order.at(k)];
-    };
-    // The nearer of the distances beside the one from k to k + 1 that are above 0;
-    // 0 when there is none.
-    const auto beside = [&distance, n](std::int64_t k) {
-        double nearest = 0.0;
-        for (const std::int64_t j : {k - 1, k + 1}) {
-            if (j < 0 || j + 1 >= n) continue;
-            const double d = distance(j);
-            if (d > 0 && (nearest == 0.0 || d < nearest)) nearest = d;
-        }
-        return nearest;
-    };
-    const double first_line = points.frequency[order.at(0)];
-    const double first_reach = n > 1 ? distance(0) : 0.0;
+    const double first_line = frequency[0];
+    const double first_reach = n > 1 ? frequency[1] - frequency[0] : 0.0;
     double cell_lower = first_line - first <= first_reach ? first : first_line - first_reach / 2;
     double covered_from = cell_lower;
     for (std::int64_t k = 0; k < n; ++k) {
-        const std::int64_t index = order.at(k);
-        const double f = points.frequency[index];
-        const double psd = points.psd[index];
+        const double f = frequency[k];
+        const double psd = value[k];
         // The frequencies this line judges: from the boundary with the one before to
         // the boundary with the one after, or into a gap as far as the distance
         // beside it reaches.
@@ -205,20 +206,22 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
         double next_lower = 0.0;
         bool gap = false;
         if (k + 1 < n) {
-            const double d = distance(k);
-            const double near = beside(k);
+            const double next = frequency[k + 1];
+            const double d = next - f;
+            // The distances beside this one, 0 where there is none.
+            const double before = k > 0 ? f - frequency[k - 1] : 0.0;
+            const double after = k + 2 < n ? frequency[k + 2] - next : 0.0;
+            const double near = before > 0 && (after <= 0 || before < after) ? before : after > 0 ? after : 0.0;
             if (near == 0.0 || d <= GAP_SPACINGS * near) {
                 cell_upper = f + d / 2;
                 next_lower = cell_upper;
             } else {
-                const double before = k > 0 && distance(k - 1) > 0 ? distance(k - 1) : near;
-                const double after = k + 2 < n && distance(k + 1) > 0 ? distance(k + 1) : near;
-                cell_upper = f + before / 2;
-                next_lower = points.frequency[order.at(k + 1)] - after / 2;
+                cell_upper = f + (before > 0 ? before : near) / 2;
+                next_lower = next - (after > 0 ? after : near) / 2;
                 gap = true;
             }
         } else {
-            const double own = n > 1 ? distance(n - 2) : 0.0;
+            const double own = n > 1 ? f - frequency[k - 1] : 0.0;
             cell_upper = end - f <= own ? end : std::min(f + own / 2, end);
         }
         while (segment + 2 < breakpoints.size() && f > breakpoints[segment + 1].frequency) ++segment;
@@ -236,7 +239,7 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
                 const double size = std::fabs(estimate);
                 if (size >= best_estimate - 2 * margin_max) {
                     best_estimate = std::max(best_estimate, size);
-                    candidates.push_back({size, {index + 1, f, bandwidth, psd, 0.0, 0.0, LineState::within}});
+                    candidates.push_back({size, {order.index(k) + 1, f, bandwidth, psd, 0.0, 0.0, LineState::within}});
                     if (candidates.size() > CANDIDATES_KEPT) {
                         const double floor = best_estimate - 2 * margin_max;
                         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
@@ -247,7 +250,7 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
             }
         }
         if (!set_aside) {
-            LineBeyond line = {index + 1, f, bandwidth, psd, 0.0, 0.0, LineState::within};
+            LineBeyond line = {order.index(k) + 1, f, bandwidth, psd, 0.0, 0.0, LineState::within};
             line.deviation_db = exact_deviation(profile, f, psd, line.reference);
             const Beyond where = beyond(line.deviation_db, judged_by.alarm, judged_by.abort);
             if (where != Beyond::none) {

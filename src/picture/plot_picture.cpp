@@ -2,6 +2,7 @@
 // captions. Values in texts carry five significant digits, rms values four.
 #include "picture/plot_picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -109,6 +110,7 @@ PictureInput plot_picture_input(const PlotInput& input) {
     Layer line;
     line.kind = LayerKind::narrowband_line;
     line.polylines.resize(1);
+    line.polylines.front().reserve(static_cast<std::size_t>(std::max(input.point_count, 0)));
     for (int k = 0; k < input.point_count; ++k) {
         const double frequency = input.frequency[k];
         const double psd = input.psd[k];
