@@ -9,6 +9,7 @@
 #include "cli/output_path.h"
 #include "core/portable_math.h"
 #include "core/shown_number.h"
+#include "picture/thinning.h"
 
 namespace psdbands {
 
@@ -159,85 +160,19 @@ std::string tolerance_caption(const std::string& profile_name, const Tolerance& 
     return caption;
 }
 
-// A place among the polylines: polyline, then point.
-struct Place {
-    std::size_t line;
-    std::size_t point;
-};
-
-// The points of one column: their first, lowest, highest and last.
-struct Column {
-    Place first, low, high, last;
-};
-
-bool before(const Place& a, const Place& b) { return a.line < b.line || (a.line == b.line && a.point < b.point); }
-
 }  // namespace
-
-std::vector<std::vector<DataPoint>> thinned_polylines(std::vector<std::vector<DataPoint>> polylines) {
-    std::size_t total = 0;
-    for (const std::vector<DataPoint>& line : polylines) total += line.size();
-    if (total <= THINNING_THRESHOLD) return polylines;
-
-    const auto at = [&polylines](const Place& place) -> const DataPoint& { return polylines[place.line][place.point]; };
-    std::vector<Place> kept;
-    bool open = false;
-    Column column{};
-    double column_low = 0, column_high = -1;  // the open column's frequencies
-    const auto flush = [&] {
-        Place chosen[] = {column.first, column.low, column.high, column.last};
-        std::sort(std::begin(chosen), std::end(chosen), before);
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (k == 0 || before(chosen[k - 1], chosen[k])) kept.push_back(chosen[k]);
-        }
-        open = false;
-    };
-    for (std::size_t line = 0; line < polylines.size(); ++line) {
-        const std::vector<DataPoint>& points = polylines[line];
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            const DataPoint& p = points[k];
-            const Place here = {line, k};
-            if (!point_drawable(p.frequency, p.psd)) {
-                if (open) flush();
-                kept.push_back(here);  // it breaks the line where it stands
-                continue;
-            }
-            if (open && p.frequency >= column_low && p.frequency < column_high) {
-                column.last = here;
-                if (p.psd < at(column.low).psd) column.low = here;
-                if (p.psd > at(column.high).psd) column.high = here;
-                continue;
-            }
-            if (open) flush();
-            const double step = std::floor(portable_log10(p.frequency) * THINNING_COLUMNS_PER_DECADE);
-            column_low = std::min(p.frequency, portable_pow10(step / THINNING_COLUMNS_PER_DECADE));
-            column_high = std::max(std::nextafter(p.frequency, HUGE_VAL),
-                                   portable_pow10((step + 1) / THINNING_COLUMNS_PER_DECADE));
-            column = {here, here, here, here};
-            open = true;
-        }
-    }
-    if (open) flush();
-
-    std::vector<std::vector<DataPoint>> thinned;
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-        if (k == 0 || kept[k].line != kept[k - 1].line) thinned.emplace_back();
-        thinned.back().push_back(at(kept[k]));
-    }
-    return thinned;
-}
 
 std::string check_svg_path(std::string_view input_path) {
     return path_beside(input_path, CHECK_SVG_EXTENSION);
 }
 
-PictureModel build_check_picture(const CheckPictureInput& input) {
+PictureModel build_check_picture(CheckPictureInput input) {
     const FileCheck& checked = *input.checked;
     const std::vector<BandCheck>& bands = checked.bands;
     const Profile& profile = *input.profile;
     const std::vector<ToleranceRange>& ranges = input.tolerance->ranges;
     const std::vector<LineBeyond>& lines = checked.lines.beyond;
-    PictureInput picture = plot_picture_input(input.plot);
+    PictureInput picture = std::move(input.plot);
 
     Layer reference;
     reference.kind = LayerKind::reference_curve;
@@ -250,7 +185,6 @@ PictureModel build_check_picture(const CheckPictureInput& input) {
     layers.push_back(marked_layer(bands, BandState::beyond_alarm, Tone::alarm, "Beyond alarm", "beyond alarm"));
     layers.push_back(marked_layer(bands, BandState::beyond_abort, Tone::abort, "Beyond abort", "beyond abort"));
     for (Layer& layer : picture.layers) {
-        if (layer.kind == LayerKind::narrowband_line) layer.polylines = thinned_polylines(std::move(layer.polylines));
         layers.push_back(std::move(layer));
     }
     layers.push_back(lines_layer(lines, LineState::allowed, Tone::marked, "Lines allowed"));

@@ -23,7 +23,7 @@ inline constexpr char CHECK_SVG_EXTENSION[] = ".check.svg";
 std::string check_svg_path(std::string_view input_path);
 
 struct CheckPictureInput {
-    PlotInput plot;                      // what psdbands-plot draws of the file
+    PictureInput plot;                   // what psdbands-plot draws of the file (plot_picture_input)
     const Profile* profile;              // the reference
     const Tolerance* tolerance;          // the lines, in dB, by range
     const FileCheck* checked;            // check_measured_file's result
@@ -31,29 +31,17 @@ struct CheckPictureInput {
     std::vector<std::string> clauses;    // the summary's clauses (summary_clauses)
 };
 
-// The polylines of a layer hold at most this many points in the picture: beyond
-// it, each stretch of points (the polylines one after another) that falls within
-// one column of log frequency, THINNING_COLUMNS_PER_DECADE of them to a decade,
-// keeps its first, lowest, highest and last point, which draw the same as all of
-// them at the picture's width (about 400 pixels to a decade).
-inline constexpr std::size_t THINNING_THRESHOLD = 20000;
-inline constexpr double THINNING_COLUMNS_PER_DECADE = 1000;
-
-// polylines thinned as THINNING_THRESHOLD says, returned as they are when not
-// beyond it. A polyline whose points a column merges with another's is broken
-// where they meet; points a log axis cannot show are kept where they stand.
-std::vector<std::vector<DataPoint>> thinned_polylines(std::vector<std::vector<DataPoint>> polylines);
-
 // The layers, first lowest: the judged parts of the span (pale green) and the parts
 // not judged (grey, a hover text each), the bands beyond alarm and beyond abort
 // (marked_bands in tones alarm and abort, a hover text per band), psdbands-plot's
-// band steps and narrowband line (thinned), the lines beyond alarm, beyond abort
-// and allowed, each run of neighbouring ones a polyline in its tone, the abort and
+// band steps and narrowband line, the lines beyond alarm, beyond abort
+// and allowed, each run of neighbouring ones a polyline in its tone (thinned as
+// picture/thinning.h says), the abort and
 // the alarm lines (limit_lines, a polyline above and one below the reference: its
 // level at the breakpoints and the ranges' edges times 10^(+-dB/10), stepping
 // where a range's lines change), then the reference curve through the
 // breakpoints. psdbands-plot's title, summary and captions, then a caption naming
 // the profile and its tolerance, and one per summary clause.
-PictureModel build_check_picture(const CheckPictureInput& input);
+PictureModel build_check_picture(CheckPictureInput input);
 
 }  // namespace psdbands

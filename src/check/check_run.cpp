@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <string>
 #include <variant>
@@ -102,22 +103,28 @@ int CheckRun::check_file(const std::string& input_path) {
     print_check_problem(measured->read_stop);
     print_check_problem(measured->shortfall);
 
-    const FileCheck checked = check_measured_file(profile_, tolerance_, *measured);
     const std::string name = shown_name(input_path);
+    // psdbands-plot's layers of the file (a million points thinned) are made on a
+    // second thread while the file is checked on this one.
+    std::future<PictureInput> plot_layers = std::async(std::launch::async, [&] {
+        return plot_picture_input(plot_input(name, *measured, options_.units, options_.title));
+    });
+    const FileCheck checked = check_measured_file(profile_, tolerance_, *measured);
+    PictureInput plotted = plot_layers.get();
     const std::vector<std::string> clauses = summary_clauses(checked, options_.units);
     const int table_status = write_output(table_path, check_csv_text(checked.bands));
     if (table_status != EXIT_COMPLETE) return table_status;
     const int lines_status = write_output(lines_path, check_lines_csv_text(checked.lines));
     if (lines_status != EXIT_COMPLETE) return lines_status;
-    const CheckPictureInput picture = {
-        plot_input(name, *measured, options_.units, options_.title),
+    CheckPictureInput picture = {
+        std::move(plotted),
         &profile_,
         &tolerance_,
         &checked,
         shown_name(options_.profile_path),
         clauses,
     };
-    const int picture_status = write_output(picture_path, svg_text(build_check_picture(picture)));
+    const int picture_status = write_output(picture_path, svg_text(build_check_picture(std::move(picture))));
     if (picture_status != EXIT_COMPLETE) return picture_status;
     std::printf("%s: %s\n", name.c_str(), joined_clauses(clauses).c_str());
     return checked.status;

@@ -1,12 +1,12 @@
 // The line check in two passes over the lines in frequency order: each line
-// judged (most set aside as within by a fast estimate, the rest by the portable
-// logarithms), the frequencies it judges worked out from its neighbours; then each
-// range's allowance decided from the bandwidth of the lines beyond its alarm line.
+// judged (most set aside as within by bounds on the reference over a narrow cell
+// of frequencies, the rest by the portable logarithms), the frequencies it judges
+// worked out from its neighbours; then each range's allowance decided from the
+// bandwidth of the lines beyond its alarm line.
 #include "check/line_check.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "check/reference.h"
@@ -16,59 +16,18 @@ namespace psdbands {
 
 namespace {
 
-constexpr double LINE_DECIBELS = 10.0;                  // dB of a PSD ratio: 10 log10
-constexpr double DECIBELS_PER_LOG2 = 3.0102999566398120;  // 10 log10 2
-constexpr double SQRT2 = 1.4142135623730951;
+constexpr double LINE_DECIBELS = 10.0;          // dB of a PSD ratio: 10 log10
 constexpr std::int64_t SPACING_SAMPLES = 4096;  // distances the spacing's median is taken from, at most
-// rough_log2 lies within 5e-8 of log2; the estimate's margin is 100 times that per
-// unit of the exponent that multiplies it, in dB, so that a line set aside by the
-// estimate is within the alarm lines by the exact deviation too.
-constexpr double ESTIMATE_MARGIN_DB = 1e-5;
+// Cells of the screen to a decade: across one, a reference of +6 dB/oct moves by
+// 0.02 dB, so that lines within the alarm lines by more than that are set aside.
+constexpr double CELLS_PER_DECADE = 1000;
+// The reference_level of any frequency lies within this share of the bounds worked
+// out at a cell's edges and breakpoints (portable_pow: some ulp); a line set aside
+// lies within the alarm lines by this share and more, far beyond any rounding of
+// its exact deviation.
+constexpr double REFERENCE_ROUNDING = 1e-12;
+constexpr double SCREEN_MARGIN = 1e-9;
 constexpr std::size_t CANDIDATES_KEPT = 256;  // before those that can no longer be the worst are dropped
-
-// log2 of a normal, finite x > 0 within 5e-8: its exponent, and the mantissa
-// m in [sqrt(2)/2, sqrt(2)) by 2 atanh(t)/ln 2, t = (m - 1)/(m + 1), to t^7 (|t| < 0.172,
-// so the first term left out, 2 t^9 / (9 ln 2), is below 4.2e-8). IEEE operations alone.
-double rough_log2(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-    bits = (bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull;
-    double m;
-    std::memcpy(&m, &bits, sizeof m);
-    if (m > SQRT2) {
-        m *= 0.5;
-        ++exponent;
-    }
-    const double t = (m - 1.0) / (m + 1.0);
-    const double t2 = t * t;
-    constexpr double TWO_OVER_LN2 = 2.8853900817779268;
-    return exponent + t * TWO_OVER_LN2 * (1.0 + t2 * (1.0 / 3 + t2 * (1.0 / 5 + t2 * (1.0 / 7))));
-}
-
-bool estimable(double x) { return x >= std::numeric_limits<double>::min() && x <= std::numeric_limits<double>::max(); }
-
-// A segment's power law in log2 terms, for the estimate.
-struct SegmentLog {
-    double log2_level;      // at its lower breakpoint
-    double log2_frequency;  // of its lower breakpoint
-    double exponent;
-    double margin_db;
-};
-
-std::vector<SegmentLog> segment_logs(const Profile& profile) {
-    std::vector<SegmentLog> logs;
-    const std::vector<Breakpoint>& points = profile.breakpoints;
-    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
-        const Breakpoint& a = points[k];
-        const Breakpoint& b = points[k + 1];
-        const double exponent = a.level == b.level ? 0.0
-                                                   : portable_log(b.level / a.level) / portable_log(b.frequency / a.frequency);
-        logs.push_back({portable_log2(a.level), portable_log2(a.frequency), exponent,
-                        ESTIMATE_MARGIN_DB * (1.0 + std::fabs(exponent))});
-    }
-    return logs;
-}
 
 // The lines judged, in frequency order, as arrays: a run of the file's own when
 // its frequencies never go down, otherwise sorted copies (stable).
@@ -150,6 +109,101 @@ struct Pending {
     bool within_bound;
 };
 
+// A cell of the screen: frequencies from its lower edge up to below upper (up to
+// the span's end, in the last), within one range, over which the reference lies
+// between low and high. A line in it whose PSD lies strictly between
+// within_below and within_above is within the range's alarm lines by its exact
+// deviation too; its PSD times per_reference lies within a factor spread of its
+// ratio to the reference at its own frequency.
+struct ScreenCell {
+    double upper = -1;
+    double within_above = 0;
+    double within_below = 0;
+    double per_reference = 0;
+    double spread = 1;
+    double per_spread = 1;
+    std::size_t range = 0;
+};
+
+// The cell that holds f, lower <= f < upper or f the span's end: one of
+// CELLS_PER_DECADE equal steps of log frequency, cut at the ranges' edges.
+ScreenCell screen_cell(const Profile& profile, const std::vector<ToleranceRange>& ranges, double f) {
+    ScreenCell cell;
+    cell.range = range_at(ranges, f);
+    const ToleranceRange& range = ranges[cell.range];
+    const double step = std::floor(portable_log10(f) * CELLS_PER_DECADE);
+    double lower = std::max(std::min(f, portable_pow10(step / CELLS_PER_DECADE)), range.lower);
+    double upper = std::min(std::max(std::nextafter(f, HUGE_VAL), portable_pow10((step + 1) / CELLS_PER_DECADE)),
+                            range.upper);
+    if (!(upper > f)) upper = std::nextafter(f, HUGE_VAL);  // the span's end
+    lower = std::min(lower, f);
+    const double last = profile.breakpoints.back().frequency;
+    const double top = std::min(upper, last);
+    double low = *reference_level(profile, lower);
+    double high = low;
+    const auto take = [&low, &high](double level) {
+        low = std::min(low, level);
+        high = std::max(high, level);
+    };
+    take(*reference_level(profile, top));
+    for (const Breakpoint& b : profile.breakpoints) {
+        if (b.frequency > lower && b.frequency < top) take(b.level);
+    }
+    low *= 1 - REFERENCE_ROUNDING;
+    high *= 1 + REFERENCE_ROUNDING;
+    cell.upper = upper;
+    cell.within_above = low * portable_pow10(range.alarm.above / LINE_DECIBELS) * (1 - SCREEN_MARGIN);
+    cell.within_below = high * portable_pow10(-range.alarm.below / LINE_DECIBELS) * (1 + SCREEN_MARGIN);
+    cell.per_reference = 2 / (low + high);
+    cell.spread = high / low;
+    cell.per_spread = low / high;
+    return cell;
+}
+
+// Lines set aside that may be the worst on one side, each with the bound its
+// ratio to the reference cannot pass, against the ratio some line surely reaches.
+class Candidates {
+  public:
+    explicit Candidates(bool above) : above_(above), sure_(above ? 0.0 : HUGE_VAL) {}
+
+    // Line k, whose ratio lies from least to most.
+    void offer(double least, double most, std::int64_t k) {
+        if (above_ ? most < sure_ : least > sure_) return;
+        if (above_) {
+            sure_ = std::max(sure_, least);
+            lines_.push_back({most, k});
+        } else {
+            sure_ = std::min(sure_, most);
+            lines_.push_back({least, k});
+        }
+        if (lines_.size() > kept_) {
+            drop();
+            kept_ = std::max(CANDIDATES_KEPT, 2 * lines_.size());
+        }
+    }
+    // The lines that may still be the worst on this side, in frequency order.
+    std::vector<std::int64_t> left() {
+        drop();
+        std::vector<std::int64_t> places;
+        for (const auto& line : lines_) places.push_back(line.second);
+        return places;
+    }
+
+  private:
+    void drop() {
+        const double sure = sure_;
+        const bool above = above_;
+        lines_.erase(std::remove_if(lines_.begin(), lines_.end(),
+                                    [sure, above](const auto& c) { return above ? c.first < sure : c.first > sure; }),
+                     lines_.end());
+    }
+
+    bool above_;
+    double sure_;
+    std::size_t kept_ = CANDIDATES_KEPT;
+    std::vector<std::pair<double, std::int64_t>> lines_;
+};
+
 }  // namespace
 
 const char* line_state_name(LineState state) {
@@ -178,102 +232,91 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
     const double* value = order.psd();
     const double end = std::min(last, reach);
 
-    const std::vector<SegmentLog> logs = segment_logs(profile);
-    const std::vector<Breakpoint>& breakpoints = profile.breakpoints;
     const std::vector<ToleranceRange>& ranges = tolerance.ranges;
-    double margin_max = 0.0;
-    for (const SegmentLog& log : logs) margin_max = std::max(margin_max, log.margin_db);
-
     std::vector<Pending> pending;
     std::optional<LineBeyond> worst;
-    // Lines the estimate set aside that may still be the worst, with their estimate.
-    std::vector<std::pair<double, LineBeyond>> candidates;
-    double best_estimate = -1.0;
-
-    std::size_t segment = 0;
-    std::size_t range = 0;
-    const double first_line = frequency[0];
-    const double first_reach = n > 1 ? frequency[1] - frequency[0] : 0.0;
-    double cell_lower = first_line - first <= first_reach ? first : first_line - first_reach / 2;
-    double covered_from = cell_lower;
-    for (std::int64_t k = 0; k < n; ++k) {
-        const double f = frequency[k];
-        const double psd = value[k];
-        // The frequencies this line judges: from the boundary with the one before to
-        // the boundary with the one after, or into a gap as far as the distance
-        // beside it reaches.
-        double cell_upper;
-        double next_lower = 0.0;
-        bool gap = false;
-        if (k + 1 < n) {
-            const double next = frequency[k + 1];
-            const double d = next - f;
-            // The distances beside this one, 0 where there is none.
-            const double before = k > 0 ? f - frequency[k - 1] : 0.0;
-            const double after = k + 2 < n ? frequency[k + 2] - next : 0.0;
-            const double near = before > 0 && (after <= 0 || before < after) ? before : after > 0 ? after : 0.0;
-            if (near == 0.0 || d <= GAP_SPACINGS * near) {
-                cell_upper = f + d / 2;
-                next_lower = cell_upper;
-            } else {
-                cell_upper = f + (before > 0 ? before : near) / 2;
-                next_lower = next - (after > 0 ? after : near) / 2;
-                gap = true;
-            }
-        } else {
-            const double own = n > 1 ? f - frequency[k - 1] : 0.0;
-            cell_upper = end - f <= own ? end : std::min(f + own / 2, end);
-        }
-        while (segment + 2 < breakpoints.size() && f > breakpoints[segment + 1].frequency) ++segment;
-        while (range + 1 < ranges.size() && f >= ranges[range + 1].lower) ++range;
-        const ToleranceRange& judged_by = ranges[range];
-        const double bandwidth = std::max(0.0, std::min(cell_upper, judged_by.upper) - std::max(cell_lower, judged_by.lower));
-
-        bool set_aside = false;
-        if (estimable(psd)) {
-            const SegmentLog& log = logs[segment];
-            const double estimate =
-                DECIBELS_PER_LOG2 * (rough_log2(psd) - log.log2_level - log.exponent * (rough_log2(f) - log.log2_frequency));
-            if (estimate < judged_by.alarm.above - log.margin_db && estimate > -judged_by.alarm.below + log.margin_db) {
-                set_aside = true;
-                const double size = std::fabs(estimate);
-                if (size >= best_estimate - 2 * margin_max) {
-                    best_estimate = std::max(best_estimate, size);
-                    candidates.push_back({size, {order.index(k) + 1, f, bandwidth, psd, 0.0, 0.0, LineState::within}});
-                    if (candidates.size() > CANDIDATES_KEPT) {
-                        const double floor = best_estimate - 2 * margin_max;
-                        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                                        [floor](const auto& c) { return c.first < floor; }),
-                                         candidates.end());
-                    }
-                }
-            }
-        }
-        if (!set_aside) {
-            LineBeyond line = {order.index(k) + 1, f, bandwidth, psd, 0.0, 0.0, LineState::within};
-            line.deviation_db = exact_deviation(profile, f, psd, line.reference);
-            const Beyond where = beyond(line.deviation_db, judged_by.alarm, judged_by.abort);
-            if (where != Beyond::none) {
-                line.state = where == Beyond::alarm ? LineState::beyond_alarm : LineState::beyond_abort;
-                pending.push_back({line, range, within(line.deviation_db, judged_by.allowance.bound)});
-            }
-            if (!worst || worse_than(line.deviation_db, worst->deviation_db)) worst = line;
-        }
-
-        if (gap || k + 1 == n) {
-            if (cell_upper > covered_from) check.covered.push_back({covered_from, cell_upper});
-            covered_from = next_lower;
-        }
-        cell_lower = next_lower;
-    }
-
-    // The worst of the lines set aside, by their exact deviations.
-    for (auto& [estimate, line] : candidates) {
-        if (estimate < best_estimate - 2 * margin_max) continue;
+    Candidates high(true), low(false);
+    ScreenCell cell;
+    // The line as the table gives it, its exact deviation worked out.
+    const auto exact_line = [&](std::int64_t k, double bandwidth) {
+        LineBeyond line = {order.index(k) + 1, frequency[k], bandwidth, value[k], 0.0, 0.0, LineState::within};
         line.deviation_db = exact_deviation(profile, line.frequency, line.measured, line.reference);
+        return line;
+    };
+    const auto take_worst = [&worst](const LineBeyond& line) {
         if (!worst || worse_than(line.deviation_db, worst->deviation_db) ||
             (!worse_than(worst->deviation_db, line.deviation_db) && line.frequency < worst->frequency))
             worst = line;
+    };
+
+    // The distance from line k to the next, and whether a gap follows line k: a
+    // distance more than GAP_SPACINGS times the nearer one beside it above 0.
+    const auto distance = [frequency](std::int64_t k) { return frequency[k + 1] - frequency[k]; };
+    const auto nearest_beside = [&distance, n](std::int64_t k) {
+        const double before = k > 0 ? distance(k - 1) : 0.0;
+        const double after = k + 2 < n ? distance(k + 1) : 0.0;
+        return before > 0 && (after <= 0 || before < after) ? before : after > 0 ? after : 0.0;
+    };
+    const auto gap_after = [&distance, &nearest_beside](std::int64_t k) {
+        const double near = nearest_beside(k);
+        return near > 0.0 && distance(k) > GAP_SPACINGS * near;
+    };
+    // The frequencies line k judges: from the boundary with the one before to the
+    // boundary with the one after, the midpoints; into a gap, half the distance on
+    // its other side (or the nearest beside the gap); at the ends, up to the span's
+    // end when that lies within the distance to the neighbour, half of it otherwise.
+    const auto edge_above = [&](std::int64_t k) {
+        const double f = frequency[k];
+        if (k + 1 == n) {
+            const double own = n > 1 ? distance(k - 1) : 0.0;
+            return end - f <= own ? end : std::min(f + own / 2, end);
+        }
+        if (!gap_after(k)) return f + distance(k) / 2;
+        return f + (k > 0 && distance(k - 1) > 0 ? distance(k - 1) : nearest_beside(k)) / 2;
+    };
+    const auto edge_below = [&](std::int64_t k) {
+        const double f = frequency[k];
+        if (k == 0) {
+            const double own = n > 1 ? distance(0) : 0.0;
+            return f - first <= own ? first : f - own / 2;
+        }
+        if (!gap_after(k - 1)) return frequency[k - 1] + distance(k - 1) / 2;
+        return f - (k + 1 < n && distance(k) > 0 ? distance(k) : nearest_beside(k - 1)) / 2;
+    };
+    double covered_from = edge_below(0);
+    for (std::int64_t k = 0; k + 1 < n; ++k) {
+        if (!gap_after(k)) continue;
+        if (edge_above(k) > covered_from) check.covered.push_back({covered_from, edge_above(k)});
+        covered_from = edge_below(k + 1);
+    }
+    if (edge_above(n - 1) > covered_from) check.covered.push_back({covered_from, edge_above(n - 1)});
+
+    for (std::int64_t k = 0; k < n; ++k) {
+        const double f = frequency[k];
+        const double psd = value[k];
+        if (f >= cell.upper) cell = screen_cell(profile, ranges, f);
+        if (psd < cell.within_above && psd > cell.within_below) {
+            const double ratio = psd * cell.per_reference;
+            high.offer(ratio * cell.per_spread, ratio * cell.spread, k);
+            low.offer(ratio * cell.per_spread, ratio * cell.spread, k);
+            continue;
+        }
+        const ToleranceRange& judged_by = ranges[cell.range];
+        const double bandwidth =
+            std::max(0.0, std::min(edge_above(k), judged_by.upper) - std::max(edge_below(k), judged_by.lower));
+        LineBeyond line = exact_line(k, bandwidth);
+        const Beyond where = beyond(line.deviation_db, judged_by.alarm, judged_by.abort);
+        if (where != Beyond::none) {
+            line.state = where == Beyond::alarm ? LineState::beyond_alarm : LineState::beyond_abort;
+            pending.push_back({line, cell.range, within(line.deviation_db, judged_by.allowance.bound)});
+        }
+        take_worst(line);
+    }
+
+    // The worst of the lines set aside, by their exact deviations (their bandwidth
+    // is left 0: they are within).
+    for (Candidates* side : {&high, &low}) {
+        for (const std::int64_t k : side->left()) take_worst(exact_line(k, 0.0));
     }
 
     // Each range's allowance: the lines beyond its alarm line and within its bound
