@@ -55,8 +55,11 @@ void check_profile(const Profile& profile) {
     for (std::size_t k = 0; k < points.size(); ++k) {
         check(std::isfinite(points[k].frequency) && points[k].frequency > 0, "frequencies finite, above 0");
         check(std::isfinite(points[k].level) && points[k].level > 0, "levels finite, above 0");
-        if (k > 0) check(points[k].frequency > points[k - 1].frequency, "frequencies rise strictly");
+        if (k > 0) check(points[k].frequency >= points[k - 1].frequency, "frequencies never fall");
+        if (k > 1) check(points[k].frequency > points[k - 2].frequency, "at most two breakpoints share a frequency");
     }
+    check(points[1].frequency > points[0].frequency && points[points.size() - 1].frequency > points[points.size() - 2].frequency,
+          "no step at the span's ends");
     const double rms = reference_rms(profile);
     check(std::isfinite(rms) && rms > 0, "the reference's rms is finite and above 0");
     const BandTable& bands = twelfth_octave_bands();

@@ -94,6 +94,23 @@ TEST(CheckLines, ValuesBeyondTheEstimate) {
     }
 }
 
+// A step in the profile: a line at the step's frequency is judged by the level
+// after it, a line just below by the level before.
+TEST(CheckLines, AStepInTheProfile) {
+    const Profile step{{{10, 1}, {100, 1}, {100, 4}, {1000, 4}}};
+    const Tolerance tolerance = one_range(step, {3, 3}, {6, 6});
+    const struct Case {
+        double f, psd;
+        std::size_t beyond;
+    } cases[] = {
+        {99.9, 1, 0}, {99.9, 4, 1}, {100, 4, 0}, {100, 1, 1}, {100.1, 4, 0},
+    };
+    for (const Case& c : cases) {
+        Points points{{c.f}, {c.psd}};
+        EXPECT_EQ(check_lines(step, tolerance, points.view(), NOWHERE).beyond.size(), c.beyond) << c.f << " " << c.psd;
+    }
+}
+
 // Which frequencies each line judges: midpoints between neighbours, half a spacing
 // into a gap, the span's ends when they lie within a spacing.
 TEST(CheckLines, FrequenciesEachLineJudges) {

@@ -22,6 +22,18 @@ namespace {
 
 constexpr std::string_view SLOPE_UNIT = "db/oct";  // compared ignoring case
 constexpr int LEVEL_DIGITS = 6;                    // of a level worked out, in a message
+
+// Why a breakpoint at the frequency of the last one read cannot make a step there,
+// or "" when it can: a step needs a breakpoint below it, and is two breakpoints.
+std::string step_fault(const std::vector<Breakpoint>& read, std::string_view frequency_text) {
+    const std::string at = std::string(frequency_text) + " Hz";
+    if (read.size() == 1) return "a step at the first frequency, " + at + "; a step needs a breakpoint below it";
+    if (read[read.size() - 2].frequency == read.back().frequency) {
+        return "a third breakpoint at " + at + "; a step is two";
+    }
+    return "";
+}
+
 // The breakpoint of the line before, as the next line needs it.
 struct Earlier {
     std::string frequency_text;
@@ -78,10 +90,15 @@ bool ProfileReader::read_line(std::string_view line) {
         return refuse(frequency_at, "frequency " + std::string(frequency_text) +
                                         " Hz is not above 0 Hz");
     }
-    if (!profile_.breakpoints.empty() && !(frequency > profile_.breakpoints.back().frequency)) {
+    const bool step = !profile_.breakpoints.empty() && frequency == profile_.breakpoints.back().frequency;
+    if (!profile_.breakpoints.empty() && !(frequency > profile_.breakpoints.back().frequency) && !step) {
         return refuse(frequency_at, "frequency " + std::string(frequency_text) +
                                         " Hz does not rise above " + earlier_.frequency_text +
                                         " Hz on line " + std::to_string(earlier_.line));
+    }
+    if (step) {
+        std::string fault = step_fault(profile_.breakpoints, frequency_text);
+        if (!fault.empty()) return refuse(frequency_at, std::move(fault));
     }
 
     const std::size_t value_at = skip_blanks(line, frequency_end);
@@ -115,6 +132,7 @@ bool ProfileReader::read_line(std::string_view line) {
         if (profile_.breakpoints.empty()) {
             return refuse(value_at, "a slope on the first breakpoint; the first gives a level");
         }
+        if (step) return refuse(value_at, "a slope at a step; the step's second breakpoint gives a level");
         const Breakpoint& before = profile_.breakpoints.back();
         level = before.level * portable_pow10(value * portable_log2(frequency / before.frequency) / 10.0);
         if (!(level > 0.0) || !std::isfinite(level)) {
@@ -184,6 +202,12 @@ std::variant<ProfileFile, ProfileFault> ProfileReader::read(std::string_view tex
                                     "only one breakpoint (line " + std::to_string(earlier_.line) +
                                         "); a profile needs two or more"};
             }
+            if (profile_.breakpoints[count - 2].frequency == profile_.breakpoints[count - 1].frequency) {
+                return ProfileFault{line_number_, end_column,
+                                    "the profile ends on a step at " + earlier_.frequency_text +
+                                        " Hz (line " + std::to_string(earlier_.line) +
+                                        "); a step needs a breakpoint above it"};
+            }
             const std::optional<LineFault> span =
                 span_fault(file_.tolerance, first_frequency_text_, profile_.breakpoints.front().frequency,
                            earlier_.frequency_text, profile_.breakpoints.back().frequency);
@@ -228,7 +252,10 @@ std::string breakpoints_fault(const std::vector<Breakpoint>& breakpoints) {
             return place + "level " + shown_general(b.level, LEVEL_DIGITS) + " is not finite and above 0";
         if (k == 0) continue;
         const Breakpoint& a = breakpoints[k - 1];
-        if (!(b.frequency > a.frequency)) {
+        // A step: two breakpoints at one frequency, inside the span.
+        const bool step = b.frequency == a.frequency && k > 1 && k + 1 < breakpoints.size() &&
+                          breakpoints[k - 2].frequency < a.frequency;
+        if (!(b.frequency > a.frequency) && !step) {
             return place + "frequency " + shown_general(b.frequency, LEVEL_DIGITS) + " Hz does not rise above " +
                    shown_general(a.frequency, LEVEL_DIGITS) + " Hz";
         }

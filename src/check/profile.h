@@ -22,7 +22,10 @@ struct Breakpoint {
     double level;      // EU^2/Hz, finite, above 0
 };
 
-// At least two breakpoints, frequencies strictly rising.
+// At least two breakpoints, frequencies rising. Two breakpoints in a row may share
+// a frequency: a step, the level jumping there from the first's to the second's.
+// Never three at one frequency, and no step at the first or last frequency, so the
+// span is never empty and every step lies inside it.
 struct Profile {
     std::vector<Breakpoint> breakpoints;
 };
@@ -54,11 +57,13 @@ std::string fault_text(const std::string& path, const ProfileFault& fault);
 // allowed; LF, CR LF and lone CR end lines. Numbers are an optional sign, digits
 // with an optional '.', an optional exponent, '.' as the decimal point whatever
 // the locale. A slope line's level is the level before it times
-// 10^(slope * log2(f / f_before) / 10). Each segment's slope and integral, and
-// their sum, must be finite (reference.h: segment_fault); a fault is at the line
-// of the segment's upper breakpoint. The first fault found, in file order, is
-// returned; the checks made once the file is read (fewer than two breakpoints,
-// tolerance ranges that miss the span's ends) come last.
+// 10^(slope * log2(f / f_before) / 10). A frequency written again on the next
+// breakpoint line is a step (see Profile); that line gives a level, not a slope.
+// Each segment's slope and integral, and their sum, must be finite
+// (reference.h: segment_fault); a fault is at the line of the segment's upper
+// breakpoint. The first fault found, in file order, is returned; the checks made
+// once the file is read (fewer than two breakpoints, a step at the end, tolerance
+// ranges that miss the span's ends) come last.
 std::variant<ProfileFile, ProfileFault> parse_profile_file(std::string_view text);
 
 // parse_profile_file's breakpoints alone.

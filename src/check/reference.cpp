@@ -1,7 +1,8 @@
 // Closed-form integrals of the power-law segments. On a segment the level is
 // L(f) = L(a) (f / a)^n, so its integral from a to b is L(a) a ((b/a)^(n+1) - 1) / (n+1),
 // taken as L(a) a expm1((n+1) ln(b/a)) / (n+1): exact in the limit n = -1 (where it
-// is L(a) a ln(b/a)) and without cancellation near it.
+// is L(a) a ln(b/a)) and without cancellation near it. A step is a segment of no
+// width: it adds nothing, and its exponent is never asked for.
 #include "check/reference.h"
 #include "core/portable_math.h"
 
@@ -64,6 +65,7 @@ bool covers(const Profile& profile, double lower, double upper) {
 }  // namespace
 
 SegmentFault segment_fault(const Breakpoint& a, const Breakpoint& b) {
+    if (a.frequency == b.frequency) return SegmentFault::none;  // a step: no slope, no integral
     if (!std::isfinite(b.frequency / a.frequency)) return SegmentFault::frequency_ratio;
     const double ratio = b.level / a.level;
     if (!std::isfinite(ratio) || !(ratio > 0.0)) return SegmentFault::level_ratio;

@@ -9,8 +9,9 @@
 
 namespace psdbands {
 
-// Why the reference between two neighbouring breakpoints (a.frequency <
-// b.frequency, levels above 0) cannot be worked out finitely, or none: their
+// Why the reference between two neighbouring breakpoints (a.frequency <=
+// b.frequency, levels above 0; a step, at one frequency, is always sound) cannot
+// be worked out finitely, or none: their
 // frequencies' or levels' ratio beyond a double (1e-300 then 1e300 Hz; levels
 // 1e-300 then 1e300, whose ratio 1e600 makes the slope infinite and every level on
 // it NaN), or an integral over the segment beyond a double.
@@ -21,7 +22,8 @@ SegmentFault segment_fault(const Breakpoint& a, const Breakpoint& b);
 double whole_segment_integral(const Breakpoint& a, const Breakpoint& b);
 
 // The level at f (EU^2/Hz) for f within [first, last] breakpoint frequency; no
-// value outside. At a breakpoint, its own level.
+// value outside. At a breakpoint, its own level; at a step, the level after it, as
+// a band holds its lower edge.
 std::optional<double> reference_level(const Profile& profile, double f);
 
 // The integral of the reference over [lower, upper] (EU^2), when the profile covers
