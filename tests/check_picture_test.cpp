@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -153,7 +154,7 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
               (std::vector<std::string>{"Reference", "Alarm \u00b13 dB", "Abort \u00b16 dB",
                                         "Lines beyond alarm (24)", "Narrowband PSD (g\u00b2/Hz)",
                                         "Band means, one-twelfth octave (68 bands)",
-                                        "Beyond alarm (1 band)", "Judged (20\u20132000 Hz)"}));
+                                        "Beyond alarm (1 band)", "Judged, of the span 20\u20132000 Hz"}));
     const std::vector<std::string> captions = captions_of(svg);
     ASSERT_EQ(captions.size(), 4u);
     EXPECT_EQ(captions[0], "Against profile.txt: alarm \u00b13 dB, abort \u00b16 dB");
@@ -217,16 +218,22 @@ TEST(CheckPicture, AbortAndNotJudgedMarkedApart) {
     }
 }
 
-// The picture in docs/ is what the program draws from the shipped example today.
+// The picture in docs/ is what the program draws today from the shipped example,
+// its points above 1700 Hz left out, against examples/example_tolerance.txt.
 TEST(CheckPicture, ShippedPictureIsCurrent) {
     test::TempFolder folder;
-    folder.write("random_vibration.in", read_file(example_dir + "/random_vibration.in"));
-    folder.write("example_profile.txt", read_file(example_dir + "/example_profile.txt"));
+    std::istringstream example(read_file(example_dir + "/random_vibration.in"));
+    std::string cut;
+    for (std::string line; std::getline(example, line);) {
+        if (std::stod(line) <= 1700) cut += line + "\n";
+    }
+    folder.write("run7.txt", cut);
+    folder.write("example_tolerance.txt", read_file(example_dir + "/example_tolerance.txt"));
     const test::ProgramResult run =
         test::run_in(folder, check_program, test::Stdin::at_end,
-                     {"--profile", "example_profile.txt", "--units", "g", "random_vibration.in"});
+                     {"--profile", "example_tolerance.txt", "--units", "g", "run7.txt"});
     ASSERT_EQ(run.status, 4) << run.err;
-    EXPECT_TRUE(folder.read("random_vibration.check.svg") == read_file(shipped_picture_path))
+    EXPECT_TRUE(folder.read("run7.check.svg") == read_file(shipped_picture_path))
         << "docs/example-check.svg is out of date: cmake --build build/gcc --target docs";
 }
 

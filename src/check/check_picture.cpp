@@ -59,7 +59,7 @@ std::vector<Layer> span_layers(double first, double last, const std::vector<Inte
     Layer judged;
     judged.kind = LayerKind::marked_bands;
     judged.tone = Tone::judged;
-    judged.legend = "Judged (" + span_text(first, last) + ")";
+    judged.legend = "Judged, of the span " + span_text(first, last);
     Layer gaps;
     gaps.kind = LayerKind::marked_bands;
     gaps.tone = Tone::no_data;
@@ -196,7 +196,11 @@ PictureModel build_check_picture(CheckPictureInput input) {
     picture.layers = std::move(layers);
 
     picture.captions.push_back(tolerance_caption(input.profile_name, *input.tolerance));
-    for (const std::string& clause : input.clauses) picture.captions.push_back(clause);
+    for (std::string clause : input.clauses) {
+        // A clause opens a caption of its own: its first letter a capital.
+        if (!clause.empty() && clause[0] >= 'a' && clause[0] <= 'z') clause[0] = static_cast<char>(clause[0] - 'a' + 'A');
+        picture.captions.push_back(std::move(clause));
+    }
     return build_picture(picture);
 }
 

@@ -41,7 +41,8 @@ struct CheckPictureInput {
 // level at the breakpoints and the ranges' edges times 10^(+-dB/10), stepping
 // where a range's lines change), then the reference curve through the
 // breakpoints. psdbands-plot's title, summary and captions, then a caption naming
-// the profile and its tolerance, and one per summary clause.
+// the profile and its tolerance, and one per summary clause (its first letter
+// a capital).
 PictureModel build_check_picture(CheckPictureInput input);
 
 }  // namespace psdbands
