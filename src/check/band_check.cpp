@@ -26,7 +26,13 @@ struct CoveredSum {
 CoveredSum covered_sum(const BandTable& table, int band, double lower, double upper,
                        const MeasuredPoints& points) {
     CoveredSum covered;
-    for (std::int64_t k = 0; k < points.count; ++k) {
+    std::int64_t from = 0, to = points.count;
+    if (points.ascending) {  // the points inside are a run of them
+        const double* end = points.frequency + points.count;
+        from = std::lower_bound(points.frequency, end, std::max(lower, table.lower_edge[band])) - points.frequency;
+        to = std::upper_bound(points.frequency + from, end, upper) - points.frequency;
+    }
+    for (std::int64_t k = from; k < to; ++k) {
         const double f = points.frequency[k];
         if (f >= table.lower_edge[band] && f < table.upper_edge[band] && f >= lower && f <= upper) {
             covered.sum += points.psd[k];

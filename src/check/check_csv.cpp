@@ -10,6 +10,8 @@ namespace psdbands {
 
 namespace {
 
+constexpr std::size_t LINE_ROW_BYTES = 100;  // a row of the lines' table, about
+
 std::string optional_number(const std::optional<double>& value) {
     return value ? csv_number(*value) : std::string();
 }
@@ -43,10 +45,17 @@ std::string check_csv_text(const std::vector<BandCheck>& bands) {
 std::string check_lines_csv_text(const LineCheck& lines) {
     std::string text;
     append_csv_row(text, {"point", "frequency", "bandwidth", "measured", "reference", "deviation_db", "state"});
+    // Numbers and state names need no quoting: the fields are joined as they stand.
+    text.reserve(text.size() + lines.beyond.size() * LINE_ROW_BYTES);
     for (const LineBeyond& line : lines.beyond) {
-        append_csv_row(text, {std::to_string(line.point), csv_number(line.frequency), csv_number(line.bandwidth),
-                              csv_number(line.measured), csv_number(line.reference),
-                              csv_number(line.deviation_db), line_state_name(line.state)});
+        text += std::to_string(line.point);
+        for (const double value : {line.frequency, line.bandwidth, line.measured, line.reference, line.deviation_db}) {
+            text += ',';
+            text += csv_number(value);
+        }
+        text += ',';
+        text += line_state_name(line.state);
+        text += CSV_ROW_END;
     }
     return text;
 }

@@ -18,9 +18,14 @@ namespace {
 
 constexpr double LINE_DECIBELS = 10.0;          // dB of a PSD ratio: 10 log10
 constexpr std::int64_t SPACING_SAMPLES = 4096;  // distances the spacing's median is taken from, at most
-// Cells of the screen to a decade: across one, a reference of +6 dB/oct moves by
-// 0.02 dB, so that lines within the alarm lines by more than that are set aside.
-constexpr double CELLS_PER_DECADE = 1000;
+// Cells of the screen to a decade: as many as there are lines in a decade over
+// LINES_PER_CELL, from MIN_CELLS_PER_DECADE to MAX_CELLS_PER_DECADE. Across a
+// thousandth of a decade a reference of +6 dB/oct moves by 0.02 dB, across a
+// fiftieth by 0.4 dB: lines within the alarm lines by more are set aside. A cell
+// costs a few logarithms, so sparse lines get wider ones.
+constexpr double LINES_PER_CELL = 64;
+constexpr double MIN_CELLS_PER_DECADE = 50;
+constexpr double MAX_CELLS_PER_DECADE = 1000;
 // The reference_level of any frequency lies within this share of the bounds worked
 // out at a cell's edges and breakpoints (portable_pow: some ulp); a line set aside
 // lies within the alarm lines by this share and more, far beyond any rounding of
@@ -125,15 +130,31 @@ struct ScreenCell {
     std::size_t range = 0;
 };
 
+// The alarm lines of each range as factors of the reference, set aside a rounding.
+struct RangeFactors {
+    double above;  // 10^(alarm above / 10), less SCREEN_MARGIN
+    double below;  // 10^(-alarm below / 10), and SCREEN_MARGIN more
+};
+
+std::vector<RangeFactors> range_factors(const std::vector<ToleranceRange>& ranges) {
+    std::vector<RangeFactors> factors;
+    for (const ToleranceRange& range : ranges) {
+        factors.push_back({portable_pow10(range.alarm.above / LINE_DECIBELS) * (1 - SCREEN_MARGIN),
+                           portable_pow10(-range.alarm.below / LINE_DECIBELS) * (1 + SCREEN_MARGIN)});
+    }
+    return factors;
+}
+
 // The cell that holds f, lower <= f < upper or f the span's end: one of
-// CELLS_PER_DECADE equal steps of log frequency, cut at the ranges' edges.
-ScreenCell screen_cell(const Profile& profile, const std::vector<ToleranceRange>& ranges, double f) {
+// cells_per_decade equal steps of log frequency, cut at the ranges' edges.
+ScreenCell screen_cell(const Profile& profile, const std::vector<ToleranceRange>& ranges,
+                       const std::vector<RangeFactors>& factors, double cells_per_decade, double f) {
     ScreenCell cell;
     cell.range = range_at(ranges, f);
     const ToleranceRange& range = ranges[cell.range];
-    const double step = std::floor(portable_log10(f) * CELLS_PER_DECADE);
-    double lower = std::max(std::min(f, portable_pow10(step / CELLS_PER_DECADE)), range.lower);
-    double upper = std::min(std::max(std::nextafter(f, HUGE_VAL), portable_pow10((step + 1) / CELLS_PER_DECADE)),
+    const double step = std::floor(portable_log10(f) * cells_per_decade);
+    double lower = std::max(std::min(f, portable_pow10(step / cells_per_decade)), range.lower);
+    double upper = std::min(std::max(std::nextafter(f, HUGE_VAL), portable_pow10((step + 1) / cells_per_decade)),
                             range.upper);
     if (!(upper > f)) upper = std::nextafter(f, HUGE_VAL);  // the span's end
     lower = std::min(lower, f);
@@ -152,8 +173,8 @@ ScreenCell screen_cell(const Profile& profile, const std::vector<ToleranceRange>
     low *= 1 - REFERENCE_ROUNDING;
     high *= 1 + REFERENCE_ROUNDING;
     cell.upper = upper;
-    cell.within_above = low * portable_pow10(range.alarm.above / LINE_DECIBELS) * (1 - SCREEN_MARGIN);
-    cell.within_below = high * portable_pow10(-range.alarm.below / LINE_DECIBELS) * (1 + SCREEN_MARGIN);
+    cell.within_above = low * factors[cell.range].above;
+    cell.within_below = high * factors[cell.range].below;
     cell.per_reference = 2 / (low + high);
     cell.spread = high / low;
     cell.per_spread = low / high;
@@ -181,6 +202,9 @@ class Candidates {
             kept_ = std::max(CANDIDATES_KEPT, 2 * lines_.size());
         }
     }
+    // The ratio some line surely reaches: a line whose bound does not reach it is
+    // not offered.
+    double sure() const { return sure_; }
     // The lines that may still be the worst on this side, in frequency order.
     std::vector<std::int64_t> left() {
         drop();
@@ -284,21 +308,31 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
         return f - (k + 1 < n && distance(k) > 0 ? distance(k) : nearest_beside(k - 1)) / 2;
     };
     double covered_from = edge_below(0);
-    for (std::int64_t k = 0; k + 1 < n; ++k) {
-        if (!gap_after(k)) continue;
-        if (edge_above(k) > covered_from) check.covered.push_back({covered_from, edge_above(k)});
-        covered_from = edge_below(k + 1);
-    }
-    if (edge_above(n - 1) > covered_from) check.covered.push_back({covered_from, edge_above(n - 1)});
-
+    const std::vector<RangeFactors> factors = range_factors(ranges);
+    const double decades = std::max(portable_log10(frequency[n - 1] / frequency[0]), 1.0 / MAX_CELLS_PER_DECADE);
+    const double cells_per_decade =
+        std::min(MAX_CELLS_PER_DECADE, std::max(MIN_CELLS_PER_DECADE, n / decades / LINES_PER_CELL));
+    // The cell's edge and screen, held apart from it for the loop's sake.
+    double cell_upper = -1, within_above = 0, within_below = 0;
     for (std::int64_t k = 0; k < n; ++k) {
         const double f = frequency[k];
         const double psd = value[k];
-        if (f >= cell.upper) cell = screen_cell(profile, ranges, f);
-        if (psd < cell.within_above && psd > cell.within_below) {
+        if (k + 1 == n || gap_after(k)) {
+            if (edge_above(k) > covered_from) check.covered.push_back({covered_from, edge_above(k)});
+            if (k + 1 < n) covered_from = edge_below(k + 1);
+        }
+        if (f >= cell_upper) {
+            cell = screen_cell(profile, ranges, factors, cells_per_decade, f);
+            cell_upper = cell.upper;
+            within_above = cell.within_above;
+            within_below = cell.within_below;
+        }
+        if (psd < within_above && psd > within_below) {
             const double ratio = psd * cell.per_reference;
-            high.offer(ratio * cell.per_spread, ratio * cell.spread, k);
-            low.offer(ratio * cell.per_spread, ratio * cell.spread, k);
+            const double least = ratio * cell.per_spread;
+            const double most = ratio * cell.spread;
+            if (most >= high.sure()) high.offer(least, most, k);
+            if (least <= low.sure()) low.offer(least, most, k);
             continue;
         }
         const ToleranceRange& judged_by = ranges[cell.range];
