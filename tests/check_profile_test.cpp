@@ -24,6 +24,16 @@ Profile parsed(const std::string& text) {
     return std::get<Profile>(result);
 }
 
+// The text is refused, with this fault.
+void expect_fault(const char* name, const std::string& text, long line, long column, const std::string& what) {
+    const std::variant<ProfileFile, ProfileFault> result = parse_profile_file(text);
+    const ProfileFault* fault = std::get_if<ProfileFault>(&result);
+    ASSERT_NE(fault, nullptr) << name;
+    EXPECT_EQ(fault->line, line) << name;
+    EXPECT_EQ(fault->column, column) << name;
+    EXPECT_EQ(fault->what, what) << name;
+}
+
 TEST(CheckProfile, BreakpointsAsWritten) {
     const struct Case {
         const char* name;
@@ -112,14 +122,7 @@ TEST(CheckProfile, FaultsAtTheirLineAndColumn) {
         {"a number too long",     "20 0.5\n40 " + std::string(400, '1') + "\n", 2, 4,
          "'" + std::string(24, '1') + "...' is a number longer than the 349 characters a number may take"},
     };
-    for (const Case& c : cases) {
-        const std::variant<Profile, ProfileFault> result = parse_profile(c.text);
-        const ProfileFault* fault = std::get_if<ProfileFault>(&result);
-        ASSERT_NE(fault, nullptr) << c.name;
-        EXPECT_EQ(fault->line, c.line) << c.name;
-        EXPECT_EQ(fault->column, c.column) << c.name;
-        EXPECT_EQ(fault->what, c.what) << c.name;
-    }
+    for (const Case& c : cases) expect_fault(c.name, c.text, c.line, c.column, c.what);
 }
 
 TEST(CheckProfile, FileThatCannotBeRead) {
@@ -279,14 +282,7 @@ TEST(CheckProfile, ToleranceAndRangeFaultsAtTheirLineAndColumn) {
         {"integrals that add beyond a double", "1 5e307\n10 5e306\n100 5e305\n", 3, 5,
          "the reference's integral up to 100 Hz lies beyond the range of a double"},
     };
-    for (const Case& c : cases) {
-        const std::variant<ProfileFile, ProfileFault> result = parse_profile_file(c.text);
-        const ProfileFault* fault = std::get_if<ProfileFault>(&result);
-        ASSERT_NE(fault, nullptr) << c.name;
-        EXPECT_EQ(fault->line, c.line) << c.name;
-        EXPECT_EQ(fault->column, c.column) << c.name;
-        EXPECT_EQ(fault->what, c.what) << c.name;
-    }
+    for (const Case& c : cases) expect_fault(c.name, c.text, c.line, c.column, c.what);
 }
 
 // A file larger than any profile is refused after a bounded read: a device that
