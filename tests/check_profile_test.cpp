@@ -15,14 +15,16 @@
 namespace psdbands {
 namespace {
 
-Profile parsed(const std::string& text) {
-    std::variant<Profile, ProfileFault> result = parse_profile(text);
+ProfileFile parsed_file(const std::string& text) {
+    std::variant<ProfileFile, ProfileFault> result = parse_profile_file(text);
     if (const ProfileFault* fault = std::get_if<ProfileFault>(&result)) {
         ADD_FAILURE() << text << ": " << fault_text("p", *fault);
         return {};
     }
-    return std::get<Profile>(result);
+    return std::get<ProfileFile>(result);
 }
+
+Profile parsed(const std::string& text) { return parsed_file(text).profile; }
 
 // The text is refused, with this fault.
 void expect_fault(const char* name, const std::string& text, long line, long column, const std::string& what) {
@@ -146,21 +148,6 @@ TEST(CheckProfile, FileThatCannotBeRead) {
     const std::variant<ProfileFile, ProfileFault> read = read_profile_file(folder.file("p.txt"));
     ASSERT_TRUE(std::holds_alternative<ProfileFile>(read));
     EXPECT_EQ(std::get<ProfileFile>(read).profile.breakpoints.size(), 2u);
-}
-
-}  // namespace
-}  // namespace psdbands
-
-namespace psdbands {
-namespace {
-
-ProfileFile parsed_file(const std::string& text) {
-    std::variant<ProfileFile, ProfileFault> result = parse_profile_file(text);
-    if (const ProfileFault* fault = std::get_if<ProfileFault>(&result)) {
-        ADD_FAILURE() << text << ": " << fault_text("p", *fault);
-        return {};
-    }
-    return std::get<ProfileFile>(result);
 }
 
 const std::string BREAKPOINTS = "20 0.026\n50 +6dB/oct\n800 0.16\n2000 -6dB/oct\n";
