@@ -26,14 +26,22 @@ ProfileFile parsed_file(const std::string& text) {
 
 Profile parsed(const std::string& text) { return parsed_file(text).profile; }
 
-// The text is refused, with this fault.
-void expect_fault(const char* name, const std::string& text, long line, long column, const std::string& what) {
-    const std::variant<ProfileFile, ProfileFault> result = parse_profile_file(text);
+// A text refused, and the fault it gives.
+struct FaultCase {
+    const char* name;
+    std::string text;
+    long line;
+    long column;
+    std::string what;
+};
+
+void expect_fault(const FaultCase& c) {
+    const std::variant<ProfileFile, ProfileFault> result = parse_profile_file(c.text);
     const ProfileFault* fault = std::get_if<ProfileFault>(&result);
-    ASSERT_NE(fault, nullptr) << name;
-    EXPECT_EQ(fault->line, line) << name;
-    EXPECT_EQ(fault->column, column) << name;
-    EXPECT_EQ(fault->what, what) << name;
+    ASSERT_NE(fault, nullptr) << c.name;
+    EXPECT_EQ(fault->line, c.line) << c.name;
+    EXPECT_EQ(fault->column, c.column) << c.name;
+    EXPECT_EQ(fault->what, c.what) << c.name;
 }
 
 TEST(CheckProfile, BreakpointsAsWritten) {
@@ -80,13 +88,7 @@ TEST(CheckProfile, SlopeLevelsFromTheLineBefore) {
 }
 
 TEST(CheckProfile, FaultsAtTheirLineAndColumn) {
-    const struct Case {
-        const char* name;
-        std::string text;
-        long line;
-        long column;
-        std::string what;
-    } cases[] = {
+    const FaultCase cases[] = {
         {"empty file",            "",                             1, 1, "no breakpoints; a profile needs two or more"},
         {"comments only",         "# none\n\n",                   3, 1, "no breakpoints; a profile needs two or more"},
         {"one breakpoint",        "# x\n20 0.5\n",                3, 1, "only one breakpoint (line 2); a profile needs two or more"},
@@ -124,7 +126,7 @@ TEST(CheckProfile, FaultsAtTheirLineAndColumn) {
         {"a number too long",     "20 0.5\n40 " + std::string(400, '1') + "\n", 2, 4,
          "'" + std::string(24, '1') + "...' is a number longer than the 349 characters a number may take"},
     };
-    for (const Case& c : cases) expect_fault(c.name, c.text, c.line, c.column, c.what);
+    for (const FaultCase& c : cases) expect_fault(c);
 }
 
 TEST(CheckProfile, FileThatCannotBeRead) {
@@ -208,13 +210,7 @@ TEST(CheckProfile, ToleranceLinesAsWritten) {
 // Each fault of a tolerance line, or of a profile whose slopes or integrals cannot
 // be worked out, at its line and column.
 TEST(CheckProfile, ToleranceAndRangeFaultsAtTheirLineAndColumn) {
-    const struct Case {
-        const char* name;
-        std::string text;
-        long line;
-        long column;
-        std::string what;
-    } cases[] = {
+    const FaultCase cases[] = {
         {"no alarm",               BREAKPOINTS + "tolerance abort 6\n", 5, 11,
          "'alarm' is due after 'tolerance', but 'abort' stands; a line reads: tolerance [F1 F2 Hz] alarm DB abort DB [allow P% [within DB]]"},
         {"no abort",               BREAKPOINTS + "tolerance alarm 3\n", 5, 18,
@@ -269,7 +265,7 @@ TEST(CheckProfile, ToleranceAndRangeFaultsAtTheirLineAndColumn) {
         {"integrals that add beyond a double", "1 5e307\n10 5e306\n100 5e305\n", 3, 5,
          "the reference's integral up to 100 Hz lies beyond the range of a double"},
     };
-    for (const Case& c : cases) expect_fault(c.name, c.text, c.line, c.column, c.what);
+    for (const FaultCase& c : cases) expect_fault(c);
 }
 
 // A file larger than any profile is refused after a bounded read: a device that
