@@ -21,6 +21,7 @@
 #include "check/check_summary.h"
 #include "check/profile.h"
 #include "check/tolerance_text.h"
+#include "os_error.h"
 #include "picture/picture_model.h"
 #include "spectrum_item.h"
 
@@ -68,7 +69,7 @@ std::optional<DecibelLimits> limits_argument(const py::object& value, const char
 }
 
 ProfileFile parsed_or_raise(std::variant<ProfileFile, ProfileFault>&& read, const std::string& name) {
-    if (const ProfileFault* fault = std::get_if<ProfileFault>(&read)) throw py::value_error(fault_text(name, *fault));
+    if (const ProfileFault* fault = std::get_if<ProfileFault>(&read)) raise_value_error(fault_text(name, *fault));
     return std::move(std::get<ProfileFile>(read));
 }
 
@@ -198,12 +199,13 @@ void bind_check(py::module_& m) {
             std::variant<Tolerance, std::string> resolved =
                 resolve_tolerance(file.tolerance, given, breakpoints.front().frequency, breakpoints.back().frequency,
                                   shown, ARGUMENT_NAMES);
-            if (const std::string* conflict = std::get_if<std::string>(&resolved)) throw py::value_error(*conflict);
+            if (const std::string* conflict = std::get_if<std::string>(&resolved)) raise_value_error(*conflict);
             const Tolerance& tolerance = std::get<Tolerance>(resolved);
 
             const std::unique_ptr<MeasuredFile> measured = measured_item(spectrum, "spectrum", CHECK_POINT_LIMIT);
             std::vector<std::string> messages;
             if (!measured->read_stop.empty()) messages.push_back(measured->read_stop);
+            messages.insert(messages.end(), measured->notes.begin(), measured->notes.end());
             if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
 
             FileCheck checked;
@@ -250,7 +252,7 @@ void bind_check(py::module_& m) {
                 column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }), states, lines,
                 checked.lines.judged, checked.lines.spacing, worst, not_judged, overall.reference_rms,
                 optional_value(overall.measured_rms), optional_value(overall.difference_db),
-                verdict_name(overall.verdict), checked.status, summary, messages);
+                verdict_name(overall.verdict), checked.status, system_text(summary), system_texts(messages));
         },
         py::arg("spectrum"), py::arg("profile") = py::none(), py::arg("alarm_db") = py::none(),
         py::arg("abort_db") = py::none(), py::arg("rms_tolerance_db") = py::none(), py::kw_only(),

@@ -1,6 +1,9 @@
 // psdbands-envelope's options: -o, --units, --title and the files.
 #include "envelope/envelope_options.h"
 
+#include "cli/output_path.h"
+#include "core/messages.h"
+
 namespace psdbands {
 
 EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* argv) {
@@ -12,7 +15,12 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                 .text("--units", "TEXT", options.units,
                       "unit of the PSD's values, EU unless given: g gives g\u00b2/Hz", Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title, named in the profile")
-                .files("FILE", options.files, "PSD files: frequency (Hz) and PSD pairs", Given::required);
+                .flag("--force", options.force, FORCE_HELP)
+                .files("FILE", options.files, "PSD files: frequency (Hz) and PSD pairs", Given::required)
+                .rule([&options] {
+                    return names_a_file(options.name) ? std::string()
+                                                      : "-o " + names_no_file_text(options.name, "write");
+                });
         });
 }
 
