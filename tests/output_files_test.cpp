@@ -209,11 +209,12 @@ TEST(OutputFiles, FailedOrEndedRunsLeaveTheEarlierOutputs) {
         {"SIGKILL writing the last output", "write", Which::last,  "signal=SIGKILL",  -1, SIGKILL, ""},
     };
     for (const Program& p : PROGRAMS) {
-        // Sanitized, the envelope's reading thread has the sanitizer probe memory by
-        // writing it to a pipe and closing that, as often as its type checks miss
-        // their cache: the count of writes and closes before an output's differs
-        // from run to run. The build without sanitizers holds it to these faults.
-        if (SANITIZED && std::string(p.name) == "psdbands-envelope") continue;
+        // Sanitized, the envelope's reading thread and the check's picture thread
+        // have the sanitizer probe memory by writing it to a pipe and closing that,
+        // as often as its type checks miss their cache: the count of writes and
+        // closes before an output's differs from run to run. The build without
+        // sanitizers holds both to these faults.
+        if (SANITIZED && std::string(p.name) != "psdbands-plot") continue;
         for (const Fault& f : faults) {
             const std::string where = std::string(p.name) + ", " + f.name;
             const std::string output = f.output == Which::first ? p.outputs.front() : p.outputs.back();
