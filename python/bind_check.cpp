@@ -38,11 +38,6 @@ double or_nan(const std::optional<double>& value) {
     return value ? *value : std::numeric_limits<double>::quiet_NaN();
 }
 
-bool is_path(const py::handle& item) {
-    return py::isinstance<py::str>(item) || py::isinstance<py::bytes>(item) ||
-           py::isinstance(item, py::module_::import("os").attr("PathLike"));
-}
-
 // A line's distances: None, a number (both ways), an (above, below) pair, or text
 // as the command line takes it ("2/1.5", "10%" where per cent is allowed).
 std::optional<DecibelLimits> limits_argument(const py::object& value, const char* name, PercentUnit percent) {

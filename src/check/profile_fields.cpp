@@ -1,15 +1,12 @@
 // The fields of a profile file's line, and numbers taken from them.
 #include "check/profile_fields.h"
 
-#include <cstdio>
-
-#include "core/spectrum_reader.h"
+#include "cli/quoted_text.h"
+#include "core/number_scan.h"
 
 namespace psdbands {
 
 namespace {
-
-constexpr std::size_t SHOWN_TEXT_MAX = 24;  // characters of a field quoted in a message
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
@@ -30,20 +27,7 @@ std::size_t field_end(std::string_view line, std::size_t at) {
 }
 
 std::string shown_field(std::string_view line, std::size_t at) {
-    const std::string_view field = line.substr(at, field_end(line, at) - at);
-    std::string text = "'";
-    for (std::size_t k = 0; k < field.size() && k < SHOWN_TEXT_MAX; ++k) {
-        const unsigned char byte = static_cast<unsigned char>(field[k]);
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += static_cast<char>(byte);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        }
-    }
-    if (field.size() > SHOWN_TEXT_MAX) text += "...";
-    return text + "'";
+    return quoted_text(line.substr(at, field_end(line, at) - at));
 }
 
 std::string too_long_text() {

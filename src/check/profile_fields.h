@@ -19,8 +19,8 @@ bool ends_field(std::string_view line, std::size_t at);
 std::size_t skip_blanks(std::string_view line, std::size_t at);
 std::size_t field_end(std::string_view line, std::size_t at);
 
-// The field starting at `at`, quoted, bytes outside printable ASCII as \xNN, cut
-// to 24 characters with "..." after.
+// The field starting at `at`, quoted (quoted_text: bytes outside printable ASCII
+// as \xNN, cut to 24 characters with "..." after).
 std::string shown_field(std::string_view line, std::size_t at);
 
 // The number that opens the field at `at`, by the spectrum's scanner.
