@@ -1,6 +1,6 @@
-// psdbands.check: a measured spectrum against a reference profile, band by band
-// and overall, as psdbands-check computes it, returned as arrays instead of its
-// table.
+// psdbands.check: a measured spectrum against a reference profile, band by band,
+// line by line and overall, as psdbands-check judges it, returned as arrays
+// instead of its tables. The profile is a file, its text, or breakpoint arrays.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -13,12 +13,16 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include "array_input.h"
 #include "array_output.h"
 #include "bindings.h"
 #include "check/band_check.h"
 #include "check/check_run.h"
+#include "check/check_summary.h"
 #include "check/profile.h"
+#include "check/tolerance_text.h"
 #include "os_error.h"
+#include "picture/picture_model.h"
 #include "spectrum_item.h"
 
 namespace py = pybind11;
@@ -27,97 +31,227 @@ namespace psdbands::python {
 
 namespace {
 
+constexpr ToleranceNames ARGUMENT_NAMES = {"alarm_db", "abort_db", "rms_tolerance_db"};
+constexpr char TEXT_NAME[] = "<profile text>";  // the profile's name in a fault of its text
+
 double or_nan(const std::optional<double>& value) {
     return value ? *value : std::numeric_limits<double>::quiet_NaN();
 }
 
-constexpr char CHECK_DOC[] = R"(check(spectrum, profile, alarm_db=3.0, abort_db=6.0) -> Check
+// A line's distances: None, a number (both ways), an (above, below) pair, or text
+// as the command line takes it ("2/1.5", "10%" where per cent is allowed).
+std::optional<DecibelLimits> limits_argument(const py::object& value, const char* name, PercentUnit percent) {
+    if (value.is_none()) return std::nullopt;
+    DecibelLimits limits{};
+    if (py::isinstance<py::str>(value)) {
+        const LimitsRead read = read_limits(value.cast<std::string>(), percent, limits);
+        if (!read.fault.empty()) throw py::value_error(std::string(name) + ": " + read.fault);
+        return limits;
+    }
+    if (py::isinstance<py::sequence>(value) && py::len(value) == 2) {
+        const auto pair = py::reinterpret_borrow<py::sequence>(value);
+        limits = {pair[0].cast<double>(), pair[1].cast<double>()};
+    } else {
+        const double both = value.cast<double>();
+        limits = {both, both};
+    }
+    if (!std::isfinite(limits.above) || !std::isfinite(limits.below) || limits.above < 0 || limits.below < 0) {
+        const bool line = std::string(name) != ARGUMENT_NAMES.rms;
+        throw py::value_error((line ? std::string(ARGUMENT_NAMES.alarm) + " and " + ARGUMENT_NAMES.abort : std::string(name)) +
+                              " must be finite and not below 0");
+    }
+    return limits;
+}
 
-A measured spectrum against a reference profile, as psdbands-check computes it.
-spectrum is a path (read as psdbands-check reads it, up to 1,000,000 points), a
-ReadResult or a (frequency, psd) pair of array-likes; profile is the path of a
-profile file (one breakpoint a line: a frequency, then a level or a slope in
-dB/oct). The alarm and abort lines lie alarm_db and abort_db either side of the
-reference: finite, 0 <= alarm_db <= abort_db.
+ProfileFile parsed_or_raise(std::variant<ProfileFile, ProfileFault>&& read, const std::string& name) {
+    if (const ProfileFault* fault = std::get_if<ProfileFault>(&read)) raise_value_error(fault_text(name, *fault));
+    return std::move(std::get<ProfileFile>(read));
+}
 
-Returns Check, per band arrays of 76 (band i at index i - 1):
+// The profile from exactly one of profile (a path, or a (frequency, level) pair of
+// array-likes) and profile_text (str or bytes); its name in messages in shown.
+ProfileFile profile_argument(const py::object& profile, const py::object& profile_text, std::string& shown) {
+    if (profile.is_none() == profile_text.is_none())
+        throw py::type_error("give a profile (a path, or frequency and level arrays) or profile_text, one of them");
+    if (!profile_text.is_none()) {
+        shown = TEXT_NAME;
+        if (!py::isinstance<py::str>(profile_text) && !py::isinstance<py::bytes>(profile_text))
+            throw py::type_error("profile_text is neither str nor bytes");
+        const std::string text = py::isinstance<py::str>(profile_text)
+                                     ? profile_text.cast<std::string>()
+                                     : std::string(py::reinterpret_borrow<py::bytes>(profile_text));
+        if (text.size() > PROFILE_BYTE_LIMIT) throw py::value_error(std::string(TEXT_NAME) + ": " + profile_size_text());
+        std::variant<ProfileFile, ProfileFault> read;
+        {
+            py::gil_scoped_release unlocked;
+            read = parse_profile_file(text);
+        }
+        return parsed_or_raise(std::move(read), shown);
+    }
+    if (is_path(profile)) {
+        const std::string path = file_system_path(profile);
+        shown = path;
+        std::variant<ProfileFile, ProfileFault> read;
+        {
+            py::gil_scoped_release unlocked;
+            read = read_profile_file(path);
+        }
+        return parsed_or_raise(std::move(read), path);
+    }
+    if (!py::isinstance<py::sequence>(profile) || py::len(profile) != 2)
+        throw py::type_error("profile is neither a path nor a (frequency, level) pair");
+    const auto pair = py::reinterpret_borrow<py::sequence>(profile);
+    const Float64Array frequency = float64_vector(pair[0], "frequency");
+    const Float64Array level = float64_vector(pair[1], "level");
+    if (frequency.size() != level.size()) throw py::value_error("the profile's frequency and level must have the same length");
+    ProfileFile file;
+    for (py::ssize_t k = 0; k < frequency.size(); ++k) file.profile.breakpoints.push_back({frequency.at(k), level.at(k)});
+    const std::string fault = breakpoints_fault(file.profile.breakpoints);
+    if (!fault.empty()) throw py::value_error("profile: " + fault);
+    shown = "the profile";
+    return file;
+}
+
+constexpr char CHECK_DOC[] = R"(check(spectrum, profile=None, alarm_db=None, abort_db=None, rms_tolerance_db=None, *, profile_text=None, units='EU') -> Check
+
+A measured spectrum against a reference profile and its tolerance, as
+psdbands-check judges it. spectrum is a path (read as psdbands-check reads it,
+up to 1,000,000 points), a ReadResult or a (frequency, psd) pair of
+array-likes. The profile is one of: profile, the path of a profile file, or a
+(frequency, level) pair of array-likes (its breakpoints); profile_text, the text
+of a profile file (str or bytes), tolerance lines included.
+
+alarm_db and abort_db are the alarm and abort lines (3 and 6 dB unless given):
+a number of dB either side, an (above, below) pair, or text as on the command
+line ('2/1.5'); rms_tolerance_db the tolerance on the overall rms, the same or
+per cent ('10%'). A profile file that states its own tolerance takes none of
+them (ValueError), as psdbands-check refuses both.
+
+Returns Check: per band arrays of 76 (band i at index i - 1):
   band, centre, lower, upper, points (points the band holds, reported or not);
-  measured      the reported band mean (NaN where the report holds none);
-  reference     the reference's exact mean over the band (NaN where the profile
-                does not cover it whole);
+  covered_lower, covered_upper   the part of the band the profile covers (NaN
+                where it covers none); covered_points, the points in it;
+  measured      the mean of those points (NaN where there is none);
+  reference     the reference's exact mean over the covered part;
   deviation_db  10 log10(measured / reference) (NaN where either is missing);
   state         list of 'within', 'beyond_alarm', 'beyond_abort' (a deviation
                 that is not a number counts as beyond abort), 'no_data' or
                 'not_checked';
-  status        psdbands-check's status for the bands: 0, 3 or 4, or 2 when all
-                are within but reading stopped early or the stop rule left bands
-                out;
-  reference_rms, measured_rms, difference_db   overall over the profile's span
-                (measured_rms and difference_db None without points in it);
-  messages      psdbands-check's lines about the spectrum: where reading
-                stopped, what the stop rule leaves out.
+the lines beyond an alarm line, as CheckLines of arrays (point, frequency,
+bandwidth, measured, reference, deviation_db, state: 'allowed', 'beyond_alarm'
+or 'beyond_abort'); lines_checked, line_spacing and worst_line (frequency,
+deviation_db), None without lines; not_judged, the parts of the span judged by
+nothing as (lower, upper) pairs; reference_rms, measured_rms and difference_db
+over the span (None without points in it) and rms_verdict ('not_given',
+'within', 'beyond' or 'not_judged'); status, psdbands-check's for this file
+(0, 2, 3, 4 or 5); summary, its line on standard output after the name (units
+name the PSD's unit there); messages, its lines about the spectrum: where
+reading stopped, what the stop rule leaves out.
 
-A NaN band mean gives a NaN deviation, beyond abort. Raises OSError for a
-spectrum file that cannot be opened, ValueError with psdbands-check's words for
-a profile that cannot be read or is refused ("profile.txt:2:4: level 0 is not
-above 0") and for lines out of range, TypeError and ValueError for arrays as
-band_means does.)";
+Raises OSError for a spectrum file that cannot be opened, ValueError with
+psdbands-check's words for a profile that cannot be read or is refused
+("profile.txt:2:4: level 0 is not above 0"), for lines out of range, TypeError
+and ValueError for arrays as band_means does.)";
+
+const char* verdict_name(RmsVerdict verdict) {
+    switch (verdict) {
+    case RmsVerdict::not_given: return "not_given";
+    case RmsVerdict::within: return "within";
+    case RmsVerdict::beyond: return "beyond";
+    case RmsVerdict::not_judged: return "not_judged";
+    }
+    return "";
+}
 
 }  // namespace
 
 void bind_check(py::module_& m) {
     py::object check_type = result_type(
         m, "Check",
-        "band centre lower upper points measured reference deviation_db state status "
-        "reference_rms measured_rms difference_db messages",
-        "What psdbands.check gives: per band states and deviations, and the overall rms values.");
+        "band centre lower upper points covered_lower covered_upper covered_points measured reference "
+        "deviation_db state lines lines_checked line_spacing worst_line not_judged reference_rms "
+        "measured_rms difference_db rms_verdict status summary messages",
+        "What psdbands.check gives: per band states and deviations, the lines beyond, the overall rms "
+        "values and the verdict.");
+    py::object lines_type = result_type(m, "CheckLines",
+                                        "point frequency bandwidth measured reference deviation_db state",
+                                        "The lines of a Check beyond an alarm line, in frequency order.");
 
     m.def(
         "check",
-        [check_type](const py::object& spectrum, const py::object& profile_path, double alarm_db,
-                     double abort_db) {
-            const std::string line_fault = tolerance_fault({alarm_db, abort_db}, "alarm_db", "abort_db");
+        [check_type, lines_type](const py::object& spectrum, const py::object& profile, const py::object& alarm_db,
+                                 const py::object& abort_db, const py::object& rms_db,
+                                 const py::object& profile_text, const std::string& units) {
+            GivenTolerance given;
+            given.alarm = limits_argument(alarm_db, ARGUMENT_NAMES.alarm, PercentUnit::refused);
+            given.abort = limits_argument(abort_db, ARGUMENT_NAMES.abort, PercentUnit::refused);
+            given.rms = limits_argument(rms_db, ARGUMENT_NAMES.rms, PercentUnit::allowed);
+            const std::string line_fault = given_fault(given, ARGUMENT_NAMES);
             if (!line_fault.empty()) throw py::value_error(line_fault);
-            const std::string path = file_system_path(profile_path);
-            const std::variant<Profile, ProfileFault> read = read_profile_file(path);
-            if (const ProfileFault* fault = std::get_if<ProfileFault>(&read))
-                raise_value_error(fault_text(path, *fault));
-            const Profile& profile = std::get<Profile>(read);
+            std::string shown;
+            const ProfileFile file = profile_argument(profile, profile_text, shown);
+            const std::vector<Breakpoint>& breakpoints = file.profile.breakpoints;
+            std::variant<Tolerance, std::string> resolved =
+                resolve_tolerance(file.tolerance, given, breakpoints.front().frequency, breakpoints.back().frequency,
+                                  shown, ARGUMENT_NAMES);
+            if (const std::string* conflict = std::get_if<std::string>(&resolved)) raise_value_error(*conflict);
+            const Tolerance& tolerance = std::get<Tolerance>(resolved);
 
-            const std::unique_ptr<MeasuredFile> measured =
-                measured_item(spectrum, "spectrum", CHECK_POINT_LIMIT);
+            const std::unique_ptr<MeasuredFile> measured = measured_item(spectrum, "spectrum", CHECK_POINT_LIMIT);
             std::vector<std::string> messages;
             if (!measured->read_stop.empty()) messages.push_back(measured->read_stop);
             messages.insert(messages.end(), measured->notes.begin(), measured->notes.end());
             if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
 
             FileCheck checked;
+            std::string summary;
             {
                 py::gil_scoped_release unlocked;
-                checked = check_measured_file(profile, {alarm_db, abort_db}, *measured);
+                checked = check_measured_file(file.profile, tolerance, *measured);
+                summary = joined_clauses(summary_clauses(checked, units));
             }
             const std::vector<BandCheck>& bands = checked.bands;
             const OverallCheck& overall = checked.overall;
-            const int status = checked.status;
+            const std::vector<LineBeyond>& beyond = checked.lines.beyond;
             std::vector<std::string> states;
             for (const BandCheck& b : bands) states.emplace_back(state_name(b.state));
+            std::vector<std::string> line_states;
+            for (const LineBeyond& line : beyond) line_states.emplace_back(line_state_name(line.state));
             const auto optional_value = [](const std::optional<double>& v) -> py::object {
                 return v ? py::object(py::float_(*v)) : py::object(py::none());
             };
+            py::list not_judged;
+            for (const Interval& part : checked.not_judged) not_judged.append(py::make_tuple(part.lower, part.upper));
+            const py::object worst = checked.lines.worst
+                                         ? py::object(py::make_tuple(checked.lines.worst->frequency,
+                                                                     checked.lines.worst->deviation_db))
+                                         : py::object(py::none());
+            const py::object lines = lines_type(
+                column_of<std::int64_t>(beyond, [](const LineBeyond& l) { return l.point; }),
+                column_of<double>(beyond, [](const LineBeyond& l) { return l.frequency; }),
+                column_of<double>(beyond, [](const LineBeyond& l) { return l.bandwidth; }),
+                column_of<double>(beyond, [](const LineBeyond& l) { return l.measured; }),
+                column_of<double>(beyond, [](const LineBeyond& l) { return l.reference; }),
+                column_of<double>(beyond, [](const LineBeyond& l) { return l.deviation_db; }), line_states);
             return check_type(
                 column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.band; }),
                 column_of<double>(bands, [](const BandCheck& b) { return b.centre; }),
                 column_of<double>(bands, [](const BandCheck& b) { return b.lower; }),
                 column_of<double>(bands, [](const BandCheck& b) { return b.upper; }),
                 column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.points; }),
+                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_lower); }),
+                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_upper); }),
+                column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.covered_points; }),
                 column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.measured); }),
                 column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
-                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }),
-                states, status, overall.reference_rms, optional_value(overall.measured_rms),
-                optional_value(overall.difference_db), system_texts(messages));
+                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }), states, lines,
+                checked.lines.judged, checked.lines.spacing, worst, not_judged, overall.reference_rms,
+                optional_value(overall.measured_rms), optional_value(overall.difference_db),
+                verdict_name(overall.verdict), checked.status, system_text(summary), system_texts(messages));
         },
-        py::arg("spectrum"), py::arg("profile"), py::arg("alarm_db") = DEFAULT_ALARM_DB,
-        py::arg("abort_db") = DEFAULT_ABORT_DB, CHECK_DOC);
+        py::arg("spectrum"), py::arg("profile") = py::none(), py::arg("alarm_db") = py::none(),
+        py::arg("abort_db") = py::none(), py::arg("rms_tolerance_db") = py::none(), py::kw_only(),
+        py::arg("profile_text") = py::none(), py::arg("units") = DEFAULT_UNITS, CHECK_DOC);
 }
 
 }  // namespace psdbands::python

@@ -75,21 +75,40 @@ class Envelope(NamedTuple):
     used: npt.NDArray[np.bool_]      # one per item: False for a file whose reading stopped early
     messages: list[str]
 
+class CheckLines(NamedTuple):
+    point: npt.NDArray[np.int64]          # 1-based, in file order
+    frequency: npt.NDArray[np.float64]
+    bandwidth: npt.NDArray[np.float64]    # Hz the line judges, within its range
+    measured: npt.NDArray[np.float64]
+    reference: npt.NDArray[np.float64]    # the reference at the line's frequency
+    deviation_db: npt.NDArray[np.float64]
+    state: list[str]                      # 'allowed', 'beyond_alarm' or 'beyond_abort'
+
 class Check(NamedTuple):
     band: npt.NDArray[np.int64]           # 76 bands, band i at index i - 1
     centre: npt.NDArray[np.float64]
     lower: npt.NDArray[np.float64]
     upper: npt.NDArray[np.float64]
     points: npt.NDArray[np.int64]         # points the band holds, reported or not
-    measured: npt.NDArray[np.float64]     # reported band mean; NaN where the report holds none
-    reference: npt.NDArray[np.float64]    # exact reference mean; NaN where not covered whole
+    covered_lower: npt.NDArray[np.float64]  # the part of the band the profile covers; NaN where none
+    covered_upper: npt.NDArray[np.float64]
+    covered_points: npt.NDArray[np.int64]   # points within that part
+    measured: npt.NDArray[np.float64]     # their mean; NaN where the report holds none
+    reference: npt.NDArray[np.float64]    # exact reference mean over the covered part
     deviation_db: npt.NDArray[np.float64] # 10 log10(measured / reference); NaN where either is missing
     # 'within', 'beyond_alarm', 'beyond_abort', 'no_data' or 'not_checked'
     state: list[str]
-    status: int                           # 0, 2, 3 or 4, as psdbands-check's for this file
+    lines: CheckLines                     # the lines beyond an alarm line, in frequency order
+    lines_checked: int
+    line_spacing: float                   # the median distance between neighbouring lines
+    worst_line: Optional[Tuple[float, float]]  # (frequency, deviation_db); None without lines
+    not_judged: list[Tuple[float, float]] # parts of the span judged by nothing
     reference_rms: float
     measured_rms: Optional[float]         # None without points in the profile's span
     difference_db: Optional[float]
+    rms_verdict: str                      # 'not_given', 'within', 'beyond' or 'not_judged'
+    status: int                           # 0, 2, 3, 4 or 5, as psdbands-check's for this file
+    summary: str                          # its line on standard output, after "<name>: "
     messages: list[str]
 
 def read(path: _Path, max_points: int = 20000) -> ReadResult:
@@ -116,14 +135,23 @@ def envelope(
     A NaN band mean makes its band's minimum, mean and maximum NaN and gives no
     P95/50; so does a band mean of zero, below zero or infinite."""
 
+_Limits = Union[float, Tuple[float, float], str]
+
 def check(
     spectrum: Union[_Path, ReadResult, Tuple[_Values, _Values], Sequence[_Values]],
-    profile: _Path,
-    alarm_db: float = 3.0,
-    abort_db: float = 6.0,
+    profile: Union[_Path, Tuple[_Values, _Values], None] = None,
+    alarm_db: Optional[_Limits] = None,
+    abort_db: Optional[_Limits] = None,
+    rms_tolerance_db: Optional[_Limits] = None,
+    *,
+    profile_text: Union[str, bytes, None] = None,
+    units: str = "EU",
 ) -> Check:
-    """A measured spectrum against a reference profile, as psdbands-check computes it.
-    A NaN band mean gives a NaN deviation, which is beyond abort. Raises OSError for a
-    spectrum file that cannot be opened, ValueError with psdbands-check's words for a
-    profile that cannot be read or is refused, and for lines that are not finite with
-    0 <= alarm_db <= abort_db."""
+    """A measured spectrum against a reference profile and its tolerance, as
+    psdbands-check judges it: its bands, its lines and its rms. The profile is a
+    file, a (frequency, level) pair of breakpoints, or profile_text. The lines are a
+    number of dB either side, an (above, below) pair, or text as on the command
+    line ('2/1.5'; '10%' for the rms); 3 and 6 dB unless given, and refused where
+    the profile states its own. Raises OSError for a spectrum file that cannot be
+    opened, ValueError with psdbands-check's words for a profile that cannot be read
+    or is refused, and for lines out of range."""

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,18 @@ const std::string shipped_picture_path = PSDBANDS_EXAMPLES "/../docs/example-che
 
 // The published profile's breakpoints, with the levels its slopes give.
 const std::vector<double> BREAKPOINT_HZ = {20, 50, 800, 2000};
+
+// The marked layer drawn in fill, which must be the only one.
+const XmlElement& marked_layer(const XmlElement& svg, const std::string& fill) {
+    const XmlElement* found = nullptr;
+    for (const XmlElement* layer : elements_of_class(svg, "marked-bands")) {
+        if (*layer->attribute("fill") != fill) continue;
+        EXPECT_EQ(found, nullptr) << "two marked layers in " << fill;
+        found = layer;
+    }
+    if (found == nullptr) throw std::runtime_error("no marked layer in " + fill);
+    return *found;
+}
 
 // Checks the published profile with one band raised or left empty, --units g, and
 // returns the picture's text.
@@ -111,9 +125,15 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
         }
     }
 
+    // The span is judged whole: one pale column over 20..2000 Hz under the rest.
+    const XmlElement& judged = marked_layer(svg, "#b5e3b5");
+    const std::vector<const XmlElement*> span = elements_named(judged, "rect");
+    ASSERT_EQ(span.size(), 1u);
+    EXPECT_NEAR(number_attribute(*span[0], "x"), x.pixel(20), PIXEL_SLACK);
+    EXPECT_NEAR(number_attribute(*span[0], "x") + number_attribute(*span[0], "width"), x.pixel(2000), 2 * PIXEL_SLACK);
+
     // Only the raised band is marked: one column over its edges, in the alarm tone.
-    const XmlElement& marked = only_element_of_class(svg, "marked-bands");
-    EXPECT_EQ(*marked.attribute("fill"), "#e6a100");
+    const XmlElement& marked = marked_layer(svg, "#e6a100");
     const std::vector<const XmlElement*> columns = elements_named(marked, "rect");
     ASSERT_EQ(columns.size(), 1u);
     const double left = number_attribute(*columns[0], "x");
@@ -122,19 +142,28 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
                 x.pixel(test::bands().upper_edge[raised]), 2 * PIXEL_SLACK);
     EXPECT_EQ(columns[0]->text, "Band 60, centre 753.62 Hz: +4.0 dB, beyond alarm");
 
+    // The raised band's 24 lines, one run drawn over the narrowband line in the alarm tone.
+    const std::vector<const XmlElement*> spectra = elements_of_class(svg, "spectrum");
+    ASSERT_EQ(spectra.size(), 2u);
+    EXPECT_EQ(*spectra[1]->attribute("stroke"), "#e6a100");
+    const std::vector<const XmlElement*> runs = elements_named(*spectra[1], "polyline");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(points_of(*runs[0]).size(), static_cast<std::size_t>(test::POINTS_PER_BAND));
+
     EXPECT_EQ(legend_texts(svg),
               (std::vector<std::string>{"Reference", "Alarm \u00b13 dB", "Abort \u00b16 dB",
-                                        "Narrowband PSD (g\u00b2/Hz)",
+                                        "Lines beyond alarm (24)", "Narrowband PSD (g\u00b2/Hz)",
                                         "Band means, one-twelfth octave (68 bands)",
-                                        "Beyond alarm (1 band)"}));
+                                        "Beyond alarm (1 band)", "Judged, of the span 20\u20132000 Hz"}));
     const std::vector<std::string> captions = captions_of(svg);
-    ASSERT_EQ(captions.size(), 1u);
-    EXPECT_EQ(captions[0].rfind("Against profile.txt, alarm \u00b13 dB, abort \u00b16 dB: 67 bands "
-                                "checked, 1 beyond alarm (largest +4.0 dB at 753.62 Hz), 0 beyond "
-                                "abort; 14.5 against 14.1 g rms (+0.2 dB)",
-                                0),
+    ASSERT_EQ(captions.size(), 4u);
+    EXPECT_EQ(captions[0], "Against profile.txt: alarm \u00b13 dB, abort \u00b16 dB");
+    EXPECT_EQ(captions[1], "68 bands checked, 1 beyond alarm (largest +4.0 dB at 753.62 Hz), 0 beyond abort");
+    EXPECT_EQ(captions[2].rfind("1656 lines checked, 24 beyond alarm (2.3 % of the span), 0 beyond abort, worst "
+                                "+4.0 dB at ", 0),
               0u)
-        << captions[0];
+        << captions[2];
+    EXPECT_EQ(captions[3], "14.5 against 14.1 g rms (+0.2 dB)");
 
     // Drawn: the reference, both lines and the marked column over white.
     test::RgbaImage image;
@@ -153,49 +182,58 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
     }
 }
 
-// A band beyond abort and a band without data: each marked in a tone of its own,
-// with its own legend entry.
-TEST(CheckPicture, AbortAndNoDataMarkedApart) {
+// A band beyond abort, and a band without any point, which leaves its span judged
+// by nothing: each marked in a tone of its own, with its own legend entry.
+TEST(CheckPicture, AbortAndNotJudgedMarkedApart) {
     const struct Case {
         const char* name;
         int band;
         std::string spectrum;
+        int status;
         const char* fill;
         const char* legend;
+        const char* note_start;
         const char* note_end;
     } cases[] = {
-        {"beyond abort", 40, spectrum_on_profile(40, 0.2), "#d62728", "Beyond abort (1 band)",
-         "-7.0 dB, beyond abort"},
-        {"no data",      45, spectrum_on_profile(0, 1.0, 45), "#7f7f7f", "No data (1 band)",
-         "no data"},
+        {"beyond abort", 40, spectrum_on_profile(40, 0.2), 4, "#d62728", "Beyond abort (1 band)",
+         "Band 40, centre ", "-7.0 dB, beyond abort"},
+        {"not judged",   45, spectrum_on_profile(0, 1.0, 45), 5, "#7f7f7f", "Not judged (1 part)",
+         "Not judged: ", " Hz"},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
-        const XmlElement svg = parse_xml(check_picture(folder, c.spectrum, 4));
-        const XmlElement& marked = only_element_of_class(svg, "marked-bands");
-        EXPECT_EQ(*marked.attribute("fill"), c.fill) << c.name;
+        const XmlElement svg = parse_xml(check_picture(folder, c.spectrum, c.status));
+        const XmlElement& marked = marked_layer(svg, c.fill);
         const std::vector<const XmlElement*> columns = elements_named(marked, "rect");
         ASSERT_EQ(columns.size(), 1u) << c.name;
         const std::string& note = columns[0]->text;
-        EXPECT_EQ(note.rfind("Band " + std::to_string(c.band) + ", centre ", 0), 0u) << note;
+        EXPECT_EQ(note.rfind(c.note_start, 0), 0u) << note;
         EXPECT_EQ(note.substr(note.size() - std::string(c.note_end).size()), c.note_end) << note;
         const std::vector<std::string> legend = legend_texts(svg);
-        EXPECT_EQ(legend.back(), c.legend) << c.name;
-        EXPECT_NEAR(number_attribute(*columns[0], "x"),
-                    scale_of(svg, 'x').pixel(test::bands().lower_edge[c.band]), PIXEL_SLACK);
+        EXPECT_NE(std::find(legend.begin(), legend.end(), c.legend), legend.end()) << c.name;
+        const Scale x = scale_of(svg, 'x');
+        EXPECT_NEAR(number_attribute(*columns[0], "x"), x.pixel(test::bands().lower_edge[c.band]), PIXEL_SLACK);
+        EXPECT_NEAR(number_attribute(*columns[0], "x") + number_attribute(*columns[0], "width"),
+                    x.pixel(test::bands().upper_edge[c.band]), 2 * PIXEL_SLACK);
     }
 }
 
-// The picture in docs/ is what the program draws from the shipped example today.
+// The picture in docs/ is what the program draws today from the shipped example,
+// its points above 1700 Hz left out, against examples/example_tolerance.txt.
 TEST(CheckPicture, ShippedPictureIsCurrent) {
     test::TempFolder folder;
-    folder.write("random_vibration.in", read_file(example_dir + "/random_vibration.in"));
-    folder.write("example_profile.txt", read_file(example_dir + "/example_profile.txt"));
+    std::istringstream example(read_file(example_dir + "/random_vibration.in"));
+    std::string cut;
+    for (std::string line; std::getline(example, line);) {
+        if (std::stod(line) <= 1700) cut += line + "\n";
+    }
+    folder.write("run7.txt", cut);
+    folder.write("example_tolerance.txt", read_file(example_dir + "/example_tolerance.txt"));
     const test::ProgramResult run =
         test::run_in(folder, check_program, test::Stdin::at_end,
-                     {"--profile", "example_profile.txt", "--units", "g", "random_vibration.in"});
+                     {"--profile", "example_tolerance.txt", "--units", "g", "run7.txt"});
     ASSERT_EQ(run.status, 4) << run.err;
-    EXPECT_TRUE(folder.read("random_vibration.check.svg") == read_file(shipped_picture_path))
+    EXPECT_TRUE(folder.read("run7.check.svg") == read_file(shipped_picture_path))
         << "docs/example-check.svg is out of date: cmake --build build/gcc --target docs";
 }
 

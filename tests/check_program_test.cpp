@@ -23,6 +23,8 @@ namespace {
 
 using test::bands;
 using test::covered;
+using test::Excess;
+using test::spectrum_at_spacing;
 using test::PUBLISHED_PROFILE;
 using test::spectrum_on_profile;
 
@@ -43,7 +45,7 @@ std::pair<std::string, std::map<int, CsvRow>> read_csv(const test::TempFolder& f
         "    rows = list(csv.reader(f, strict=True))\n"
         "print(','.join(rows[0]))\n"
         "for r in rows[1:]:\n"
-        "    assert len(r) == 9, r\n"
+        "    assert len(r) == 12, r\n"
         "    [float(x) for x in r[1:7] if x]\n"
         "    print(r[0], r[8], r[7] if r[7] == '' else repr(float(r[7])))\n";
     const test::ProgramResult run =
@@ -64,6 +66,9 @@ std::pair<std::string, std::map<int, CsvRow>> read_csv(const test::TempFolder& f
     return {header, rows};
 }
 
+// Bands the span covers, whole or in part.
+bool covered_in_part(int band) { return bands().upper_edge[band] > 20.0 && bands().lower_edge[band] < 2000.0; }
+
 test::ProgramResult run_check(const test::TempFolder& folder, std::vector<std::string> args) {
     return test::run_in(folder, check_program, test::Stdin::at_end, args);
 }
@@ -76,14 +81,17 @@ TEST(CheckProgram, SpectrumOnTheProfileIsWithinEverywhere) {
         run_check(folder, {"--profile", "profile.txt", "--units", "g", "run1.txt"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("run1.txt: 67 bands checked, 0 beyond alarm, 0 beyond abort; "
-                            "14.1 against 14.1 g rms (", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("run1.txt: 68 bands checked, 0 beyond alarm, 0 beyond abort; 1656 lines checked, "
+                            "0 beyond alarm, 0 beyond abort, worst ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("; 14.1 against 14.1 g rms (+0.0 dB)\n"), std::string::npos) << run.out;
     const auto [header, rows] = read_csv(folder, "run1.check.csv");
-    EXPECT_EQ(header, "band,centre,lower,upper,points,measured,reference,deviation_db,state");
+    EXPECT_EQ(header, "band,centre,lower,upper,points,measured,reference,deviation_db,state,covered_lower,"
+                      "covered_upper,covered_points");
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(BAND_COUNT));
+    EXPECT_EQ(folder.read("run1.check-lines.csv"), "point,frequency,bandwidth,measured,reference,deviation_db,state\r\n");
     int checked = 0;
     for (const auto& [band, row] : rows) {
-        if (!covered(band)) {
+        if (!covered_in_part(band)) {
             EXPECT_EQ(row.state, "not_checked") << band;
             EXPECT_EQ(row.deviation, "") << band;
             continue;
@@ -92,7 +100,7 @@ TEST(CheckProgram, SpectrumOnTheProfileIsWithinEverywhere) {
         EXPECT_EQ(row.state, "within") << band;
         EXPECT_NEAR(std::stod(row.deviation), 0.0, 0.01) << band;
     }
-    EXPECT_EQ(checked, 67);
+    EXPECT_EQ(checked, 68);
 }
 
 TEST(CheckProgram, OneBandFourDecibelsHigh) {
@@ -103,13 +111,86 @@ TEST(CheckProgram, OneBandFourDecibelsHigh) {
     folder.write("run1.txt", spectrum_on_profile(raised, std::pow(10.0, 0.4)));
     const test::ProgramResult run = run_check(folder, {"--profile", "profile.txt", "run1.txt"});
     EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_EQ(run.out.rfind("run1.txt: 67 bands checked, 1 beyond alarm (largest +4.0 dB at "
-                            "753.62 Hz), 0 beyond abort; ", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("run1.txt: 68 bands checked, 1 beyond alarm (largest +4.0 dB at "
+                            "753.62 Hz), 0 beyond abort; 1656 lines checked, 24 beyond alarm (2.3 % of the "
+                            "span), 0 beyond abort, worst +4.0 dB at ", 0), 0u) << run.out;
     const auto [header, rows] = read_csv(folder, "run1.check.csv");
     for (const auto& [band, row] : rows) {
-        if (!covered(band)) continue;
+        if (!covered_in_part(band)) continue;
         EXPECT_EQ(row.state, band == raised ? "beyond_alarm" : "within") << band;
         EXPECT_NEAR(std::stod(row.deviation), band == raised ? 4.0 : 0.0, 0.01) << band;
+    }
+}
+
+// The verdict on spectra at 0.5 Hz spacing, 10 to 2100 Hz, on the published
+// profile: excess where no band judges it or a band mean smooths it away, coarse
+// spacings, tolerances by range with allowances, asymmetric lines, the rms
+// tolerance, and the lines' scatter at 120 and 30 degrees of freedom. Each row:
+// its spectrum, what the profile file adds, the options, the status, and a part of
+// the summary line.
+TEST(CheckProgram, VerdictsOfTheSpan) {
+    const std::string standard = "tolerance 20 500 Hz alarm 3 abort 6\n"
+                                 "tolerance 500 2000 Hz alarm 3 abort 6 allow 2% within 6\n";
+    const auto at = [](double spacing, const std::vector<Excess>& excess = {}, int dof = 0) {
+        return spectrum_at_spacing(spacing, spacing == 0.5 ? 10 : 0, 2100, excess, dof);
+    };
+    const struct Case {
+        const char* name;
+        std::string spectrum;
+        std::string tolerance;  // lines after the published profile's
+        std::vector<std::string> options;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"on the profile",                   at(0.5), "", {}, 0,
+         "3961 lines checked, 0 beyond alarm, 0 beyond abort, worst "},
+        {"+10 dB at the top of the span",    at(0.5, {{1965, 1985, 10}}), "", {}, 4,
+         "41 beyond abort (1.0 % of the span)"},
+        {"+10 dB at the bottom",             at(0.5, {{20, 20.5, 10}}), "", {}, 4,
+         "2 beyond abort (0.038 % of the span), worst +10.0 dB at 20 Hz"},
+        {"+10 dB above the top band",        at(0.5, {{1950, 1951, 10}}), "", {}, 4,
+         "3 beyond abort (0.076 % of the span), worst +10.0 dB at 1950 Hz"},
+        {"+4 dB over 20 Hz, bands within",   at(0.5, {{1000, 1020, 4}}), "", {}, 3,
+         "0 beyond alarm, 0 beyond abort; 3961 lines checked, 41 beyond alarm (1.0 % of the span)"},
+        {"2 Hz spacing",                     at(2), "", {}, 0,
+         "2 no data; 991 lines checked, 0 beyond alarm, 0 beyond abort, worst +0.0 dB at 1582 Hz; 14.1 against 14.1 g "
+         "rms (+0.0 dB); bands 10 (1.18 Hz wide), 13 (1.44 Hz wide) hold no line at 2 Hz spacing: the lines beside "
+         "them judge them"},
+        {"2.5 Hz spacing",                   at(2.5), "", {}, 0, "hold no line at 2.5 Hz spacing"},
+        {"asymmetric, within",               at(0.5, {{300, 400, -1.4}}), "", {"--alarm", "2/1.5"}, 0,
+         "0 beyond alarm, 0 beyond abort; 3961 lines checked, 0 beyond alarm"},
+        {"asymmetric, beyond below",         at(0.5, {{300, 400, -1.6}}), "", {"--alarm", "2/1.5"}, 3,
+         "201 beyond alarm (5.1 % of the span)"},
+        {"asymmetric in the file",           at(0.5, {{300, 400, 1.9}}), "tolerance alarm +1.8/-3 abort 6\n", {}, 3,
+         "201 beyond alarm"},
+        {"an allowance not used up",         at(0.5, {{1200, 1225, 4}}), standard, {}, 0,
+         "0 beyond alarm, 0 beyond abort, 51 allowed (1.3 % of the span)"},
+        {"an allowance used up",             at(0.5, {{1200, 1240, 4}}), standard, {}, 3,
+         "81 beyond alarm (2.0 % of the span)"},
+        {"no allowance below 500 Hz",        at(0.5, {{300, 301, 4}}), standard, {}, 3, "3 beyond alarm"},
+        {"beyond the allowance's bound",     at(0.5, {{1200, 1201, 7}}), standard, {}, 4, "3 beyond abort"},
+        {"rms within its tolerance",         at(0.5, {{20, 2000, 1.5}}), "rms 2 dB\n", {}, 0,
+         "16.8 against 14.1 g rms (+1.5 dB), within \u00b12 dB"},
+        {"rms beyond its tolerance",         at(0.5, {{20, 2000, 2.5}}), "", {"--rms-tolerance", "10%"}, 3,
+         "18.9 against 14.1 g rms (+2.5 dB), beyond +0.82785/-0.91515 dB"},
+        // 999 lines in 1000 lie within -2.0/+1.7 dB at 120 degrees of freedom; at 30,
+        // some 1 % beyond +-3 dB, more than the lines' default rule allows.
+        {"scatter of 120 degrees of freedom", at(0.5, {}, 120), "", {}, 0, "3961 lines checked, 0 beyond alarm"},
+        {"scatter of 30 degrees of freedom", at(0.5, {}, 30), "", {}, 3, "3961 lines checked, 51 beyond alarm (1.3 % of the span)"},
+        {"frequencies going down",           spectrum_at_spacing(0.5, 10, 2100) + "1000 0.16\n", "", {}, 2,
+         "11 no data; 2016 lines checked, 0 beyond alarm, 0 beyond abort, worst +1.9 dB at 1000 Hz; 14.1 against "
+         "14.1 g rms (+0.0 dB); not judged: 1027.27\u20132000 Hz"},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        folder.write("profile.txt", PUBLISHED_PROFILE + c.tolerance);
+        folder.write("run1.txt", c.spectrum);
+        std::vector<std::string> args = {"--profile", "profile.txt", "--units", "g"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("run1.txt");
+        const test::ProgramResult run = run_check(folder, args);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.out << run.err;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << c.name << ": " << run.out;
     }
 }
 
@@ -140,7 +221,7 @@ TEST(CheckProgram, StatusesAndWhichWins) {
         {"within",          {{"r.txt", on}},    {"r.txt"}, 0, "", {"r.check.csv"}},
         {"beyond alarm",    {{"r.txt", alarm}}, {"r.txt"}, 3, "", {"r.check.csv"}},
         {"beyond abort",    {{"r.txt", abort}}, {"r.txt"}, 4, "", {"r.check.csv"}},
-        {"no data",         {{"r.txt", hole}},  {"r.txt"}, 4, "", {"r.check.csv"}},
+        {"not judged",      {{"r.txt", hole}},  {"r.txt"}, 5, "", {"r.check.csv"}},
         {"a stopped read",  {{"r.txt", stopped}}, {"r.txt"}, 2, stop_line, {"r.check.csv"}},
         {"no file named",   {{"a.in", on}},     {},        0, "", {"a.check.csv"}},
         {"a missing file",  {},                 {"r.txt"}, 1,
@@ -230,7 +311,7 @@ TEST(CheckProgram, OutputThatCannotBeWritten) {
 // A profile fault or a bad option: one line on standard error, status 64, no table.
 TEST(CheckProgram, BadProfilesAndOptionsWriteNothing) {
     const std::string usage = "; usage: psdbands-check --profile FILE [--alarm DB] [--abort DB] "
-                              "[--units TEXT] [--title TEXT] [--force] [FILE...]\n";
+                              "[--rms-tolerance DB] [--units TEXT] [--title TEXT] [--force] [FILE...]\n";
     const struct Case {
         const char* name;
         std::string profile;
@@ -252,7 +333,20 @@ TEST(CheckProgram, BadProfilesAndOptionsWriteNothing) {
         {"alarm above abort",   "20 0.5\n50 1\n",                {"--profile", "p.txt", "--alarm", "7", "r.txt"},
          "psdbands-check: --alarm must not lie above --abort" + usage},
         {"a negative line",     "20 0.5\n50 1\n",                {"--profile", "p.txt", "--alarm", "-1", "r.txt"},
-         "psdbands-check: --alarm and --abort must be finite and not below 0" + usage},
+         "psdbands-check: --alarm: '-1' lies below 0: the distance above the reference comes first, then '/' and "
+         "the distance below" + usage},
+        {"alarm above abort below", "20 0.5\n50 1\n",            {"--profile", "p.txt", "--alarm", "3/4", "--abort", "6/3", "r.txt"},
+         "psdbands-check: --alarm must not lie above --abort" + usage},
+        {"rms down by all of it", "20 0.5\n50 1\n",              {"--profile", "p.txt", "--rms-tolerance", "10/100%", "r.txt"},
+         "psdbands-check: --rms-tolerance: '10/100%' takes the rms down by all of it: the distance below is less "
+         "than 100%" + usage},
+        {"a tolerance twice",   "20 0.5\n50 1\ntolerance alarm 2 abort 4\n", {"--profile", "p.txt", "--abort", "5", "r.txt"},
+         "psdbands-check: --abort: p.txt states the tolerance on line 3; give it in one place\n"},
+        {"an rms tolerance twice", "20 0.5\n50 1\nrms 1 dB\n", {"--profile", "p.txt", "--rms-tolerance", "10%", "r.txt"},
+         "psdbands-check: --rms-tolerance: p.txt states the rms tolerance on line 3; give it in one place\n"},
+        {"a profile too large", "",                              {"--profile", "/dev/zero", "r.txt"},
+         "psdbands-check: /dev/zero:1:1: the profile holds more than 1048576 bytes, the most a profile may hold: "
+         "is it the profile?\n"},
         {"an unknown option",   "20 0.5\n50 1\n",                {"--profile", "p.txt", "--bogus", "r.txt"},
          "psdbands-check: The following argument was not expected: --bogus" + usage},
     };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/band_table.h"
 
@@ -17,7 +18,8 @@ double published_level(double f);
 const BandTable& bands();
 
 // Points on the published profile: in every band and part of a band within
-// 20..2000 Hz, the midpoints of POINTS_PER_BAND equal parts, so that each band's
+// 20..2000 Hz, and in the part above the last band, the midpoints of
+// POINTS_PER_BAND equal parts, so that each band's
 // mean of points matches the mean of the level over the band to far below 0.01 dB.
 // Band `raised` (0: none) is multiplied by `factor`; band `missing` (0: none)
 // holds no point.
@@ -26,5 +28,19 @@ std::string spectrum_on_profile(int raised = 0, double factor = 1.0, int missing
 
 // Bands wholly within 20..2000 Hz: what the published profile covers.
 bool covered(int band);
+
+// A part of a spectrum raised (or lowered) by db.
+struct Excess {
+    double lower, upper;  // Hz, both included
+    double db;
+};
+
+// Points from `from` to `to` Hz (both included, as far as the steps reach) at
+// `spacing`, on the published profile's level (its power laws carried on beyond
+// 20 and 2000 Hz), each excess applied; with dof > 0, each value times a
+// chi-square variate of dof degrees of freedom over dof: the scatter of a measured
+// PSD line. The same text on every run and platform for the same arguments.
+std::string spectrum_at_spacing(double spacing, double from, double to, const std::vector<Excess>& excess = {},
+                                int dof = 0, unsigned seed = 1);
 
 }  // namespace psdbands::test

@@ -163,7 +163,7 @@ std::map<int, std::pair<double, double>> deviations(const test::TempFolder& fold
         std::vector<std::string> fields;
         std::istringstream row(line);
         for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
-        if (fields.size() == 9 && !fields[7].empty()) {
+        if (fields.size() >= 9 && !fields[7].empty()) {
             rows[std::stoi(fields[0])] = {std::stod(fields[5]), std::stod(fields[7])};
         }
     }

@@ -56,7 +56,7 @@ struct Program {
 
 const Program PROGRAMS[] = {
     {"psdbands-plot", PSDBANDS_PLOT_EXE, {}, {"r.txt"}, {"r.svg"}, {"--title", "first"}, {"--title", "second"}},
-    {"psdbands-check", PSDBANDS_CHECK_EXE, {}, {"r.txt"}, {"r.check.csv", "r.check.svg"},
+    {"psdbands-check", PSDBANDS_CHECK_EXE, {}, {"r.txt"}, {"r.check.csv", "r.check-lines.csv", "r.check.svg"},
      {"--profile", "p.txt"}, {"--profile", "q.txt"}},
     // One file fewer: every table row counts the files.
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"-o", "e"}, {},
@@ -209,11 +209,12 @@ TEST(OutputFiles, FailedOrEndedRunsLeaveTheEarlierOutputs) {
         {"SIGKILL writing the last output", "write", Which::last,  "signal=SIGKILL",  -1, SIGKILL, ""},
     };
     for (const Program& p : PROGRAMS) {
-        // Sanitized, the envelope's reading thread has the sanitizer probe memory by
-        // writing it to a pipe and closing that, as often as its type checks miss
-        // their cache: the count of writes and closes before an output's differs
-        // from run to run. The build without sanitizers holds it to these faults.
-        if (SANITIZED && std::string(p.name) == "psdbands-envelope") continue;
+        // Sanitized, the envelope's reading thread and the check's picture thread
+        // have the sanitizer probe memory by writing it to a pipe and closing that,
+        // as often as its type checks miss their cache: the count of writes and
+        // closes before an output's differs from run to run. The build without
+        // sanitizers holds both to these faults.
+        if (SANITIZED && std::string(p.name) != "psdbands-plot") continue;
         for (const Fault& f : faults) {
             const std::string where = std::string(p.name) + ", " + f.name;
             const std::string output = f.output == Which::first ? p.outputs.front() : p.outputs.back();
@@ -288,8 +289,11 @@ TEST(OutputFiles, ConcurrentRunsLeaveWholeFiles) {
             for (const std::string& name : p.outputs)
                 (variant == &p.first_variant ? first_bytes : second_bytes).push_back(solo.read(name));
         }
-        for (std::size_t k = 0; k < p.outputs.size(); ++k)
-            ASSERT_NE(first_bytes[k], second_bytes[k]) << p.name << ": the variants must differ";
+        // Outputs the variants write alike (a table of lines beyond alarm that both
+        // leave empty) are whole either way, and tell nothing of which run wrote them.
+        std::size_t telling = 0;
+        for (std::size_t k = 0; k < p.outputs.size(); ++k) telling += first_bytes[k] != second_bytes[k];
+        ASSERT_GT(telling, 0u) << p.name << ": the variants must differ";
 
         test::TempFolder folder;
         fill(folder);
@@ -307,9 +311,9 @@ TEST(OutputFiles, ConcurrentRunsLeaveWholeFiles) {
                 const std::string bytes = folder.read(p.outputs[k]);
                 ASSERT_TRUE(bytes == first_bytes[k] || bytes == second_bytes[k])
                     << p.name << " round " << round << ": " << p.outputs[k] << " is neither run's";
-                from_first += bytes == first_bytes[k] ? 1 : 0;
+                from_first += bytes == first_bytes[k] && first_bytes[k] != second_bytes[k] ? 1 : 0;
             }
-            ASSERT_TRUE(from_first == 0 || from_first == static_cast<int>(p.outputs.size()))
+            ASSERT_TRUE(from_first == 0 || from_first == static_cast<int>(telling))
                 << p.name << " round " << round << ": the outputs mix the two runs";
             first_won += from_first > 0 ? 1 : 0;
             std::set<std::string> expected = inputs;
@@ -518,9 +522,10 @@ TEST(OutputFiles, NothingIsWrittenBesideAnInputThatIsNoFile) {
     } cases[] = {
         {"plot, /dev/null", PROGRAMS[0], {}, "/dev/null", {"/dev/null.svg"}},
         {"check, /dev/null", PROGRAMS[1], {"--profile", "p.txt"}, "/dev/null",
-         {"/dev/null.check.csv", "/dev/null.check.svg"}},
+         {"/dev/null.check.csv", "/dev/null.check-lines.csv", "/dev/null.check.svg"}},
         {"plot, a pipe", PROGRAMS[0], {}, "pipe.txt", {"pipe.svg"}},
-        {"check, a pipe", PROGRAMS[1], {"--profile", "p.txt"}, "pipe.txt", {"pipe.check.csv", "pipe.check.svg"}},
+        {"check, a pipe", PROGRAMS[1], {"--profile", "p.txt"}, "pipe.txt",
+         {"pipe.check.csv", "pipe.check-lines.csv", "pipe.check.svg"}},
     };
     for (const Case& c : cases) {
         for (const std::string& output : c.never) ASSERT_NE(access(output.c_str(), F_OK), 0) << output;

@@ -86,14 +86,106 @@ def test_check_matches_the_program(tmp_path, examples, run_program, name, alarm,
     done = run_program("PSDBANDS_CHECK_EXE", "--profile", "example_profile.txt", "--alarm", str(alarm),
                        "--abort", str(abort), name)
     rows = table((tmp_path / name).with_suffix(".check.csv").read_text())
+    lines = table((tmp_path / name).with_suffix(".check-lines.csv").read_text())
     result = psdbands.check(tmp_path / name, tmp_path / "example_profile.txt", alarm, abort)
     assert len(rows) == 76
-    for column in ("band", "centre", "lower", "upper", "points", "measured", "reference", "deviation_db"):
+    for column in ("band", "centre", "lower", "upper", "points", "measured", "reference", "deviation_db",
+                   "covered_lower", "covered_upper"):
         assert_same(getattr(result, column), [row[column] for row in rows])
     assert result.state == [row["state"] for row in rows]
+    for column in ("point", "frequency", "bandwidth", "measured", "reference", "deviation_db"):
+        assert_same(getattr(result.lines, column), [row[column] for row in lines])
+    assert result.lines.state == [row["state"] for row in lines]
     assert result.status == done.returncode
+    assert done.stdout.decode() == f"{name}: {result.summary}\n"
     stderr = [line.removeprefix("psdbands-check: ") for line in done.stderr.decode().splitlines()]
     assert [m.replace(str(tmp_path) + "/", "") for m in result.messages] == stderr
     arrays = psdbands.check(psdbands.read(tmp_path / name), tmp_path / "example_profile.txt", alarm, abort)
     np.testing.assert_array_equal(arrays.deviation_db, result.deviation_db)
     assert (arrays.reference_rms, arrays.measured_rms) == (result.reference_rms, result.measured_rms)
+
+
+PUBLISHED = "20 0.026\n50 +6dB/oct\n800 0.16\n2000 -6dB/oct\n"
+PUBLISHED_BREAKPOINTS = ([20, 50, 800, 2000], [0.026, 0.026 * 2.5 ** (0.6 / math.log10(2)), 0.16,
+                                               0.16 * 2.5 ** (-0.6 / math.log10(2))])
+
+
+def on_the_profile(excess_db=0.0, excess=(0.0, 0.0)):
+    """Points at 0.5 Hz from 10 to 2100 Hz on the published profile, part raised."""
+    f = np.arange(10, 2100.25, 0.5)
+    n = 0.6 / math.log10(2)
+    at_50 = 0.026 * 2.5 ** n
+    level = np.where(f <= 50, 0.026 * (f / 20) ** n,
+                     np.where(f <= 800, at_50 * (f / 50) ** (math.log(0.16 / at_50) / math.log(16)), 0.16 * (f / 800) ** -n))
+    level = np.where((f >= excess[0]) & (f <= excess[1]), level * 10 ** (excess_db / 10), level)
+    return f, level
+
+
+# the profile's tolerance lines, the options given, and the status
+VERDICTS = [
+    ("", {}, 0),
+    ("tolerance alarm 2/1.5 abort 6\n", {}, 0),
+    ("rms 1 dB\n", {}, 0),
+    ("", {"alarm_db": (2, 1.5)}, 0),
+    ("", {"alarm_db": "2/1.5", "rms_tolerance_db": "10%"}, 0),
+]
+
+
+@pytest.mark.parametrize("tolerance, options, status", VERDICTS)
+def test_check_takes_a_profile_as_a_file_text_or_arrays(tmp_path, run_program, tolerance, options, status):
+    spectrum = on_the_profile(10.0, (1965, 1985))
+    (tmp_path / "p.txt").write_text(PUBLISHED + tolerance)
+    np.savetxt(tmp_path / "r.txt", np.column_stack(spectrum), fmt="%.17g")
+    from_file = psdbands.check(tmp_path / "r.txt", tmp_path / "p.txt", **options)
+    from_text = psdbands.check(spectrum, profile_text=PUBLISHED + tolerance, **options)
+    assert from_file.status == from_text.status == 4
+    assert from_file.summary == from_text.summary
+    if not tolerance:
+        from_arrays = psdbands.check(spectrum, PUBLISHED_BREAKPOINTS, **options)
+        assert from_arrays.status == 4
+        np.testing.assert_allclose(from_arrays.reference, from_file.reference, rtol=1e-14)
+        assert from_arrays.lines.state == from_file.lines.state
+    arguments = []
+    for key, option in (("alarm_db", "--alarm"), ("rms_tolerance_db", "--rms-tolerance")):
+        if key in options:
+            value = options[key]
+            arguments += [option, value if isinstance(value, str) else "/".join(str(v) for v in value)]
+    done = run_program("PSDBANDS_CHECK_EXE", "--profile", "p.txt", *arguments, "r.txt")
+    assert done.returncode == from_file.status
+    assert done.stdout.decode() == f"r.txt: {from_file.summary}\n"
+    on = psdbands.check(on_the_profile(), profile_text=PUBLISHED + tolerance, **options)
+    assert on.status == status
+    assert on.worst_line is not None and abs(on.worst_line[1]) < 0.01
+    assert on.not_judged == []
+
+
+# a call, the exception, the words
+PROFILE_ERRORS = [
+    (lambda f: psdbands.check(f, profile_text="20 1\n40 0\n"), ValueError, "<profile text>:2:4: level 0 is not above 0"),
+    (lambda f: psdbands.check(f, profile_text="20 1e-300\n2000 1e300\n"), ValueError,
+     "<profile text>:2:6: level 1e+300 and level 1e-300 on line 1 differ by more than a double's range"),
+    (lambda f: psdbands.check(f, profile_text="# x\n" * 300000), ValueError,
+     "<profile text>: the profile holds more than 1048576 bytes"),
+    (lambda f: psdbands.check(f, "/dev/zero"), ValueError, "/dev/zero:1:1: the profile holds more than 1048576 bytes"),
+    (lambda f: psdbands.check(f, ([20, 2000], [1e-300, 1e300])), ValueError,
+     "profile: breakpoint 2: its ratio to breakpoint 1 is beyond a double's range"),
+    (lambda f: psdbands.check(f, ([20, 10], [1, 1])), ValueError, "profile: breakpoint 2: frequency 10 Hz does not rise above 20 Hz"),
+    (lambda f: psdbands.check(f, ([20, 40, 80], [1, 1])), ValueError, "the profile's frequency and level must have the same length"),
+    (lambda f: psdbands.check(f), TypeError, "give a profile"),
+    (lambda f: psdbands.check(f, "p.txt", profile_text="20 1\n40 1\n"), TypeError, "give a profile"),
+    (lambda f: psdbands.check(f, profile_text="20 1\n40 1\ntolerance alarm 2 abort 4\n", alarm_db=3), ValueError,
+     "alarm_db: <profile text> states the tolerance on line 3; give it in one place"),
+    (lambda f: psdbands.check(f, profile_text="20 1\n40 1\n", alarm_db="3%"), ValueError,
+     "alarm_db: '%' follows the distance; it may end in dB"),
+    (lambda f: psdbands.check(f, profile_text="20 1\n40 1\n", alarm_db=(4, 1), abort_db=(6, 0.5)), ValueError,
+     "alarm_db must not lie above abort_db"),
+    (lambda f: psdbands.check(f, profile_text="20 1\n40 1\n", rms_tolerance_db=-1), ValueError,
+     "rms_tolerance_db must be finite and not below 0"),
+]
+
+
+@pytest.mark.parametrize("call, error, words", PROFILE_ERRORS)
+def test_check_refuses_profiles_and_lines(call, error, words):
+    with pytest.raises(error) as raised:
+        call(([100, 200], [1, 1]))
+    assert words in str(raised.value)

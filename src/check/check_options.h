@@ -1,12 +1,12 @@
-// psdbands-check's command line: the profile, the two lines, the units and title,
-// and the files to check.
+// psdbands-check's command line: the profile, the lines and the rms tolerance, the
+// units and title, and the files to check.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "check/band_check.h"
+#include "check/tolerance_text.h"
 #include "cli/command_line.h"
 #include "cli/program_names.h"
 #include "picture/picture_model.h"
@@ -16,18 +16,20 @@ namespace psdbands {
 inline constexpr ProgramText CHECK_PROGRAM = {
     CHECK_PROGRAM_NAME,
     "Checks measured PSD files against a reference profile, band by band in "
-    "one-twelfth-octave bands, against alarm and abort lines in dB.",
-    "Exit status: 0 every band checked within the alarm line; 2 reading stopped early in a "
-    "file; 3 a band beyond the alarm line; 4 a band beyond the abort line or without data; "
-    "1 a file not checked (or its table or picture would replace a file that is not an "
-    "earlier output of psdbands-check: see --force); 64 bad options or a bad profile (nothing is written); 255 writing "
-    "a table, a picture or standard output failed. Over several files the first of 255, 64, "
-    "1, 4, 3, 2, 0 wins.",
+    "one-twelfth-octave bands and line by line, against alarm and abort lines in dB "
+    "and a tolerance on the overall rms.",
+    "Exit status: 0 the whole span judged and within; 5 part of the profile's span judged "
+    "by nothing; 2 reading stopped early in a file; 3 a band or a line beyond the alarm "
+    "line, or the rms beyond its tolerance; 4 a band or a line beyond the abort line; 1 a "
+    "file not checked (or its tables or picture would replace a file that is not an "
+    "earlier output of psdbands-check: see --force); 64 bad options or a bad profile "
+    "(nothing is written); 255 writing a table, a picture or standard output failed. Over "
+    "several files the first of 255, 64, 1, 4, 3, 2, 5, 0 wins.",
 };
 
 struct CheckOptions {
     std::string profile_path;
-    Tolerance tolerance;                // finite, 0 <= alarm <= abort
+    GivenTolerance tolerance;           // the lines and the rms tolerance given, each 0 or more
     std::string units = DEFAULT_UNITS;  // of the PSD's values: "g" gives "g rms"; never empty
     std::optional<std::string> title;   // the picture's title, even when empty; none: "PSD of <file>"
     std::vector<std::string> inputs;    // at least one: "a.in" when none is named
@@ -37,7 +39,9 @@ struct CheckOptions {
 using CheckCommandLine = ParsedCommandLine<CheckOptions>;
 
 // argv[0] is the program's name; "--" ends the options. A mistake is one line,
-// "psdbands-check: <what>; usage: <usage>", and EXIT_USAGE.
+// "psdbands-check: <what>; usage: <usage>", and EXIT_USAGE. --alarm and --abort
+// take "3" or "2/1.5" (dB above, then below); --rms-tolerance the same, or per
+// cent ("10%").
 CheckCommandLine parse_check_command_line(int argc, const char* const* argv);
 
 }  // namespace psdbands

@@ -1,14 +1,16 @@
 // The check's picture beside each input: "run1.txt" gives "run1.check.svg". The
-// picture of psdbands-plot, with the reference, the alarm and abort lines on both
-// sides of it and the bands beyond them marked.
+// picture of psdbands-plot, with the reference, the tolerance's alarm and abort
+// lines on both sides of it, the span judged and the parts not judged, the bands
+// and the lines beyond the lines marked.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "check/band_check.h"
+#include "check/check_verdict.h"
 #include "check/profile.h"
+#include "check/tolerance.h"
 #include "picture/plot_picture.h"
 
 namespace psdbands {
@@ -21,21 +23,26 @@ inline constexpr char CHECK_SVG_EXTENSION[] = ".check.svg";
 std::string check_svg_path(std::string_view input_path);
 
 struct CheckPictureInput {
-    PlotInput plot;                         // what psdbands-plot draws of the file
-    const Profile* profile;                 // the reference
-    Tolerance tolerance;                    // the lines, in dB
-    const std::vector<BandCheck>* bands;    // check_bands' result, every band in order
-    std::string profile_name;               // as the user named it
-    std::string result;                     // the summary's result (summary_result)
+    PictureInput plot;                   // what psdbands-plot draws of the file (plot_picture_input)
+    const Profile* profile;              // the reference
+    const Tolerance* tolerance;          // the lines, in dB, by range
+    const FileCheck* checked;            // check_measured_file's result
+    std::string profile_name;            // as the user named it
+    std::vector<std::string> clauses;    // the summary's clauses (summary_clauses)
 };
 
-// The layers, first lowest: the bands without data, beyond alarm and beyond abort
-// marked (marked_bands in tones no_data, alarm and abort, a hover text per band),
-// psdbands-plot's band steps and narrowband line, the abort and the alarm lines
-// (limit_lines, each a polyline above and one below the reference: the
-// breakpoints' levels times 10^(±dB/10), which are straight on log-log axes too),
-// then the reference curve through the breakpoints. psdbands-plot's title, summary
-// and captions, then a caption naming the profile and the lines with the result.
-PictureModel build_check_picture(const CheckPictureInput& input);
+// The layers, first lowest: the judged parts of the span (pale green) and the parts
+// not judged (grey, a hover text each), the bands beyond alarm and beyond abort
+// (marked_bands in tones alarm and abort, a hover text per band), psdbands-plot's
+// band steps and narrowband line, the lines beyond alarm, beyond abort
+// and allowed, each run of neighbouring ones a polyline in its tone (thinned as
+// picture/thinning.h says), the abort and
+// the alarm lines (limit_lines, a polyline above and one below the reference: its
+// level at the breakpoints and the ranges' edges times 10^(+-dB/10), stepping
+// where a range's lines change), then the reference curve through the
+// breakpoints. psdbands-plot's title, summary and captions, then a caption naming
+// the profile and its tolerance, and one per summary clause (its first letter
+// a capital).
+PictureModel build_check_picture(CheckPictureInput input);
 
 }  // namespace psdbands

@@ -1,11 +1,13 @@
 // Each input: refuse an output that would replace a file of the run or a file of
-// the user's, read it, compare it, write its table and its picture as one set,
+// the user's, read it, judge it, write its tables and its picture as one set,
 // print its summary.
 #include "check/check_run.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,8 +39,9 @@ void print_check_problem_errno(const char* what, const std::string& path, int er
 
 class CheckRun {
   public:
-    CheckRun(const CheckOptions& options, const Profile& profile)
-        : options_(options), profile_(profile), outputs_(PROGRAM, options.force, run_inputs(options)) {}
+    CheckRun(const CheckOptions& options, const Profile& profile, const Tolerance& tolerance)
+        : options_(options), profile_(profile), tolerance_(tolerance),
+          outputs_(PROGRAM, options.force, run_inputs(options)) {}
 
     // Checks one input; returns its status.
     int check_file(const std::string& input_path);
@@ -53,11 +56,13 @@ class CheckRun {
 
     const CheckOptions& options_;
     const Profile& profile_;
+    const Tolerance& tolerance_;
     RunOutputs outputs_;
 };
 
 int CheckRun::check_file(const std::string& input_path) {
     const std::string table_path = check_csv_path(input_path);
+    const std::string lines_path = check_lines_csv_path(input_path);
     const std::string picture_path = check_svg_path(input_path);
     if (table_path.empty()) {
         print_check_problem(names_no_file_text(input_path, "write beside"));
@@ -74,6 +79,7 @@ int CheckRun::check_file(const std::string& input_path) {
     std::string refusal = opened.state == FileState::present && opened.type != FileType::regular
                               ? not_regular_text(input_path)
                               : outputs_.refusal(table_path, "table", source);
+    if (refusal.empty()) refusal = outputs_.refusal(lines_path, "table of lines", source);
     if (refusal.empty()) refusal = outputs_.refusal(picture_path, "picture", source);
     if (!refusal.empty()) {
         std::fclose(stream);
@@ -87,53 +93,84 @@ int CheckRun::check_file(const std::string& input_path) {
     for (const std::string& note : measured.notes) print_check_problem(note);
     print_check_problem(measured.shortfall);
 
-    const FileCheck checked = check_measured_file(profile_, options_.tolerance, measured);
-    const std::vector<BandCheck>& bands = checked.bands;
     const std::string name = shown_name(input_path);
-    const std::string result = summary_result(bands, checked.overall, options_.units);
-    const CheckPictureInput picture = {
-        plot_input(name, measured, options_.units, options_.title),
+    // psdbands-plot's layers of the file (a million points thinned) are made on a
+    // second thread while the file is checked on this one.
+    std::future<PictureInput> plot_layers = std::async(std::launch::async, [&] {
+        return plot_picture_input(plot_input(name, measured, options_.units, options_.title));
+    });
+    const FileCheck checked = check_measured_file(profile_, tolerance_, measured);
+    CheckPictureInput picture = {
+        plot_layers.get(),
         &profile_,
-        options_.tolerance,
-        &bands,
+        &tolerance_,
+        &checked,
         shown_name(options_.profile_path),
-        result,
+        summary_clauses(checked, options_.units),
     };
-    // The table and the picture are one set: both are new, or both as they were.
+    const std::string summary = joined_clauses(picture.clauses);
+    // The tables and the picture are one set: all new, or all as they were.
     const int write_status = outputs_.write({
-        {table_path, check_csv_text(bands)},
-        {picture_path, svg_made_by(PROGRAM, svg_text(build_check_picture(picture)))},
+        {table_path, check_csv_text(checked.bands)},
+        {lines_path, check_lines_csv_text(checked.lines)},
+        {picture_path, svg_made_by(PROGRAM, svg_text(build_check_picture(std::move(picture))))},
     });
     if (write_status != EXIT_COMPLETE) return write_status;
-    std::printf("%s: %s\n", name.c_str(), result.c_str());
+    std::printf("%s: %s\n", name.c_str(), summary.c_str());
     return checked.status;
 }
 
 }  // namespace
+
+double report_reach(const MeasuredFile& measured) {
+    const std::vector<double>& frequency = measured.spectrum.frequency;
+    if (frequency.empty()) return std::numeric_limits<double>::infinity();
+    const BandTable& table = twelfth_octave_bands();
+    const double last_read = frequency.back();
+    for (int band = 1; band <= BAND_COUNT; ++band) {
+        if (table.lower_edge[band] > last_read) return table.lower_edge[band];
+    }
+    return std::numeric_limits<double>::infinity();
+}
 
 FileCheck check_measured_file(const Profile& profile, const Tolerance& tolerance,
                               const MeasuredFile& measured) {
     const ReportSelection& report = measured.report;
     BandPoints band_points{};
     for (int band = 1; band <= BAND_COUNT; ++band) band_points[band] = measured.totals.psd_count[band];
+    const MeasuredPoints points = measured_points(measured.spectrum.frequency, measured.spectrum.psd);
     FileCheck checked;
     checked.bands = check_bands(profile, tolerance, twelfth_octave_bands(),
                                 std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
-                                band_points);
-    checked.overall = check_overall(profile, measured.spectrum.frequency, measured.spectrum.psd);
+                                band_points, points);
+    checked.lines = check_lines(profile, tolerance, points, report_reach(measured));
+    checked.overall = check_overall(profile, tolerance.rms, points);
+    checked.not_judged = not_judged_parts(profile.breakpoints.front().frequency,
+                                          profile.breakpoints.back().frequency, checked.bands, checked.lines);
+    checked.bands_judged_by_lines = bands_judged_by_lines(checked.bands, checked.lines);
+    checked.span_width = profile.breakpoints.back().frequency - profile.breakpoints.front().frequency;
+    checked.rms_tolerance = tolerance.rms;
     const bool whole = report_is_whole(measured.spectrum.stop.end, report.shortfall);
-    checked.status = worse_status(status_of_bands(checked.bands),
-                                  whole ? EXIT_COMPLETE : EXIT_PARTIAL_INPUT);
+    checked.status = check_status(checked.bands, checked.lines, checked.overall, checked.not_judged, whole);
     return checked;
 }
 
 int run_check(const CheckOptions& options) {
-    const std::variant<Profile, ProfileFault> read = read_profile_file(options.profile_path);
+    std::variant<ProfileFile, ProfileFault> read = read_profile_file(options.profile_path);
     if (const ProfileFault* fault = std::get_if<ProfileFault>(&read)) {
         print_check_problem(fault_text(options.profile_path, *fault));
         return EXIT_USAGE;
     }
-    CheckRun run(options, std::get<Profile>(read));
+    const ProfileFile& file = std::get<ProfileFile>(read);
+    const std::vector<Breakpoint>& breakpoints = file.profile.breakpoints;
+    std::variant<Tolerance, std::string> resolved =
+        resolve_tolerance(file.tolerance, options.tolerance, breakpoints.front().frequency,
+                          breakpoints.back().frequency, shown_name(options.profile_path));
+    if (const std::string* conflict = std::get_if<std::string>(&resolved)) {
+        print_check_problem(*conflict);
+        return EXIT_USAGE;
+    }
+    CheckRun run(options, file.profile, std::get<Tolerance>(resolved));
     int status = EXIT_COMPLETE;
     for (const std::string& input : options.inputs) status = worse_status(status, run.check_file(input));
     return status;

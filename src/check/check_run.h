@@ -8,6 +8,7 @@
 
 #include "check/band_check.h"
 #include "check/check_options.h"
+#include "check/check_verdict.h"
 #include "check/profile.h"
 #include "cli/measured_file.h"
 #include "cli/point_limits.h"
@@ -17,21 +18,21 @@ namespace psdbands {
 // Points read from each measured file at most.
 inline constexpr std::int32_t CHECK_POINT_LIMIT = LARGE_POINT_LIMIT;
 
-// One measured file against the profile: every band, the overall rms values, and
-// the file's status (status_of_bands, worse_status'd with EXIT_PARTIAL_INPUT when
-// the report is not made from the whole file).
-struct FileCheck {
-    std::vector<BandCheck> bands;
-    OverallCheck overall;
-    int status;
-};
+// The frequency from which the report holds nothing: the lower edge of the first
+// band above the last point read (the stop rule's end), or +inf when there is none.
+double report_reach(const MeasuredFile& measured);
+
+// One measured file against the profile and its tolerance: the bands, the lines
+// within the report's reach, the rms, what nothing judged, and the status
+// (check_status; the report is whole when report_is_whole).
 FileCheck check_measured_file(const Profile& profile, const Tolerance& tolerance,
                               const MeasuredFile& measured);
 
-// Reads the profile (a fault: one line on standard error, nothing written,
-// EXIT_USAGE), then checks every input in order, later files after any that
-// failed. Returns the status that wins over all files (worse_status). Reasons go
-// to standard error as "psdbands-check: <text>" lines, naming the file.
+// Reads the profile (a fault, or a line given both in the profile and on the
+// command line: one line on standard error, nothing written, EXIT_USAGE), then
+// checks every input in order, later files after any that failed. Returns the
+// status that wins over all files (worse_status). Reasons go to standard error as
+// "psdbands-check: <text>" lines, naming the file.
 int run_check(const CheckOptions& options);
 
 }  // namespace psdbands

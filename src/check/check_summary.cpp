@@ -12,6 +12,11 @@ namespace {
 
 constexpr int RMS_SIGNIFICANT_DIGITS = 3;
 constexpr int CENTRE_DECIMALS = 2;
+constexpr int SHARE_DIGITS = 2;       // of a share of the span, in per cent
+constexpr int FREQUENCY_DIGITS = 6;   // of a line's frequency and a part's ends
+constexpr int WIDTH_DIGITS = 3;       // of a band's width and the spacing
+constexpr std::size_t PARTS_NAMED = 3;  // parts not judged, and bands judged by lines, named in full
+constexpr char EN_DASH[] = "\u2013";
 
 // A nominal centre with at most two decimals, trailing zeros dropped: "630", "31.56".
 std::string centre_text(double centre) {
@@ -22,6 +27,8 @@ std::string centre_text(double centre) {
 }
 
 std::string rms_text(double rms) { return shown_significant(rms, RMS_SIGNIFICANT_DIGITS); }
+
+std::string hertz_text(double f) { return shown_general(f, FREQUENCY_DIGITS); }
 
 // "2 beyond alarm (largest +4.1 dB at 630 Hz)", or "0 beyond alarm".
 std::string state_count(const std::vector<BandCheck>& bands, BandState state, const char* words) {
@@ -44,36 +51,138 @@ std::string state_count(const std::vector<BandCheck>& bands, BandState state, co
     return text;
 }
 
-}  // namespace
-
-std::string summary_result(const std::vector<BandCheck>& bands, const OverallCheck& overall,
-                           const std::string& units) {
+std::string bands_clause(const std::vector<BandCheck>& bands) {
     int checked = 0;
     int no_data = 0;
     for (const BandCheck& band : bands) {
         checked += band.state != BandState::not_checked;
         no_data += band.state == BandState::no_data;
     }
-    std::string line = std::to_string(checked) + (checked == 1 ? " band checked, " : " bands checked, ") +
-                       state_count(bands, BandState::beyond_alarm, "beyond alarm") + ", " +
-                       state_count(bands, BandState::beyond_abort, "beyond abort");
-    if (no_data > 0) line += ", " + std::to_string(no_data) + " no data";
-    line += "; ";
-    const std::string reference = rms_text(overall.reference_rms) + " " + units + " rms";
-    if (overall.measured_rms) {
-        line += rms_text(*overall.measured_rms) + " against " + reference + " (" +
-                shown_decibels(*overall.difference_db) + " dB)";
-    } else if (overall.span_points > 0) {
-        line += std::string("measured ") + RMS_UNDEFINED + " against " + reference;
-    } else {
-        line += "no points against " + reference;
-    }
-    return line;
+    std::string clause = std::to_string(checked) + (checked == 1 ? " band checked, " : " bands checked, ") +
+                         state_count(bands, BandState::beyond_alarm, "beyond alarm") + ", " +
+                         state_count(bands, BandState::beyond_abort, "beyond abort");
+    if (no_data > 0) clause += ", " + std::to_string(no_data) + " no data";
+    return clause;
 }
 
-std::string summary_line(const std::string& name, const std::vector<BandCheck>& bands,
-                         const OverallCheck& overall, const std::string& units) {
-    return name + ": " + summary_result(bands, overall, units);
+// "2 beyond alarm (0.0051 % of the span)", "0 beyond abort".
+std::string tally_text(const LineTally& tally, const char* words, double span, bool first_share) {
+    std::string text = std::to_string(tally.count) + " " + words;
+    if (tally.count > 0) {
+        text += " (" + shown_significant(100.0 * tally.bandwidth / span, SHARE_DIGITS) +
+                (first_share ? " % of the span)" : " %)");
+    }
+    return text;
+}
+
+std::string lines_clause(const LineCheck& lines, double span) {
+    if (lines.judged == 0) return "no lines in the span";
+    std::string clause = std::to_string(lines.judged) + (lines.judged == 1 ? " line checked, " : " lines checked, ");
+    bool first_share = true;
+    const auto tally = [&](const LineTally& t, const char* words) {
+        std::string text = tally_text(t, words, span, first_share);
+        if (t.count > 0) first_share = false;
+        return text;
+    };
+    clause += tally(lines.beyond_alarm, "beyond alarm");
+    clause += ", " + tally(lines.beyond_abort, "beyond abort");
+    if (lines.allowed.count > 0) clause += ", " + tally(lines.allowed, "allowed");
+    if (lines.worst) {
+        clause += ", worst " + shown_decibels(lines.worst->deviation_db) + " dB at " +
+                  hertz_text(lines.worst->frequency) + " Hz";
+    }
+    return clause;
+}
+
+std::string rms_clause(const OverallCheck& overall, const std::optional<DecibelLimits>& tolerance,
+                       const std::string& units) {
+    const std::string reference = rms_text(overall.reference_rms) + " " + units + " rms";
+    std::string clause;
+    if (overall.measured_rms) {
+        clause = rms_text(*overall.measured_rms) + " against " + reference + " (" +
+                 shown_decibels(*overall.difference_db) + " dB)";
+    } else if (overall.span_points > 0) {
+        clause = std::string("measured ") + RMS_UNDEFINED + " against " + reference;
+    } else {
+        clause = "no points against " + reference;
+    }
+    switch (overall.verdict) {
+    case RmsVerdict::not_given: break;
+    case RmsVerdict::within: clause += ", within " + limits_text(*tolerance); break;
+    case RmsVerdict::beyond: clause += ", beyond " + limits_text(*tolerance); break;
+    case RmsVerdict::not_judged: clause += ", not judged against " + limits_text(*tolerance); break;
+    }
+    return clause;
+}
+
+std::string not_judged_clause(const std::vector<Interval>& parts) {
+    std::string clause = "not judged: ";
+    double total = 0.0;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        total += parts[k].upper - parts[k].lower;
+        if (k >= PARTS_NAMED) continue;
+        if (k > 0) clause += ", ";
+        clause += hertz_text(parts[k].lower) + EN_DASH + hertz_text(parts[k].upper) + " Hz";
+    }
+    if (parts.size() > PARTS_NAMED) {
+        clause += " and " + std::to_string(parts.size() - PARTS_NAMED) + " more parts, " +
+                  shown_general(total, FREQUENCY_DIGITS) + " Hz in all";
+    }
+    return clause;
+}
+
+std::string width_text(const BandCheck& band) {
+    return shown_general(*band.covered_upper - *band.covered_lower, WIDTH_DIGITS) + " Hz wide";
+}
+
+const BandCheck& band_numbered(const std::vector<BandCheck>& bands, int number) {
+    for (const BandCheck& band : bands) {
+        if (band.band == number) return band;
+    }
+    return bands.front();  // every number given is one of the bands'
+}
+
+std::string judged_by_lines_clause(const std::vector<BandCheck>& bands, const std::vector<int>& numbers,
+                                   double spacing) {
+    const std::string at_spacing = " no line at " + shown_general(spacing, WIDTH_DIGITS) + " Hz spacing: ";
+    if (numbers.size() == 1) {
+        const BandCheck& band = band_numbered(bands, numbers[0]);
+        return "band " + std::to_string(band.band) + ", " + width_text(band) + ", holds" + at_spacing +
+               "the lines beside it judge it";
+    }
+    std::string clause = "bands ";
+    for (std::size_t k = 0; k < numbers.size() && k < PARTS_NAMED; ++k) {
+        const BandCheck& band = band_numbered(bands, numbers[k]);
+        if (k > 0) clause += ", ";
+        clause += std::to_string(band.band) + " (" + width_text(band) + ")";
+    }
+    if (numbers.size() > PARTS_NAMED) clause += " and " + std::to_string(numbers.size() - PARTS_NAMED) + " more";
+    return clause + " hold" + at_spacing + "the lines beside them judge them";
+}
+
+}  // namespace
+
+std::vector<std::string> summary_clauses(const FileCheck& checked, const std::string& units) {
+    std::vector<std::string> clauses = {bands_clause(checked.bands),
+                                        lines_clause(checked.lines, checked.span_width),
+                                        rms_clause(checked.overall, checked.rms_tolerance, units)};
+    if (!checked.not_judged.empty()) clauses.push_back(not_judged_clause(checked.not_judged));
+    if (!checked.bands_judged_by_lines.empty())
+        clauses.push_back(judged_by_lines_clause(checked.bands, checked.bands_judged_by_lines, checked.lines.spacing));
+    return clauses;
+}
+
+std::string joined_clauses(const std::vector<std::string>& clauses) {
+    std::string joined;
+    for (const std::string& clause : clauses) {
+        if (!joined.empty()) joined += "; ";
+        joined += clause;
+    }
+    return joined;
+}
+
+std::string summary_line(const std::string& name, const FileCheck& checked, const std::string& units) {
+    return name + ": " + joined_clauses(summary_clauses(checked, units));
 }
 
 }  // namespace psdbands

@@ -1,30 +1,43 @@
-// The one line per file on standard output: bands checked, those beyond each line
-// with the largest deviation among them, and the two rms values.
+// What is said of each file: clauses on the bands, the lines, the rms, what nothing
+// judged and the bands the lines judge instead. Standard output joins them into one
+// line per file; the picture gives one caption each.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "check/band_check.h"
+#include "check/check_verdict.h"
 
 namespace psdbands {
 
-// "run1.txt: 68 bands checked, 2 beyond alarm (largest +4.1 dB at 630 Hz), 0 beyond
-// abort; 14.3 against 14.1 g rms (+0.1 dB)", no line end. Bands checked are those
-// the profile covers whole (no data included); ", 3 no data" follows the abort count
-// when there are any. The counts are of bands in that state alone (a band beyond
-// abort is not counted beyond alarm). "largest" is the deviation of greatest
-// magnitude in that state (the lower band on a tie), at the band's nominal centre.
-// Deviations have one decimal and a sign; rms values three significant digits at
-// every magnitude (shown_significant: "0.0123", "1234", "1.40e-152"). Without
-// points in the profile's span: "no points against 14.1 g rms"; with points whose
-// rms cannot be computed (an infinite or negative PSD among them): "measured rms
-// undefined against 14.1 g rms". name is the input as a message shows it.
-std::string summary_line(const std::string& name, const std::vector<BandCheck>& bands,
-                         const OverallCheck& overall, const std::string& units);
+// In order, the first three always:
+//   "68 bands checked, 1 beyond alarm (largest +4.0 dB at 753.62 Hz), 0 beyond
+//    abort, 3 no data": bands the span covers, whole or in part (no data included);
+//    each band counts once, in its own state; "largest" is the deviation of
+//    greatest magnitude in that state (the lower band on a tie) at the band's
+//    nominal centre; ", N no data" only when there are any.
+//   "19800 lines checked, 2 beyond alarm (0.0051 % of the span), 0 beyond abort,
+//    worst +4.2 dB at 1975.5 Hz": each line counts once, in its own state, with
+//    the bandwidth of those in it as a share of the span (two significant digits);
+//    ", N allowed (...)" when a range's allowance holds some; "no lines in the
+//    span" without any.
+//   "14.5 against 14.1 g rms (+0.2 dB)", then ", within +-1 dB", ", beyond +-1 dB"
+//    or ", not judged against +-1 dB" when the rms has a tolerance. rms values
+//    three significant digits at every magnitude ("0.0123", "1234", "1.40e-152");
+//    "no points against 14.1 g rms" without points in the span; "measured rms
+//    undefined against 14.1 g rms" when its rms cannot be computed.
+//   "not judged: 1946.9–2000 Hz", the first three parts and how many more, when
+//    any part of the span was judged by nothing.
+//   "band 21, 1.16 Hz wide, holds no line at 2 Hz spacing: the lines beside it
+//    judge it", or "bands 21 (1.16 Hz wide), 23 (1.23 Hz wide) ... hold no line at
+//    2 Hz spacing: the lines beside them judge them", when there are such bands.
+// Deviations have one decimal and a sign.
+std::vector<std::string> summary_clauses(const FileCheck& checked, const std::string& units);
 
-// The summary line after "<name>: ", as the picture's caption gives it.
-std::string summary_result(const std::vector<BandCheck>& bands, const OverallCheck& overall,
-                           const std::string& units);
+// The clauses joined by "; ".
+std::string joined_clauses(const std::vector<std::string>& clauses);
+
+// "<name>: " and the joined clauses, no line end. name is the input as a message shows it.
+std::string summary_line(const std::string& name, const FileCheck& checked, const std::string& units);
 
 }  // namespace psdbands

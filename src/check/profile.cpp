@@ -7,12 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/quoted_text.h"
+#include "check/profile_fields.h"
+#include "check/reference.h"
 #include "core/byte_order_mark.h"
 #include "core/messages.h"
 #include "core/number_field.h"
-#include "core/number_scan.h"
 #include "core/portable_math.h"
+#include "core/shown_number.h"
 #include "core/spectrum_reader.h"
 
 namespace psdbands {
@@ -20,57 +21,7 @@ namespace psdbands {
 namespace {
 
 constexpr std::string_view SLOPE_UNIT = "db/oct";  // compared ignoring case
-constexpr char COMMENT = '#';
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-// Where a field ends: at a blank, a comment or the end of the line.
-bool ends_field(std::string_view line, std::size_t at) {
-    return at >= line.size() || is_blank(line[at]) || line[at] == COMMENT;
-}
-
-std::size_t skip_blanks(std::string_view line, std::size_t at) {
-    while (at < line.size() && is_blank(line[at])) ++at;
-    return at;
-}
-
-std::size_t field_end(std::string_view line, std::size_t at) {
-    while (!ends_field(line, at)) ++at;
-    return at;
-}
-
-// The field starting at `at`, quoted (quoted_text).
-std::string shown_field(std::string_view line, std::size_t at) {
-    return quoted_text(line.substr(at, field_end(line, at) - at));
-}
-
-// Said of a field whose number the scanner's cap cut short where the field goes on.
-std::string too_long_text() {
-    return " is a number longer than the " + std::to_string(MAX_NUMBER_CHARS) +
-           " characters a number may take";
-}
-
-// The number that opens the field at `at`, by the spectrum's scanner.
-NumberField number_at(std::string_view line, std::size_t at) { return scan_number_field(line.substr(at)); }
-
-// Why a number taken whole from a field cannot be used, or "" when it can: its
-// exponent marker has no digits ("2.6e", "1E-": a hand-written exponent lost, which
-// a spectrum's reader would take as no exponent), or it lies beyond a double.
-std::string number_fault(const NumberField& number, const std::string& shown) {
-    if (number.exponent_without_digits) return shown + " is not a number: its exponent marker has no digits";
-    if (number.out_of_range) return shown + " is beyond the range of a double";
-    return "";
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view lower_prefix) {
-    if (text.size() < lower_prefix.size()) return false;
-    for (std::size_t k = 0; k < lower_prefix.size(); ++k) {
-        char c = text[k];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower_prefix[k]) return false;
-    }
-    return true;
-}
+constexpr int LEVEL_DIGITS = 6;                    // of a level worked out, in a message
 
 // Why a breakpoint at the frequency of the last one read cannot make a step there,
 // or "" when it can: a step needs a breakpoint below it, and is two breakpoints.
@@ -91,7 +42,7 @@ struct Earlier {
 
 class ProfileReader {
   public:
-    std::variant<Profile, ProfileFault> read(std::string_view text);
+    std::variant<ProfileFile, ProfileFault> read(std::string_view text);
 
   private:
     // Reads one line; false with fault_ set when it is refused.
@@ -101,8 +52,15 @@ class ProfileReader {
         return false;
     }
 
-    Profile profile_;
+    // The segment that ends at the breakpoint just read must be computable, and so
+    // must the integral up to it.
+    bool refuse_segment(std::size_t frequency_at, std::size_t value_at, std::string_view frequency_text);
+
+    ProfileFile file_;
+    Profile& profile_ = file_.profile;
     Earlier earlier_;
+    std::string first_frequency_text_;
+    double integral_ = 0.0;  // of the reference up to the last breakpoint read
     long line_number_ = 0;
     ProfileFault fault_;
 };
@@ -110,13 +68,18 @@ class ProfileReader {
 bool ProfileReader::read_line(std::string_view line) {
     const std::size_t frequency_at = skip_blanks(line, 0);
     if (ends_field(line, frequency_at)) return true;  // blank, or a comment alone
+    if (starts_keyword_line(line, frequency_at)) {
+        if (std::optional<KeywordFault> fault = read_keyword_line(line, frequency_at, line_number_, file_.tolerance))
+            return refuse(static_cast<std::size_t>(fault->column - 1), std::move(fault->what));
+        return true;
+    }
 
     const NumberField frequency_number = number_at(line, frequency_at);
     const std::size_t frequency_end = frequency_at + frequency_number.length;
     if (frequency_number.length == 0 || !ends_field(line, frequency_end)) {
         return refuse(frequency_at, shown_field(line, frequency_at) +
                                         (frequency_number.at_length_cap ? too_long_text()
-                                                                        : std::string(" is not a number; a frequency in Hz is due")));
+                                                                        : std::string(" is not a number; a frequency in Hz, or 'tolerance' or 'rms', is due")));
     }
     const std::string frequency_fault = number_fault(frequency_number, shown_field(line, frequency_at));
     if (!frequency_fault.empty()) return refuse(frequency_at, frequency_fault);
@@ -180,11 +143,45 @@ bool ProfileReader::read_line(std::string_view line) {
                                     " is not above 0");
     }
     profile_.breakpoints.push_back({frequency, level});
+    if (profile_.breakpoints.size() == 1) first_frequency_text_ = std::string(frequency_text);
+    if (refuse_segment(frequency_at, value_at, frequency_text)) return false;
     earlier_ = {std::string(frequency_text), line_number_};
     return true;
 }
 
-std::variant<Profile, ProfileFault> ProfileReader::read(std::string_view text) {
+bool ProfileReader::refuse_segment(std::size_t frequency_at, std::size_t value_at, std::string_view frequency_text) {
+    const std::size_t count = profile_.breakpoints.size();
+    if (count < 2) return false;
+    const Breakpoint& a = profile_.breakpoints[count - 2];
+    const Breakpoint& b = profile_.breakpoints[count - 1];
+    const std::string before = " on line " + std::to_string(earlier_.line);
+    switch (segment_fault(a, b)) {
+    case SegmentFault::none: break;
+    case SegmentFault::frequency_ratio:
+        refuse(frequency_at, "frequency " + std::string(frequency_text) + " Hz is beyond a double's range times " +
+                                 earlier_.frequency_text + " Hz" + before +
+                                 "; the slope between them cannot be worked out");
+        return true;
+    case SegmentFault::level_ratio:
+        refuse(value_at, "level " + shown_general(b.level, LEVEL_DIGITS) + " and level " +
+                             shown_general(a.level, LEVEL_DIGITS) + before +
+                             " differ by more than a double's range; the slope between them cannot be worked out");
+        return true;
+    case SegmentFault::integral:
+        refuse(value_at, "the reference's integral from " + earlier_.frequency_text + " to " +
+                             std::string(frequency_text) + " Hz lies beyond the range of a double");
+        return true;
+    }
+    integral_ += whole_segment_integral(a, b);
+    if (!std::isfinite(integral_)) {
+        refuse(value_at, "the reference's integral up to " + std::string(frequency_text) +
+                             " Hz lies beyond the range of a double");
+        return true;
+    }
+    return false;
+}
+
+std::variant<ProfileFile, ProfileFault> ProfileReader::read(std::string_view text) {
     if (starts_with_byte_order_mark(reinterpret_cast<const unsigned char*>(text.data()), text.size()))
         text.remove_prefix(BYTE_ORDER_MARK_BYTES);
     std::size_t start = 0;
@@ -211,7 +208,11 @@ std::variant<Profile, ProfileFault> ProfileReader::read(std::string_view text) {
                                         " Hz (line " + std::to_string(earlier_.line) +
                                         "); a step needs a breakpoint above it"};
             }
-            return std::move(profile_);
+            const std::optional<LineFault> span =
+                span_fault(file_.tolerance, first_frequency_text_, profile_.breakpoints.front().frequency,
+                           earlier_.frequency_text, profile_.breakpoints.back().frequency);
+            if (span) return ProfileFault{span->line, span->column, span->what};
+            return std::move(file_);
         }
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
         ++line_number_;
@@ -220,15 +221,54 @@ std::variant<Profile, ProfileFault> ProfileReader::read(std::string_view text) {
 
 }  // namespace
 
+std::string profile_size_text() {
+    return "the profile holds more than " + std::to_string(PROFILE_BYTE_LIMIT) +
+           " bytes, the most a profile may hold: is it the profile?";
+}
+
 std::string fault_text(const std::string& path, const ProfileFault& fault) {
     return at_place_text(path, fault.line, fault.column, fault.what);
 }
 
-std::variant<Profile, ProfileFault> parse_profile(std::string_view text) {
+std::variant<ProfileFile, ProfileFault> parse_profile_file(std::string_view text) {
     return ProfileReader().read(text);
 }
 
-std::variant<Profile, ProfileFault> read_profile_file(const std::string& path) {
+std::variant<Profile, ProfileFault> parse_profile(std::string_view text) {
+    std::variant<ProfileFile, ProfileFault> read = parse_profile_file(text);
+    if (ProfileFault* fault = std::get_if<ProfileFault>(&read)) return std::move(*fault);
+    return std::move(std::get<ProfileFile>(read).profile);
+}
+
+std::string breakpoints_fault(const std::vector<Breakpoint>& breakpoints) {
+    if (breakpoints.size() < 2) return "a profile needs two breakpoints or more";
+    double integral = 0.0;
+    for (std::size_t k = 0; k < breakpoints.size(); ++k) {
+        const Breakpoint& b = breakpoints[k];
+        const std::string place = "breakpoint " + std::to_string(k + 1) + ": ";
+        if (!std::isfinite(b.frequency) || !(b.frequency > 0.0))
+            return place + "frequency " + shown_general(b.frequency, LEVEL_DIGITS) + " Hz is not finite and above 0 Hz";
+        if (!std::isfinite(b.level) || !(b.level > 0.0))
+            return place + "level " + shown_general(b.level, LEVEL_DIGITS) + " is not finite and above 0";
+        if (k == 0) continue;
+        const Breakpoint& a = breakpoints[k - 1];
+        // A step: two breakpoints at one frequency, inside the span.
+        const bool step = b.frequency == a.frequency && k > 1 && k + 1 < breakpoints.size() &&
+                          breakpoints[k - 2].frequency < a.frequency;
+        if (!(b.frequency > a.frequency) && !step) {
+            return place + "frequency " + shown_general(b.frequency, LEVEL_DIGITS) + " Hz does not rise above " +
+                   shown_general(a.frequency, LEVEL_DIGITS) + " Hz";
+        }
+        const SegmentFault fault = segment_fault(a, b);
+        if (fault == SegmentFault::frequency_ratio || fault == SegmentFault::level_ratio)
+            return place + "its ratio to breakpoint " + std::to_string(k) + " is beyond a double's range; the slope between them cannot be worked out";
+        if (fault == SegmentFault::integral || !std::isfinite(integral += whole_segment_integral(a, b)))
+            return place + "the reference's integral up to it lies beyond the range of a double";
+    }
+    return "";
+}
+
+std::variant<ProfileFile, ProfileFault> read_profile_file(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return ProfileFault{1, 1, std::string("cannot open the profile: ") + std::strerror(errno)};
@@ -236,14 +276,16 @@ std::variant<Profile, ProfileFault> read_profile_file(const std::string& path) {
     std::string text;
     char chunk[4096];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    while (text.size() <= PROFILE_BYTE_LIMIT && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
     const bool failed = std::ferror(file) != 0;
     const int read_error = errno;
     std::fclose(file);
     if (failed) {
         return ProfileFault{1, 1, std::string("cannot read the profile: ") + std::strerror(read_error)};
     }
-    return parse_profile(text);
+    if (text.size() > PROFILE_BYTE_LIMIT) return ProfileFault{1, 1, profile_size_text()};
+    return parse_profile_file(text);
 }
 
 }  // namespace psdbands

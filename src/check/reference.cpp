@@ -13,12 +13,15 @@ namespace psdbands {
 
 namespace {
 
-// The exponent n of the segment from breakpoint k to k + 1.
-double segment_exponent(const Profile& profile, std::size_t k) {
-    const Breakpoint& a = profile.breakpoints[k];
-    const Breakpoint& b = profile.breakpoints[k + 1];
+// The exponent n of the power law from a to b.
+double exponent_between(const Breakpoint& a, const Breakpoint& b) {
     if (a.level == b.level) return 0.0;
     return portable_log(b.level / a.level) / portable_log(b.frequency / a.frequency);
+}
+
+// The exponent n of the segment from breakpoint k to k + 1.
+double segment_exponent(const Profile& profile, std::size_t k) {
+    return exponent_between(profile.breakpoints[k], profile.breakpoints[k + 1]);
 }
 
 // The level at f on segment k (its ends included).
@@ -60,6 +63,24 @@ bool covers(const Profile& profile, double lower, double upper) {
 }
 
 }  // namespace
+
+SegmentFault segment_fault(const Breakpoint& a, const Breakpoint& b) {
+    if (a.frequency == b.frequency) return SegmentFault::none;  // a step: no slope, no integral
+    if (!std::isfinite(b.frequency / a.frequency)) return SegmentFault::frequency_ratio;
+    const double ratio = b.level / a.level;
+    if (!std::isfinite(ratio) || !(ratio > 0.0)) return SegmentFault::level_ratio;
+    // L(f) f is a power law too, so its largest value on the segment is at an end;
+    // the integral of any part of the segment starts from it.
+    if (!std::isfinite(a.level * a.frequency) || !std::isfinite(b.level * b.frequency)) return SegmentFault::integral;
+    const Profile segment{{a, b}};
+    if (!std::isfinite(segment_integral(segment, 0, a.frequency, b.frequency))) return SegmentFault::integral;
+    return SegmentFault::none;
+}
+
+double whole_segment_integral(const Breakpoint& a, const Breakpoint& b) {
+    const Profile segment{{a, b}};
+    return segment_integral(segment, 0, a.frequency, b.frequency);
+}
 
 std::optional<double> reference_level(const Profile& profile, double f) {
     if (!(f >= profile.breakpoints.front().frequency && f <= profile.breakpoints.back().frequency)) {

@@ -9,6 +9,18 @@
 
 namespace psdbands {
 
+// Why the reference between two neighbouring breakpoints (a.frequency <=
+// b.frequency, levels above 0; a step, at one frequency, is always sound) cannot
+// be worked out finitely, or none: their
+// frequencies' or levels' ratio beyond a double (1e-300 then 1e300 Hz; levels
+// 1e-300 then 1e300, whose ratio 1e600 makes the slope infinite and every level on
+// it NaN), or an integral over the segment beyond a double.
+enum class SegmentFault { none, frequency_ratio, level_ratio, integral };
+SegmentFault segment_fault(const Breakpoint& a, const Breakpoint& b);
+
+// The integral of the reference from a to b, their segment alone (EU^2).
+double whole_segment_integral(const Breakpoint& a, const Breakpoint& b);
+
 // The level at f (EU^2/Hz) for f within [first, last] breakpoint frequency; no
 // value outside. At a breakpoint, its own level; at a step, the level after it, as
 // a band holds its lower edge.

@@ -23,6 +23,7 @@ struct OutputKind {
 inline constexpr OutputKind OUTPUT_KINDS[] = {
     {PLOT_PROGRAM_NAME,     "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-plot "},
     {CHECK_PROGRAM_NAME,    "table",   "band,centre,lower,upper,points,"},
+    {CHECK_PROGRAM_NAME,    "table of lines", "point,frequency,bandwidth,measured,"},
     {CHECK_PROGRAM_NAME,    "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-check "},
     {ENVELOPE_PROGRAM_NAME, "table",   "band,centre,lower,upper,files,"},
     {ENVELOPE_PROGRAM_NAME, "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-envelope "},

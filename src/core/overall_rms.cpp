@@ -15,16 +15,23 @@ std::optional<double> overall_rms(const double* frequency, const double* psd, in
     for (int k = 0; k < point_count; ++k) {
         if (std::isnan(frequency[k])) return std::nullopt;
     }
-    std::vector<int> order(static_cast<std::size_t>(point_count));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [frequency](int a, int b) { return frequency[a] < frequency[b]; });
-
     double integral = 0.0;
-    for (std::size_t k = 1; k < order.size(); ++k) {
-        const int a = order[k - 1];
-        const int b = order[k];
-        integral += 0.5 * (psd[a] + psd[b]) * (frequency[b] - frequency[a]);
+    if (std::is_sorted(frequency, frequency + point_count)) {
+        // The file's order is the ascending order: the same sum, without the sort.
+        for (int b = 1; b < point_count; ++b) {
+            const int a = b - 1;
+            integral += 0.5 * (psd[a] + psd[b]) * (frequency[b] - frequency[a]);
+        }
+    } else {
+        std::vector<int> order(static_cast<std::size_t>(point_count));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [frequency](int a, int b) { return frequency[a] < frequency[b]; });
+        for (std::size_t k = 1; k < order.size(); ++k) {
+            const int a = order[k - 1];
+            const int b = order[k];
+            integral += 0.5 * (psd[a] + psd[b]) * (frequency[b] - frequency[a]);
+        }
     }
     if (!std::isfinite(integral) || integral < 0.0) return std::nullopt;
     return std::sqrt(integral);

@@ -3,6 +3,7 @@
 // a log axis can show of each layer; the SVG writer draws any layer of any kind.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ enum class Tone {
     maximum,
     statistical,
     no_data,  // grey: for marked bands that hold no data
+    judged,   // pale green: for marked spans that a check judged
 };
 
 struct DataPoint {
@@ -85,7 +87,10 @@ struct Layer {
 // What a log axis can show. A point: frequency and PSD finite and above zero. A
 // band: mean finite and above zero, edges finite, above zero and in order. A span:
 // edges finite, above zero and in order.
-bool point_drawable(double frequency, double psd);
+// (point_drawable is inline: it is asked of every point of a million-point line.)
+inline bool point_drawable(double frequency, double psd) {
+    return std::isfinite(frequency) && std::isfinite(psd) && frequency > 0.0 && psd > 0.0;
+}
 bool band_drawable(const ReportedBand& band);
 bool span_drawable(const MarkedSpan& span);
 

@@ -2,12 +2,14 @@
 // captions. Values in texts carry five significant digits, rms values four.
 #include "picture/plot_picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "core/overall_rms.h"
 #include "core/shown_number.h"
 #include "picture/rms_text.h"
+#include "picture/thinning.h"
 
 namespace psdbands {
 
@@ -108,14 +110,13 @@ PictureInput plot_picture_input(const PlotInput& input) {
     LeftOut left_out;
     Layer line;
     line.kind = LayerKind::narrowband_line;
-    line.polylines.resize(1);
     for (int k = 0; k < input.point_count; ++k) {
         const double frequency = input.frequency[k];
         const double psd = input.psd[k];
         if (!point_drawable(frequency, psd)) ++(psd <= 0.0 ? left_out.psd_not_positive
                                                             : left_out.other_points);
-        line.polylines.front().push_back({frequency, psd});
     }
+    line.polylines = {thinned_points(input.frequency, input.psd, static_cast<std::size_t>(std::max(input.point_count, 0)))};
     line.legend = std::string("Narrowband PSD (") + input.units + SQUARED + "/Hz)";
     Layer steps;
     steps.kind = LayerKind::band_steps;

@@ -25,7 +25,8 @@ struct PlotInput {
 };
 
 // Two layers: the band steps (band_steps, the drawable bands in report order), then
-// the narrowband line over them (narrowband_line, the points in file order), each
+// the narrowband line over them (narrowband_line, the points in file order,
+// thinned beyond picture/thinning.h's threshold), each
 // with its legend text. The captions: read_stop, report_shortfall, then how many
 // points and bands cannot be drawn (picture_layers.h: point_drawable,
 // band_drawable), or why there is no data. A program that draws more over the same

@@ -90,9 +90,10 @@ constexpr const char* TONE_COLOURS[] = {
     "#7b3294",  // maximum: purple
     "#1b9e77",  // statistical: green
     "#7f7f7f",  // no_data: grey, translucent on marked bands
+    "#b5e3b5",  // judged: pale green, translucent on marked bands
 };
 static_assert(sizeof TONE_COLOURS / sizeof TONE_COLOURS[0] ==
-                  static_cast<std::size_t>(Tone::no_data) + 1,
+                  static_cast<std::size_t>(Tone::judged) + 1,
               "a colour for every tone");
 
 const char* colour_of(Tone tone) { return TONE_COLOURS[static_cast<int>(tone)]; }
