@@ -225,9 +225,12 @@ TEST(EnvelopeProgram, CommandLine) {
         {{"--bogus", "r1.txt"},              64, "",                      true,  ""},
         {{"-o"},                             64, "",                      true,  ""},
         {{"-o", "", "r1.txt"},               64, "",                      true,  ""},
+        {{"--partial", "--title", "A", "r1.txt"}, 64, "",                 true,  ""},  // a partial keeps no title
+        {{"--files-from", ""},               64, "",                      true,  ""},
         {{"--version"},                       0, "psdbands-envelope 1.0.0\n", false, ""},
         {{"--help"},                          0, "Condenses many PSD",    false, ""},
         {{"-o", "flight", "r1.txt"},          0, "envelope of 1 file",    false, "flight.csv"},
+        {{"--partial", "-o", "p", "r1.txt"},  0, "partial of 1 file",     false, "p.partial"},
         {{"--units", "g", "--title", "Run A", "r1.txt"},
                                               0, "envelope of 1 file",    false, "envelope.csv"},
     };

@@ -172,6 +172,13 @@ std::string output_replaces_input_text(const std::string& output, const std::str
            "; nothing is read or written";
 }
 
+std::string listed_output_replaces_input_text(const std::string& list, std::int64_t line,
+                                              const std::string& output, const std::string& input) {
+    return at_place_text(list, line, 1,
+                         shown_name(output) + " would replace the input file " + shown_name(input) +
+                             " named there; nothing is written");
+}
+
 std::string earlier_output_text(const std::string& output, const char* what,
                                 const std::string& input, const char* done) {
     return shown_name(output) + " holds the " + what + " of an earlier file; " + shown_name(input) +

@@ -56,6 +56,12 @@ std::string replaces_input_text(const std::string& input, const std::string& out
 // for an output named once for a whole run.
 std::string output_replaces_input_text(const std::string& output, const std::string& input);
 
+// "<list>:<line>:1: <output> would replace the input file <input> named there;
+// nothing is written", for an output named once for a run whose inputs are read
+// from a list as the run goes.
+std::string listed_output_replaces_input_text(const std::string& list, std::int64_t line,
+                                              const std::string& output, const std::string& input);
+
 // "<output> holds the <what> of an earlier file; <input> is not <done>".
 std::string earlier_output_text(const std::string& output, const char* what,
                                 const std::string& input, const char* done);

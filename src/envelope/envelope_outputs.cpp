@@ -117,4 +117,9 @@ std::string envelope_summary(std::int64_t file_count, const std::vector<BandEnve
     return gaps.empty() ? text : text + "; no P95/50 in " + gaps;
 }
 
+std::string partial_summary(std::int64_t file_count, std::size_t band_count, const std::string& written) {
+    return "partial of " + files_text(file_count) + " over " + std::to_string(band_count) +
+           (band_count == 1 ? " band" : " bands") + ": wrote " + written;
+}
+
 }  // namespace psdbands

@@ -383,7 +383,8 @@ EnvelopePartial PartialReader::read() {
 }  // namespace
 
 std::string partial_fault_text(const std::string& path, const PartialFault& fault) {
-    return path + ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column) + ": " + fault.what;
+    if (fault.line == 0) return fault.what;
+    return at_place_text(path, fault.line, fault.column, fault.what);
 }
 
 std::uint64_t band_table_identity() {
@@ -445,14 +446,14 @@ std::variant<EnvelopePartial, PartialFault> parse_partial(std::string_view text)
 std::variant<EnvelopePartial, PartialFault> read_partial_file(const std::string& path) {
     int error_number = 0;
     std::FILE* const file = open_input(path.c_str(), error_number);
-    if (file == nullptr) return PartialFault{1, 1, file_problem_text("cannot open", path, error_number)};
+    if (file == nullptr) return PartialFault{0, 0, file_problem_text("cannot open", path, error_number)};
     std::string text;
     char chunk[64 * 1024];
     errno = 0;
     for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, got);
     const int read_error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(file);
-    if (read_error != 0) return PartialFault{1, 1, file_problem_text("cannot read", path, read_error)};
+    if (read_error != 0) return PartialFault{0, 0, file_problem_text("cannot read", path, read_error)};
     return parse_partial(text);
 }
 
@@ -465,8 +466,9 @@ bool merge_partial(EnvelopePartial& into, const EnvelopePartial& from) {
 std::string different_units_text(const std::string& first_path, const std::string& first_units,
                                  const std::string& path, const std::string& units) {
     const auto unit = [](const std::string& u) { return (u.empty() ? std::string("EU") : u) + "^2/Hz"; };
-    return shown_name(path) + " holds PSD values in " + unit(units) + ", " + shown_name(first_path) + " in " +
-           unit(first_units) + "; partials of different units are not merged";
+    const std::string first = first_path.empty() ? "--units gives " : shown_name(first_path) + " in ";
+    return shown_name(path) + " holds PSD values in " + unit(units) + ", " + first + unit(first_units) +
+           "; partials of different units are not merged";
 }
 
 }  // namespace psdbands
