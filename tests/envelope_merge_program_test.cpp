@@ -122,7 +122,7 @@ TEST(EnvelopeMerge, RefusedWithNothingWritten) {
     } cases[] = {
         {"another band table",
          {"--merge", "a.partial", "bands.partial"},
-         {"psdbands-envelope: bands.partial:2:12: band table one-twelfth-octave 77 *"}},
+         {"psdbands-envelope: bands.partial:2:12: band table 'one-twelfth-octave' '77' '*"}},
         {"a later format",
          {"--merge", "a.partial", "later.partial"},
          {"psdbands-envelope: later.partial:1:27: partial format '2'; this psdbands-envelope reads format 1"}},

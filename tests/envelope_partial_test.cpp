@@ -235,7 +235,7 @@ TEST(EnvelopePartial, RefusesWhatIsNotAWholePartialOfTheseBands) {
         {"no last line end",   good.substr(0, good.size() - 1), lines, 21, "the file ends without its 'end' record"},
         {"a byte changed",     replaced(good, "run3.txt", "run4.txt"), lines, 5, "checksum '"},
         {"other bands",        resealed(replaced(good, "one-twelfth-octave 76 ", "one-twelfth-octave 77 ")), 2, 12,
-         "band table one-twelfth-octave 77 "},
+         "band table 'one-twelfth-octave' '77' '"},
         {"a count that is not", resealed(replaced(good, "files 3\n", "files three\n")), 4, 7, "'three' is not a count"},
         {"a record missing",   resealed(replaced(good, "left-out 1 1\nleft-out-file gone.txt\n", "")), 8, 1,
          "'kept' where the record 'left-out' is due"},

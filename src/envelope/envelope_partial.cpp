@@ -259,9 +259,10 @@ EnvelopePartial PartialReader::read() {
     expect_record("band-table", 3);
     const std::string identity = hex16(band_table_identity());
     if (fields_[1] != TABLE_NAME || fields_[2] != std::to_string(BAND_COUNT) || fields_[3] != identity) {
-        refuse(1, "band table " + std::string(fields_[1]) + ' ' + std::string(fields_[2]) + ' ' +
-                      std::string(fields_[3]) + " is not this program's, " + std::string(TABLE_NAME) + ' ' +
-                      std::to_string(BAND_COUNT) + ' ' + identity + ": the partial comes from a build with other bands");
+        refuse(1, "band table " + quoted_text(fields_[1]) + ' ' + quoted_text(fields_[2]) + ' ' +
+                      quoted_text(fields_[3]) + " is not this program's, '" + std::string(TABLE_NAME) + "' '" +
+                      std::to_string(BAND_COUNT) + "' '" + identity +
+                      "': the partial comes from a build with other bands");
     }
     next_line();
     if (fields_[0] != "units") refuse(0, quoted_text(fields_[0]) + " where the record 'units' is due");
