@@ -18,6 +18,7 @@
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_outputs.h"
 #include "envelope_columns.h"
+#include "os_error.h"
 #include "spectrum_item.h"
 
 namespace py = pybind11;
@@ -52,7 +53,8 @@ Returns Envelope, one entry per band that holds data in any used item, ascending
                 left out, and bands the stop rule leaves out.
 
 Raises OSError with the programs' words for a file that cannot be opened,
-TypeError for an item that is neither a path nor a pair, and ValueError when
+TypeError for an item that is neither a path nor a pair and for spectra that is
+one path (a list of one is one spectrum), and ValueError when
 spectra is empty or no item could be used, or for arrays as band_means does.)";
 
 }  // namespace
@@ -65,13 +67,18 @@ void bind_envelope(py::module_& m) {
 
     m.def(
         "envelope",
-        [envelope_type](const py::iterable& spectra) {
+        [envelope_type](const py::object& spectra) {
+            // A path is iterable too, by its characters: one spectrum is a list of one.
+            if (is_path(spectra))
+                throw py::type_error("spectra must be a list of spectra; it is one path: envelope([path])");
+            if (!py::isinstance<py::iterable>(spectra))
+                throw py::type_error("spectra must be a list of spectra (paths, ReadResults or pairs)");
             EnvelopeAccumulator envelope;
             std::vector<std::string> names;  // of each item, as the envelope knows it
             std::vector<bool> used;
             std::vector<std::string> messages;
             std::size_t index = 0;
-            for (const py::handle item : spectra) {
+            for (const py::handle item : py::reinterpret_borrow<py::iterable>(spectra)) {
                 const std::string name = "spectra[" + std::to_string(index) + "]";
                 const std::unique_ptr<MeasuredFile> measured =
                     measured_item(item, name, ENVELOPE_POINT_LIMIT);
@@ -82,6 +89,7 @@ void bind_envelope(py::module_& m) {
                 if (!whole) {
                     messages.push_back(left_out_text(measured->read_stop, file_system_path(item), "envelope"));
                 } else {
+                    messages.insert(messages.end(), measured->notes.begin(), measured->notes.end());
                     if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
                     const ReportSelection& report = measured->report;
                     envelope.add_file(names.back(), report.bands, report.band_count);
@@ -92,7 +100,7 @@ void bind_envelope(py::module_& m) {
             if (envelope.file_count() == 0) {
                 std::string text = "no spectrum could be used";
                 for (const std::string& message : messages) text += "; " + message;
-                throw py::value_error(text);
+                raise_value_error(text);
             }
             const std::vector<BandEnvelope> bands = envelope.bands();
             // The first used item of that name.
@@ -108,7 +116,7 @@ void bind_envelope(py::module_& m) {
             return envelope_type(
                 *statistic_columns(bands),
                 column_of<std::int64_t>(bands, [&](const BandEnvelope& b) { return first_index(b.maximum_file); }),
-                *limit_columns(bands), used_array, messages);
+                *limit_columns(bands), used_array, system_texts(messages));
         },
         py::arg("spectra"), ENVELOPE_DOC);
 }

@@ -4,6 +4,7 @@
 // of them gives. Pickled as the text of a partial file, so that an engine
 // (Dask, say) can move it between processes and hosts.
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "envelope/envelope_partial.h"
 #include "envelope/envelope_texts.h"
 #include "envelope_columns.h"
+#include "os_error.h"
 #include "spectrum_item.h"
 
 namespace py = pybind11;
@@ -38,7 +40,7 @@ Picklable (as the text of a partial file: to_bytes), so that Dask and the like c
 move it between processes and hosts. The bytes are those psdbands-envelope
 --partial writes for the same spectra, and the program's --merge reads them.)";
 
-constexpr char ADD_DOC[] = R"(add(spectrum, name=None) -> str
+constexpr char ADD_DOC[] = R"(add(spectrum, name=None) -> list[str]
 
 Adds one spectrum: a path (str, bytes or os.PathLike, read as psdbands-envelope
 reads it), a ReadResult, or a (frequency, psd) pair of array-likes. name is what
@@ -46,8 +48,9 @@ the envelope calls it (maximum_file, the profile's list of files): the path's by
 unless given; arrays need one. A spectrum whose reading stopped early is left out
 and counted in left_out_count, as psdbands-envelope does.
 
-Returns psdbands-envelope's line about the spectrum: why it was left out, or which
-bands the stop rule leaves out of it; '' when there is none. Raises OSError with
+Returns psdbands-envelope's lines about the spectrum: why it was left out, or the
+reader's notes and which bands the stop rule leaves out of it; [] when there is
+none. Raises OSError with
 the programs' words for a file that cannot be opened (the partial is unchanged:
 add_left_out counts it, as the program would), TypeError for an item that is
 neither a path nor arrays, ValueError for arrays without a name or an empty name.)";
@@ -84,11 +87,6 @@ std::string name_bytes(const py::handle& name) {
     return bytes;
 }
 
-// Text the core made from names (bytes as the system gives them) for Python.
-py::str text_for_python(const std::string& text) {
-    return py::module_::import("os").attr("fsdecode")(py::bytes(text));
-}
-
 std::string unit_text(const std::string& units) { return (units.empty() ? std::string("EU") : units) + "^2/Hz"; }
 
 void merge_or_raise(EnvelopePartial& into, const EnvelopePartial& from) {
@@ -114,7 +112,7 @@ EnvelopePartial from_bytes(const py::bytes& data) {
     return std::move(std::get<EnvelopePartial>(read));
 }
 
-py::str add(EnvelopePartial& partial, const py::handle& spectrum, const py::object& name) {
+py::list add(EnvelopePartial& partial, const py::handle& spectrum, const py::object& name) {
     const std::string given = name.is_none() ? std::string() : name_bytes(name);
     const std::string called = given.empty() ? item_name(spectrum, "") : given;
     if (called.empty())
@@ -122,11 +120,13 @@ py::str add(EnvelopePartial& partial, const py::handle& spectrum, const py::obje
     const std::unique_ptr<MeasuredFile> measured = measured_item(spectrum, called, ENVELOPE_POINT_LIMIT);
     if (!measured->read_stop.empty()) {
         partial.statistics.add_left_out(shown_name(called));
-        return text_for_python(left_out_text(measured->read_stop, called, "envelope"));
+        return system_texts({left_out_text(measured->read_stop, called, "envelope")});
     }
     const ReportSelection& report = measured->report;
     partial.statistics.add_file(called, report.bands, report.band_count);
-    return text_for_python(measured->shortfall);
+    std::vector<std::string> lines = measured->notes;
+    if (!measured->shortfall.empty()) lines.push_back(measured->shortfall);
+    return system_texts(lines);
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ void bind_envelope_partial(py::module_& m) {
                 require_files(partial);
                 const std::vector<BandEnvelope> bands = partial.statistics.bands();
                 py::list maximum_files;
-                for (const BandEnvelope& b : bands) maximum_files.append(text_for_python(b.maximum_file));
+                for (const BandEnvelope& b : bands) maximum_files.append(system_text(b.maximum_file));
                 return table_type(*statistic_columns(bands), maximum_files, *limit_columns(bands));
             },
             ENVELOPE_DOC)

@@ -107,10 +107,10 @@ class EnvelopePartial:
         self,
         spectrum: Union[_Path, ReadResult, Tuple[_Values, _Values], Sequence[_Values]],
         name: Optional[_Path] = None,
-    ) -> str:
+    ) -> list[str]:
         """Adds one spectrum, called name (a path's bytes unless given; arrays need one).
         A spectrum whose reading stops early is left out and counted. Returns
-        psdbands-envelope's line about it, '' when there is none. Raises OSError for a
+        psdbands-envelope's lines about it, [] when there are none. Raises OSError for a
         file that cannot be opened (the partial unchanged), ValueError for arrays
         without a name or an empty name."""
     def add_left_out(self, name: _Path) -> None:

@@ -5,6 +5,8 @@
 // outputs among the inputs are refused with nothing written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,7 +174,8 @@ TEST(EnvelopeMerge, RefusedWithNothingWritten) {
         folder.write("later.partial", test::replaced(a, "partial 1\n", "partial 2\n"));
         folder.write("cut.partial", a.substr(0, a.find("\nfile r2.txt\n") + 1));
         folder.write("r1.partial", R1);
-        folder.write("envelope.csv", "kept\n");
+        // An earlier envelope's table, which a run may replace but must not read.
+        folder.write("envelope.csv", "band,centre,lower,upper,files,minimum\r\n");
         folder.write("outputs.list", "r1.txt\nenvelope.csv\nr2.txt\n");
         folder.write("nul.list", std::string("r1.txt\nr2\0.txt\n", 15));
         const std::vector<std::string> inputs_before = {folder.read("a.partial"), folder.read("eu.partial"),
@@ -197,6 +200,42 @@ TEST(EnvelopeMerge, RefusedWithNothingWritten) {
                                             folder.read("r1.partial"), folder.read("envelope.csv")}),
                   inputs_before)
             << c.name;
+    }
+}
+
+// A listed file named before, on the command line or earlier in the list (by
+// another path, a link), counts once, as a named one does, and the list's line
+// says so; a partial named and listed is merged once.
+TEST(EnvelopeMerge, ListedNamesCountOnce) {
+    const struct Case {
+        const char* name;
+        Args args;
+        const char* list;
+        const char* summary_start;
+        std::string err;
+    } cases[] = {
+        {"named, then listed", {"r1.txt", "--files-from", "list.txt"}, "r1.txt\nr2.txt\n", "envelope of 2 files",
+         "psdbands-envelope: list.txt:1:1: r1.txt is r1.txt named again; it is counted once\n"},
+        {"listed twice, by another path", {"--files-from", "list.txt"}, "r1.txt\n./r1.txt\nr2.txt\n",
+         "envelope of 2 files",
+         "psdbands-envelope: list.txt:2:1: ./r1.txt is the file named on line 1 again; it is counted once\n"},
+        {"a link, after a blank line", {"--files-from", "list.txt"}, "r1.txt\nr2.txt\n\nlink.txt\nr3.txt",
+         "envelope of 3 files",
+         "psdbands-envelope: list.txt:4:1: link.txt is the file named on line 1 again; it is counted once\n"},
+        {"a partial named and listed", {"--merge", "a.partial", "--files-from", "list.txt"}, "./a.partial\n",
+         "envelope of 2 files",
+         "psdbands-envelope: list.txt:1:1: ./a.partial is a.partial named again; it is counted once\n"},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        write_spectra(folder);
+        ASSERT_EQ(symlink("r1.txt", folder.file("link.txt").c_str()), 0);
+        ASSERT_EQ(run_envelope(folder, {"--partial", "-o", "a", "r1.txt", "r2.txt"}).status, 0);
+        folder.write("list.txt", c.list);
+        const test::ProgramResult run = run_envelope(folder, c.args);
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.out.rfind(c.summary_start, 0), 0u) << c.name << ": " << run.out;
+        EXPECT_EQ(run.err, c.err) << c.name;
     }
 }
 

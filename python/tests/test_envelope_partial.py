@@ -86,7 +86,7 @@ def test_partial_bytes_are_those_of_the_program(run_program, tmp_path):
     assert done.stdout == b"partial of 3 files over 3 bands: wrote three.partial\n"
     partial = psdbands.EnvelopePartial("g")
     for name in ("r1.txt", "r2.txt", "r3.txt"):
-        assert partial.add(str(tmp_path / name), name=name) == ""
+        assert partial.add(str(tmp_path / name), name=name) == []
     assert partial.to_bytes() == (tmp_path / "three.partial").read_bytes()
     table = partial.envelope()
     assert list(table.band) == [29, 37, 44]
@@ -99,7 +99,7 @@ def test_partial_bytes_are_those_of_the_program(run_program, tmp_path):
 def test_arrays_names_units_and_refusals(tmp_path):
     frequency = np.array([100.0, 200.0, 300.0])
     partial = psdbands.EnvelopePartial("g")
-    assert partial.add((frequency, np.array([1.0, 2.0, 3.0])), name="bench A") == ""
+    assert partial.add((frequency, np.array([1.0, 2.0, 3.0])), name="bench A") == []
     with pytest.raises(ValueError, match="arrays needs a name"):
         partial.add((frequency, frequency))
     with pytest.raises(ValueError, match="must not be empty"):
@@ -108,9 +108,11 @@ def test_arrays_names_units_and_refusals(tmp_path):
         partial.add(str(tmp_path / "gone.txt"))
     # Frequencies that go down: used, with the stop rule's line.
     (tmp_path / "down.txt").write_bytes(b"200 5\n100 6\n150 1\n")
-    assert "frequencies go down" in partial.add(str(tmp_path / "down.txt"), name="down")
+    [line] = partial.add(str(tmp_path / "down.txt"), name="down")
+    assert "frequencies go down" in line
     (tmp_path / "stops.txt").write_bytes(b"100 7\nx 200 9\n")
-    assert partial.add(str(tmp_path / "stops.txt")).endswith("is left out of the envelope")
+    [line] = partial.add(str(tmp_path / "stops.txt"))
+    assert line.endswith("is left out of the envelope")
     assert (partial.file_count, partial.left_out_count) == (2, 1)
     assert repr(partial) == "EnvelopePartial(units='g', files=2, left_out=1)"
 

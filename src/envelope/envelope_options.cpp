@@ -1,6 +1,9 @@
 // psdbands-envelope's options: -o, --units, --title, --partial, --merge,
-// --files-from and the files.
+// --files-from, --force and the files.
 #include "envelope/envelope_options.h"
+
+#include "cli/output_path.h"
+#include "core/messages.h"
 
 namespace psdbands {
 
@@ -24,6 +27,7 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                 .text("--files-from", "LIST", options.files_from,
                       "read more file names from LIST, one a line, after those named ('-': "
                       "standard input)")
+                .flag("--force", options.force, FORCE_HELP)
                 .files("FILE", options.files, "PSD files (partials with --merge)")
                 .rule([&options] {
                     return options.files.empty() && !options.files_from
@@ -39,6 +43,10 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                 .rule([&options] {
                     return options.files_from && options.files_from->empty() ? "--files-from must not be empty"
                                                                              : "";
+                })
+                .rule([&options] {
+                    return names_a_file(options.name) ? std::string()
+                                                      : "-o " + names_no_file_text(options.name, "write");
                 });
         });
 }

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/program_names.h"
 
 namespace psdbands {
 
 inline constexpr ProgramText ENVELOPE_PROGRAM = {
-    "psdbands-envelope",
+    ENVELOPE_PROGRAM_NAME,
     "Condenses many PSD files into one-twelfth-octave bands and writes, per band, the count, "
     "minimum, mean, maximum and P95/50 over the files (NAME.csv), their picture (NAME.svg) and "
     "the maximum envelope as a profile (NAME.profile.txt). With --partial it writes the per band "
@@ -20,9 +21,10 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
     "anywhere, and writes what one run over all their files would.",
     "Exit status: 0 every file used whole; 2 reading a file stopped early (it is left out) or "
     "the stop rule left bands out; 1 a file could not be opened, an output not created or one "
-    "would replace an input, no file could be used, the list could not be read, or a partial "
-    "was refused (nothing is written); 255 writing an output or standard output failed; 64 bad "
-    "options (nothing is read or written).",
+    "would replace an input or a file that is not an earlier output of psdbands-envelope (see "
+    "--force), no file could be used, the list could not be read, or a partial was refused "
+    "(nothing is written); 255 writing an output or standard output failed; 64 bad options "
+    "(nothing is read or written).",
 };
 
 struct EnvelopeOptions {
@@ -33,6 +35,7 @@ struct EnvelopeOptions {
     bool merge = false;                // the inputs are partials, not spectra
     std::optional<std::string> files_from;  // a list of more inputs, one a line; "-": standard input
     std::vector<std::string> files;    // the inputs named; at least one unless files_from is given
+    bool force = false;                // replaces files that are not earlier outputs of the program
 };
 
 using EnvelopeCommandLine = ParsedCommandLine<EnvelopeOptions>;

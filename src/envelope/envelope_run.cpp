@@ -7,10 +7,13 @@
 #include <iterator>
 #include <memory>
 
+#include "cli/distinct_files.h"
 #include "cli/exit_status.h"
+#include "cli/listed_inputs.h"
 #include "cli/measured_file.h"
 #include "cli/name_list.h"
 #include "cli/program_io.h"
+#include "cli/run_outputs.h"
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_merge.h"
@@ -25,11 +28,6 @@ namespace {
 
 void print_errno_problem(const char* what, const std::string& path, int error_number) {
     print_envelope_problem(file_problem_text(what, path, error_number));
-}
-
-// Writes text to path. Returns EXIT_COMPLETE, or the status of the failure it reported.
-int write_output(const std::string& path, const std::string& text) {
-    return output_write_status(write_output_file(ENVELOPE_PROGRAM.name, path, text));
 }
 
 // Reads each spectrum that next gives and adds it to envelope, in the order given;
@@ -51,6 +49,7 @@ int gather_spectra(const NextPath& next, EnvelopeAccumulator& envelope) {
             status = worse_status(status, EXIT_PARTIAL_INPUT);
             return;
         }
+        for (const std::string& note : measured.notes) print_envelope_problem(note);
         print_envelope_problem(measured.shortfall);
         // The stop rule kept only part of the file's bands: used, but not whole.
         if (!report_is_whole(measured.spectrum.stop.end, measured.report.shortfall))
@@ -75,28 +74,31 @@ std::vector<std::string> envelope_output_paths(const std::string& name) {
 int run_envelope(const EnvelopeOptions& options) {
     const std::vector<std::string> outputs = options.partial ? std::vector<std::string>{options.name + PARTIAL_SUFFIX}
                                                              : envelope_output_paths(options.name);
+    FilesNamed files_named;  // a file named twice counts once, named or listed
+    const std::vector<std::string> named = distinct_files(ENVELOPE_PROGRAM.name, options.files, &files_named);
+    RunOutputs run_outputs(ENVELOPE_PROGRAM.name, options.force, named);
     for (const std::string& output : outputs) {
-        for (const std::string& input : options.files) {
-            if (!same_file(input.c_str(), output.c_str())) continue;
-            print_envelope_problem(output_replaces_input_text(output, input));
-            return EXIT_NOT_DONE;
-        }
+        const std::string refusal = run_outputs.refusal(output);
+        if (refusal.empty()) continue;
+        print_envelope_problem(refusal);
+        return EXIT_NOT_DONE;
     }
 
-    // The named inputs, then the listed ones, each listed one checked against the
-    // outputs as it comes: the list is never held whole.
-    InputNames names(options.files, options.files_from);
+    // The named inputs, then the listed ones, each listed one judged as it comes:
+    // the list is never held whole.
+    InputNames names(named, options.files_from);
+    ListedInputs listed(ENVELOPE_PROGRAM.name, named, files_named, outputs);
     bool output_listed = false;
     const NextPath next = [&](std::string& path) {
-        if (!names.next(path)) return false;
-        if (!names.from_list()) return true;
-        for (const std::string& output : outputs) {
-            if (!same_file(path.c_str(), output.c_str())) continue;
-            print_envelope_problem(listed_output_replaces_input_text(names.list_name(), names.line(), output, path));
-            output_listed = true;
-            return false;
+        for (;;) {
+            if (!names.next(path)) return false;
+            if (!names.from_list()) return true;
+            switch (listed.judge(path, names.list_name(), names.line())) {
+            case ListedInputs::Verdict::read: return true;
+            case ListedInputs::Verdict::again: continue;
+            case ListedInputs::Verdict::stop: output_listed = true; return false;
+            }
         }
-        return true;
     };
 
     EnvelopePartial gathered{options.units, {}};
@@ -117,24 +119,20 @@ int run_envelope(const EnvelopeOptions& options) {
         return worse_status(status, EXIT_NOT_DONE);
     }
 
+    std::vector<OutputText> written;
+    std::string summary;
     if (options.partial) {
-        const int write_status = write_output(outputs[0], partial_text(gathered));
-        if (write_status == EXIT_COMPLETE) {
-            std::printf("%s\n", partial_summary(gathered.statistics.file_count(),
-                                                gathered.statistics.bands().size(), outputs[0])
-                                    .c_str());
-        }
-        return worse_status(status, write_status);
+        written.push_back({outputs[0], partial_text(gathered)});
+        summary = partial_summary(gathered.statistics.file_count(), gathered.statistics.bands().size(), outputs[0]);
+    } else {
+        EnvelopeTexts made = envelope_texts(gathered.statistics, gathered.units, options.title);
+        std::string texts[] = {std::move(made.csv), std::move(made.svg), std::move(made.profile)};
+        static_assert(std::size(texts) == std::size(ENVELOPE_EXTENSIONS), "one text for each output path");
+        for (std::size_t k = 0; k < outputs.size(); ++k) written.push_back({outputs[k], std::move(texts[k])});
+        summary = envelope_summary(gathered.statistics.file_count(), made.bands, outputs);
     }
-    const EnvelopeTexts made = envelope_texts(gathered.statistics, gathered.units, options.title);
-    const std::string* const texts[] = {&made.csv, &made.svg, &made.profile};
-    static_assert(std::size(texts) == std::size(ENVELOPE_EXTENSIONS), "one text for each output path");
-    int write_status = EXIT_COMPLETE;
-    for (std::size_t k = 0; k < outputs.size(); ++k) {
-        write_status = worse_status(write_status, write_output(outputs[k], *texts[k]));
-    }
-    if (write_status == EXIT_COMPLETE)
-        std::printf("%s\n", envelope_summary(gathered.statistics.file_count(), made.bands, outputs).c_str());
+    const int write_status = run_outputs.write(std::move(written));  // all new, or none
+    if (write_status == EXIT_COMPLETE) std::printf("%s\n", summary.c_str());
     return worse_status(status, write_status);
 }
 

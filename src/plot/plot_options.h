@@ -6,18 +6,20 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/program_names.h"
 #include "picture/picture_model.h"
 
 namespace psdbands {
 
 inline constexpr ProgramText PLOT_PROGRAM = {
-    "psdbands-plot",
+    PLOT_PROGRAM_NAME,
     "Draws the PSD in each FILE (frequency in Hz and PSD pairs, as psdbands reads a.in) "
     "with its one-twelfth-octave band means as a staircase, into an SVG picture beside "
     "it: FILE with its extension changed to .svg. With no FILE, a.in into a.svg.",
     "Exit status: 0 every picture drawn from its whole file; 2 reading stopped early in a "
     "file (its picture shows the points read); 1 a file could not be read or its picture "
-    "not created or would replace a file; 255 writing a picture or standard output failed; "
+    "not created, or it would replace a file that is not an earlier picture of psdbands-plot "
+    "(see --force) or a file the run reads; 255 writing a picture or standard output failed; "
     "64 bad options (nothing is read or written).",
 };
 
@@ -25,6 +27,7 @@ struct PlotOptions {
     std::string units = DEFAULT_UNITS;  // of the PSD; never empty
     std::optional<std::string> title;   // replaces "PSD of <file>" on every picture, even when empty
     std::vector<std::string> files;     // in the order named; none: "a.in"
+    bool force = false;                 // replaces a file that is not an earlier picture of the program
 };
 
 using PlotCommandLine = ParsedCommandLine<PlotOptions>;
