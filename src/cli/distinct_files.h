@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "cli/file_identity.h"
@@ -17,24 +16,27 @@ namespace psdbands {
 // first named, so that a run of any length tells a file named again at once.
 // Only regular files repeat: a pipe or a device read twice gives other bytes each
 // time, and a name the system cannot tell is kept (opening it tells what is wrong).
+// 24 bytes a file in a table at most 7/8 full: 3 MB for 100,000 files.
 class FilesNamed {
   public:
     // When identity is a regular file named before, the number it was given then;
-    // otherwise -1, and identity is remembered with number.
+    // otherwise -1, and identity is remembered with number (0 or more).
     std::int64_t earlier(const FileIdentity& identity, std::int64_t number);
 
   private:
-    struct Key {
+    struct Entry {
         std::uint64_t device;
         std::uint64_t index;
-        bool operator==(const Key& other) const { return device == other.device && index == other.index; }
+        std::int64_t number;  // -1: a free entry
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept {
-            return static_cast<std::size_t>(key.index * 0x9e3779b97f4a7c15u ^ key.device);
-        }
-    };
-    std::unordered_map<Key, std::int64_t, KeyHash> numbers_;
+    static_assert(sizeof(Entry) == 24, "three words a file");
+
+    // The entry of device and index: theirs, or the free one where they belong.
+    Entry& place(std::uint64_t device, std::uint64_t index);
+    void grow();
+
+    std::vector<Entry> table_;  // open addressing, linear probing; size a power of two
+    std::size_t count_ = 0;
 };
 
 // files in order, without those that the system says are a file named earlier

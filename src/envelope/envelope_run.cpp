@@ -74,8 +74,10 @@ std::vector<std::string> envelope_output_paths(const std::string& name) {
 int run_envelope(const EnvelopeOptions& options) {
     const std::vector<std::string> outputs = options.partial ? std::vector<std::string>{options.name + PARTIAL_SUFFIX}
                                                              : envelope_output_paths(options.name);
-    FilesNamed files_named;  // a file named twice counts once, named or listed
-    const std::vector<std::string> named = distinct_files(ENVELOPE_PROGRAM.name, options.files, &files_named);
+    // A file named twice counts once, named or listed; what tells them apart is
+    // needed only while the inputs are read (3 MB at 100,000 files).
+    auto files_named = std::make_unique<FilesNamed>();
+    const std::vector<std::string> named = distinct_files(ENVELOPE_PROGRAM.name, options.files, files_named.get());
     RunOutputs run_outputs(ENVELOPE_PROGRAM.name, options.force, named);
     for (const std::string& output : outputs) {
         const std::string refusal = run_outputs.refusal(output);
@@ -84,35 +86,38 @@ int run_envelope(const EnvelopeOptions& options) {
         return EXIT_NOT_DONE;
     }
 
-    // The named inputs, then the listed ones, each listed one judged as it comes:
-    // the list is never held whole.
-    InputNames names(named, options.files_from);
-    ListedInputs listed(ENVELOPE_PROGRAM.name, named, files_named, outputs);
-    bool output_listed = false;
-    const NextPath next = [&](std::string& path) {
-        for (;;) {
-            if (!names.next(path)) return false;
-            if (!names.from_list()) return true;
-            switch (listed.judge(path, names.list_name(), names.line())) {
-            case ListedInputs::Verdict::read: return true;
-            case ListedInputs::Verdict::again: continue;
-            case ListedInputs::Verdict::stop: output_listed = true; return false;
-            }
-        }
-    };
-
     EnvelopePartial gathered{options.units, {}};
     int status = EXIT_COMPLETE;
-    if (options.merge) {
-        if (!merge_partials(next, options.units, gathered)) status = EXIT_NOT_DONE;
-    } else {
-        status = gather_spectra(next, gathered.statistics);
+    bool stopped = false;  // the list not read to its end, or an output among the listed inputs
+    {
+        // The named inputs, then the listed ones, each listed one judged as it
+        // comes: the list is never held whole.
+        InputNames names(named, options.files_from);
+        ListedInputs listed(ENVELOPE_PROGRAM.name, named, *files_named, outputs);
+        const NextPath next = [&](std::string& path) {
+            for (;;) {
+                if (!names.next(path)) return false;
+                if (!names.from_list()) return true;
+                switch (listed.judge(path, names.list_name(), names.line())) {
+                case ListedInputs::Verdict::read: return true;
+                case ListedInputs::Verdict::again: continue;
+                case ListedInputs::Verdict::stop: stopped = true; return false;
+                }
+            }
+        };
+        if (options.merge) {
+            if (!merge_partials(next, options.units, gathered)) status = EXIT_NOT_DONE;
+        } else {
+            status = gather_spectra(next, gathered.statistics);
+        }
+        if (!names.fault().empty()) {
+            print_envelope_problem(names.fault() + "; nothing is written");
+            stopped = true;
+        }
     }
-    if (!names.fault().empty()) print_envelope_problem(names.fault() + "; nothing is written");
-    // A list not read to its end, an output among the listed inputs or a partial
-    // refused: what would be written is not what was asked for.
-    if (!names.fault().empty() || output_listed || (options.merge && status != EXIT_COMPLETE))
-        return worse_status(status, EXIT_NOT_DONE);
+    files_named.reset();
+    // What would be written is not what was asked for.
+    if (stopped || (options.merge && status != EXIT_COMPLETE)) return worse_status(status, EXIT_NOT_DONE);
     // A partial of no file still counts the files left out, and merges as nothing.
     if (!options.partial && gathered.statistics.file_count() == 0) {
         print_envelope_problem(no_file_used_text());
