@@ -14,10 +14,10 @@ import functools
 import pathlib
 import sys
 
-import dask.bag
-from dask.distributed import Client, LocalCluster
-
 import psdbands
+
+# Dask is imported where it is used, so that the partition's step (partial_of) and
+# the reduction's (merged) can be used, and tested, without it.
 
 # Partials merged at once in each step of the reduction tree.
 SPLIT_EVERY = 8
@@ -46,6 +46,8 @@ def envelope_partial(client, paths, units="", partitions=None, timeout=None):
     """The partial of every file of paths, gathered on the cluster client talks to:
     each partition read where the scheduler puts it, the partials merged in a tree
     (SPLIT_EVERY at a time) on the workers, the result brought back here."""
+    import dask.bag
+
     bag = dask.bag.from_sequence(paths, npartitions=partitions)
     reduced = bag.reduction(functools.partial(partial_of, units=units), merged, split_every=SPLIT_EVERY)
     return client.compute(reduced).result(timeout=timeout)
@@ -69,6 +71,8 @@ def listed_paths(list_path):
 
 
 def main():
+    from dask.distributed import Client, LocalCluster
+
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("-o", dest="name", default="envelope", help="name of the outputs (default envelope)")
     parser.add_argument("--units", default="", help="unit of the PSD's values, EU unless given")

@@ -10,22 +10,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "envelope/envelope_partial.h"
+#include "fuzz_check.h"
 
 namespace {
 
 using namespace psdbands;
 
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
+using fuzz::check;
 
 // text with an end record holding the checksum of its bytes, as the writer seals it.
 std::string sealed(std::string_view text) {
@@ -45,10 +41,8 @@ void check_fault(std::string_view text, const PartialFault& fault) {
     check(fault.line >= 1 && fault.line <= lines + 1, "the fault's line is a line of the text, or the one after");
     check(fault.column >= 1, "the fault's column counts from 1");
     check(!fault.what.empty(), "a fault says what is wrong");
-    for (const char c : partial_fault_text("p.partial", fault)) {
-        const auto byte = static_cast<unsigned char>(c);
-        check(byte >= 0x20 && byte != 0x7F, "a fault's text is one line of printable characters");
-    }
+    fuzz::check_one_printable_line(partial_fault_text("p.partial", fault),
+                                   "a fault's text is one line of printable characters");
 }
 
 // A partial written and read back writes the same text again.

@@ -2,7 +2,6 @@
 # sent as bytes, give the bytes of one psdbands-envelope run; and the shipped Dask
 # example, on a LocalCluster of two worker processes, does the same for 2,000 files.
 import importlib.util
-import os
 import pickle
 import random
 
@@ -25,36 +24,36 @@ def spectrum_text(seed):
     return "".join(f"{start + i} {rng.randint(1, 8) / 4}\n" for i in range(rng.randint(20, 400))).encode()
 
 
+def write_spectra(folder, count, stopping):
+    """count spectrum files in folder, the one at index stopping a file whose reading
+    stops early, then the name of one that is not there: absolute paths."""
+    paths = []
+    for k in range(count):
+        path = folder / f"run{k:04}.txt"
+        path.write_bytes(b"1 1\nx\n" if k == stopping else spectrum_text(k))
+        paths.append(str(path))
+    return paths + [str(folder / "gone.txt")]
+
+
 def program_outputs(run_program, tmp_path, *arguments):
     done = run_program("PSDBANDS_ENVELOPE_EXE", *arguments)
     outputs = tuple((tmp_path / f"envelope{extension}").read_bytes() for extension in (".csv", ".svg", ".profile.txt"))
     return done, outputs
 
 
-@pytest.fixture
-def spectra(tmp_path):
-    """Forty files, one whose reading stops early and one that is missing, as
-    absolute paths, and the program's outputs over them in one run."""
-    paths = []
-    for k in range(40):
-        path = tmp_path / f"run{k:02}.txt"
-        path.write_bytes(b"1 1\nx\n" if k == 7 else spectrum_text(k))
-        paths.append(str(path))
-    paths.append(str(tmp_path / "gone.txt"))
-    return paths
+def load_dask_example(examples):
+    """examples/dask_envelope.py as a module (it imports Dask only where it uses it)."""
+    spec = importlib.util.spec_from_file_location("dask_envelope", examples / "dask_envelope.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 
-def partial_of(paths, units=""):
-    partial = psdbands.EnvelopePartial(units)
-    for path in paths:
-        try:
-            partial.add(path)
-        except OSError:
-            partial.add_left_out(path)
-    return partial
-
-
-def test_any_split_and_merge_order_gives_the_bytes_of_one_run(spectra, run_program, tmp_path):
+def test_any_split_and_merge_order_gives_the_bytes_of_one_run(examples, run_program, tmp_path):
+    # Forty files, one whose reading stops early and one that is missing; each
+    # partition read by the example's own step.
+    spectra = write_spectra(tmp_path, 40, stopping=7)
+    partial_of = load_dask_example(examples).partial_of
     done, expected = program_outputs(run_program, tmp_path, *spectra)
     assert done.returncode == 1, done.stderr  # the missing file
     rng = random.Random(3)
@@ -131,13 +130,6 @@ def test_arrays_names_units_and_refusals(tmp_path):
     assert partial.file_count == 4
 
 
-def load_dask_example(examples):
-    spec = importlib.util.spec_from_file_location("dask_envelope", examples / "dask_envelope.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
 # The cluster's start, the work and the stop together stay well under a minute on
 # this machine; the result is awaited this long at most.
 DASK_RESULT_SECONDS = 45
@@ -150,12 +142,7 @@ def test_dask_local_cluster_gives_the_bytes_of_one_run(examples, run_program, tm
     example = load_dask_example(examples)
     files = tmp_path / "files"
     files.mkdir()
-    paths = []
-    for k in range(2000):
-        path = files / f"run{k:04}.txt"
-        path.write_bytes(b"1 1\nx\n" if k == 1234 else spectrum_text(k))
-        paths.append(str(path))
-    paths.append(str(files / "gone.txt"))
+    paths = write_spectra(files, 2000, stopping=1234)
     listed = tmp_path / "list.txt"
     listed.write_text("".join(path + "\n" for path in paths))
     done, expected = program_outputs(run_program, tmp_path, "--units", "g", "--files-from", str(listed))
