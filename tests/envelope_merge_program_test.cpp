@@ -156,6 +156,9 @@ TEST(EnvelopeMerge, RefusedWithNothingWritten) {
          {"--files-from", "outputs.list"},
          {"psdbands-envelope: outputs.list:2:1: envelope.csv would replace the input file envelope.csv named "
           "there; nothing is written"}},
+        {"the list would be replaced",
+         {"--force", "--files-from", "envelope.csv"},
+         {"psdbands-envelope: envelope.csv would replace the input file envelope.csv; nothing is read or written"}},
         {"a list that is not there",
          {"--files-from", "gone.list", "r1.txt"},
          {"psdbands-envelope: cannot open gone.list: No such file or directory; nothing is written"}},

@@ -78,7 +78,10 @@ int run_envelope(const EnvelopeOptions& options) {
     // needed only while the inputs are read (3 MB at 100,000 files).
     auto files_named = std::make_unique<FilesNamed>();
     const std::vector<std::string> named = distinct_files(ENVELOPE_PROGRAM.name, options.files, files_named.get());
-    RunOutputs run_outputs(ENVELOPE_PROGRAM.name, options.force, named);
+    // No output may replace a named input, nor the list of the others.
+    std::vector<std::string> guarded = named;
+    if (options.files_from && *options.files_from != STANDARD_INPUT_LIST) guarded.push_back(*options.files_from);
+    RunOutputs run_outputs(ENVELOPE_PROGRAM.name, options.force, guarded);
     for (const std::string& output : outputs) {
         const std::string refusal = run_outputs.refusal(output);
         if (refusal.empty()) continue;
