@@ -3,8 +3,10 @@
 # ("%12.4f  %.6e", 540 kB each) made in a scratch folder, timed against cat of
 # the same files to /dev/null and against a NumPy script doing the same work
 # (numpy.loadtxt, band means, the maximum per band), with the peak memory of the
-# program on 50 files, on FILES files and on 100,000 names (symbolic links to the
-# FILES files, each named about FILES/100,000 times over). DISTINCT files (500
+# program on 50 files, on FILES files and on 100,000 files given by --files-from
+# (the FILES files and small files of 200 points to make up the count: a file named
+# twice, a link included, counts once), of --partial over them and of --merge of 10
+# partials of 10,000. DISTINCT files (500
 # unless given) are made by awk and copied to make up FILES, all in the page
 # cache; FILES=10000 takes 5.4 GB of it. Needs hyperfine, /usr/bin/time and NumPy
 # for /usr/bin/python3.
@@ -92,25 +94,39 @@ print(f"psdbands-envelope: {files / result['median']:.0f} files a second (median
 PY
 if [ "$files" -le 2000 ]; then
   echo "== wall time: NumPy"
-  hyperfine --runs 2 --export-markdown numpy.md "/usr/bin/python3 numpy_envelope.py reference.csv $list"
+  hyperfine --runs 2 --export-markdown numpy.md -n NumPy "/usr/bin/python3 numpy_envelope.py reference.csv $list"
   cat numpy.md
 fi
 echo "== load after timing: $(uptime | sed 's/.*load/load/')"
 echo "== peak memory (maximum resident set size)"
 all=(run*.txt)
 peak() {
-  /usr/bin/time -v "$program" -o mem "$@" 2>&1 >/dev/null |
-    awk -v n="$#" '/Maximum resident set size/ { print n " files: " $NF " kB" }'
+  local label=$1
+  shift
+  /usr/bin/time -v "$program" "$@" 2>&1 >/dev/null |
+    awk -v label="$label" '/Maximum resident set size/ { print label ": " $NF " kB" }'
 }
-peak "${all[@]:0:50}"
-peak "${all[@]}"
-/usr/bin/python3 - "$many" "${all[@]}" <<'PY'
-import os, sys
-many, targets = int(sys.argv[1]), sys.argv[2:]
-os.mkdir("l")
-for f in range(many):
-    os.symlink("../" + targets[f % len(targets)], f"l/{f}")
-PY
-names=()
-for ((f = 0; f < many; f++)); do names+=("l/$f"); done
-peak "${names[@]}"
+peak "50 files named" -o mem "${all[@]:0:50}"
+peak "$files files named" -o mem "${all[@]}"
+# The FILES files, then small ones of 200 points, each a file of its own, up to MANY.
+printf '%s\n' "${all[@]}" > names.list
+mkdir s
+awk -v files=$(( many - ${#all[@]} )) 'BEGIN {
+  for (f = 1; f <= files; f++) {
+    name = sprintf("s/%06d.txt", f)
+    for (i = 1; i <= 200; i++) printf "%12.4f  %.6e\n", i * 10, 0.01 * (1 + f % 97) / (1 + i / 80) > name
+    close(name)
+    print name
+  }
+}' >> names.list
+peak "$many files listed (--files-from)" -o mem --files-from names.list
+peak "$many files listed, --partial" --partial -o mem --files-from names.list
+echo "the partial of $many files: $(wc -c < mem.partial) bytes"
+tenth=$(( many / 10 ))
+for ((p = 0; p < 10; p++)); do
+  sed -n "$(( p * tenth + 1 )),$(( (p + 1) * tenth ))p" names.list > "part$p.list"
+  "$program" --partial -o "part$p" --files-from "part$p.list" >/dev/null
+done
+peak "--merge of 10 partials of $tenth files" --merge -o merged part?.partial
+# mem.csv is the run over the same names listed.
+cmp merged.csv mem.csv && echo "the merge's CSV is the one run's, byte for byte"

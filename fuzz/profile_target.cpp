@@ -10,8 +10,6 @@
 #include <optional>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,16 +19,13 @@
 #include "check/reference.h"
 #include "core/band_table.h"
 #include "core/byte_order_mark.h"
+#include "fuzz_check.h"
 
 namespace {
 
 using namespace psdbands;
 
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
+using fuzz::check;
 
 // The length of each line of text after a byte-order mark, lines ending at LF,
 // CR LF or a lone CR; the last line is the one after the last line end.
@@ -98,10 +93,8 @@ void check_fault(std::string_view text, const ProfileFault& fault) {
     check(fault.column >= 1 && static_cast<std::size_t>(fault.column) <= lengths[static_cast<std::size_t>(fault.line) - 1] + 1,
           "the fault's column is a column of its line, or just after it");
     check(!fault.what.empty(), "a fault says what is wrong");
-    for (const char c : fault_text("p.txt", fault)) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        check(byte >= 0x20 && byte != 0x7F, "a fault's text is one line of printable characters");
-    }
+    fuzz::check_one_printable_line(fault_text("p.txt", fault),
+                                   "a fault's text is one line of printable characters");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // psdbands-envelope does it, returned as arrays instead of its files.
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_outputs.h"
+#include "envelope_columns.h"
 #include "os_error.h"
 #include "spectrum_item.h"
 
@@ -110,26 +110,13 @@ void bind_envelope(py::module_& m) {
                 }
                 return std::int64_t{-1};
             };
-            constexpr double none = std::numeric_limits<double>::quiet_NaN();
-            const auto limit_given = [](const BandEnvelope& b) { return b.limit_gap == LimitGap::none; };
-            std::vector<std::string> notes;
-            for (const BandEnvelope& b : bands) notes.push_back(limit_note(b));
             py::array_t<bool> used_array(static_cast<py::ssize_t>(used.size()));
             auto used_out = used_array.mutable_unchecked<1>();
             for (std::size_t k = 0; k < used.size(); ++k) used_out(static_cast<py::ssize_t>(k)) = used[k];
             return envelope_type(
-                column_of<std::int64_t>(bands, [](const BandEnvelope& b) { return b.band; }),
-                column_of<double>(bands, [](const BandEnvelope& b) { return b.centre; }),
-                column_of<double>(bands, [](const BandEnvelope& b) { return b.lower_edge; }),
-                column_of<double>(bands, [](const BandEnvelope& b) { return b.upper_edge; }),
-                column_of<std::int64_t>(bands, [](const BandEnvelope& b) { return b.files; }),
-                column_of<double>(bands, [](const BandEnvelope& b) { return b.minimum; }),
-                column_of<double>(bands, [](const BandEnvelope& b) { return b.mean; }),
-                column_of<double>(bands, [](const BandEnvelope& b) { return b.maximum; }),
+                *statistic_columns(bands),
                 column_of<std::int64_t>(bands, [&](const BandEnvelope& b) { return first_index(b.maximum_file); }),
-                column_of<double>(bands, [&](const BandEnvelope& b) { return limit_given(b) ? b.tolerance_factor : none; }),
-                column_of<double>(bands, [&](const BandEnvelope& b) { return limit_given(b) ? b.p95_50 : none; }),
-                notes, used_array, system_texts(messages));
+                *limit_columns(bands), used_array, system_texts(messages));
         },
         py::arg("spectra"), ENVELOPE_DOC);
 }

@@ -9,6 +9,7 @@ namespace psdbands::python {
 void bind_reading(pybind11::module_& m);   // read
 void bind_bands(pybind11::module_& m);     // band_table, band_means, report
 void bind_envelope(pybind11::module_& m);  // envelope
+void bind_envelope_partial(pybind11::module_& m);  // EnvelopePartial
 void bind_check(pybind11::module_& m);     // check
 
 // A result type: collections.namedtuple(name, fields) placed in the module, so

@@ -34,5 +34,6 @@ PYBIND11_MODULE(psdbands, m) {
     psdbands::python::bind_reading(m);
     psdbands::python::bind_bands(m);
     psdbands::python::bind_envelope(m);
+    psdbands::python::bind_envelope_partial(m);
     psdbands::python::bind_check(m);
 }

@@ -84,6 +84,63 @@ class CheckLines(NamedTuple):
     deviation_db: npt.NDArray[np.float64]
     state: list[str]                      # 'allowed', 'beyond_alarm' or 'beyond_abort'
 
+class EnvelopeTable(NamedTuple):
+    band: npt.NDArray[np.int64]      # per band with data in any spectrum used, ascending: 1..76
+    centre: npt.NDArray[np.float64]
+    lower: npt.NDArray[np.float64]
+    upper: npt.NDArray[np.float64]
+    files: npt.NDArray[np.int64]     # spectra with data in the band
+    minimum: npt.NDArray[np.float64] # NaN when any band mean was NaN
+    mean: npt.NDArray[np.float64]
+    maximum: npt.NDArray[np.float64] # NaN when any band mean was NaN
+    maximum_file: list[str]          # name of the spectrum of each maximum: of equals, the first by name
+    k: npt.NDArray[np.float64]       # tolerance factor; NaN where note says why not
+    p95_50: npt.NDArray[np.float64]  # 10^(m + k·s); NaN where note says why not
+    note: list[str]
+
+class EnvelopeOutputs(NamedTuple):
+    csv: bytes      # NAME.csv, as psdbands-envelope writes it
+    svg: bytes      # NAME.svg
+    profile: bytes  # NAME.profile.txt
+
+class EnvelopePartial:
+    """The per band statistics of some spectra, as psdbands-envelope --partial keeps
+    them: partials made anywhere and merged in any grouping and order give, bit for
+    bit, the envelope of one run over all their spectra. Picklable, as the bytes of
+    the partial file (to_bytes)."""
+    def __init__(self, units: str = "") -> None: ...
+    units: str           # read-only: of the PSD's values ('g' for g^2/Hz); '' for EU
+    file_count: int      # read-only: spectra used
+    left_out_count: int  # read-only: spectra left out
+    def add(
+        self,
+        spectrum: Union[_Path, ReadResult, Tuple[_Values, _Values], Sequence[_Values]],
+        name: Optional[_Path] = None,
+    ) -> list[str]:
+        """Adds one spectrum, called name (a path's bytes unless given; arrays need one).
+        A spectrum whose reading stops early is left out and counted. Returns
+        psdbands-envelope's lines about it, [] when there are none. Raises OSError for a
+        file that cannot be opened (the partial unchanged), ValueError for arrays
+        without a name or an empty name."""
+    def add_left_out(self, name: _Path) -> None:
+        """Counts a file left out, as psdbands-envelope counts one it cannot open."""
+    def merge(self, other: EnvelopePartial) -> None:
+        """Adds everything other holds. Raises ValueError when the units differ."""
+    @staticmethod
+    def merged(partials: Iterable[EnvelopePartial]) -> EnvelopePartial:
+        """A new partial of all of partials, in the units of the first."""
+    def envelope(self) -> EnvelopeTable:
+        """The envelope's table. Raises ValueError when no spectrum was used."""
+    def outputs(self, title: Optional[str] = None) -> EnvelopeOutputs:
+        """The bytes of psdbands-envelope's outputs for these spectra. Raises ValueError
+        when no spectrum was used."""
+    def to_bytes(self) -> bytes:
+        """The partial file's bytes, as psdbands-envelope --partial writes them."""
+    @staticmethod
+    def from_bytes(data: bytes) -> EnvelopePartial:
+        """Reads to_bytes' bytes or a partial file's. Raises ValueError with the line
+        and column for anything else."""
+
 class Check(NamedTuple):
     band: npt.NDArray[np.int64]           # 76 bands, band i at index i - 1
     centre: npt.NDArray[np.float64]

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <variant>
@@ -20,6 +21,7 @@
 #include "envelope/envelope_partial.h"
 #include "envelope/envelope_picture.h"
 #include "envelope/envelope_texts.h"
+#include "partial_edits.h"
 #include "picture/svg_plot.h"
 #include "test_support.h"
 
@@ -76,7 +78,7 @@ void add(EnvelopeAccumulator& envelope, const SyntheticFile& f) {
 
 // Every text written from an envelope: CSV, picture, profile and partial.
 std::string outputs_of(const EnvelopePartial& partial) {
-    const EnvelopeTexts texts = envelope_texts(partial.statistics, partial.units, "");
+    const EnvelopeTexts texts = envelope_texts(partial.statistics, partial.units, std::nullopt);
     return texts.csv + "\n--\n" + texts.svg + "\n--\n" + texts.profile + "\n--\n" + partial_text(partial);
 }
 
@@ -158,7 +160,7 @@ TEST(EnvelopePartial, PictureDrawsABoundedSetOfFiles) {
             EXPECT_EQ(drawn.size(), static_cast<std::size_t>(envelope.file_count()));
         }
         const std::vector<BandEnvelope> bands = envelope.bands();
-        const EnvelopePictureInput input = {&bands, &drawn, envelope.file_count(), "", "", {}};
+        const EnvelopePictureInput input = {&bands, &drawn, envelope.file_count(), std::nullopt, "", {}};
         const std::string svg = svg_text(build_envelope_picture(input));
         EXPECT_EQ(svg.find("Drawn faint: the files that hold") != std::string::npos, !c.every_file) << c.files;
         EXPECT_EQ(svg.find("Band means of each file") != std::string::npos, c.every_file) << c.files;
@@ -171,25 +173,8 @@ TEST(EnvelopePartial, PictureDrawsABoundedSetOfFiles) {
     }
 }
 
-// FNV-1a of the bytes before the end record, written anew into it: a partial
-// changed by hand but sealed again, so that the reader's record checks are reached.
-std::string resealed(const std::string& text) {
-    const std::size_t end = text.rfind("end ");
-    std::uint64_t hash = 0xcbf29ce484222325;
-    for (std::size_t i = 0; i < end; ++i) {
-        hash ^= static_cast<unsigned char>(text[i]);
-        hash *= 0x100000001b3;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return text.substr(0, end) + "end " + hex + "\n";
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
+using test::replaced;
+using test::resealed;
 
 // Three files worked by hand, in g: band 29 means 2, 2, 4; band 37 0.25, 1, 0.5.
 EnvelopePartial small_partial() {
@@ -250,7 +235,7 @@ TEST(EnvelopePartial, RefusesWhatIsNotAWholePartialOfTheseBands) {
         {"no last line end",   good.substr(0, good.size() - 1), lines, 21, "the file ends without its 'end' record"},
         {"a byte changed",     replaced(good, "run3.txt", "run4.txt"), lines, 5, "checksum '"},
         {"other bands",        resealed(replaced(good, "one-twelfth-octave 76 ", "one-twelfth-octave 77 ")), 2, 12,
-         "band table one-twelfth-octave 77 "},
+         "band table 'one-twelfth-octave' '77' '"},
         {"a count that is not", resealed(replaced(good, "files 3\n", "files three\n")), 4, 7, "'three' is not a count"},
         {"a record missing",   resealed(replaced(good, "left-out 1 1\nleft-out-file gone.txt\n", "")), 8, 1,
          "'kept' where the record 'left-out' is due"},
@@ -319,8 +304,7 @@ TEST(EnvelopePartial, FilesAndUnitsRefused) {
         const std::variant<EnvelopePartial, PartialFault> read = read_partial_file(folder.file(c.path));
         const PartialFault* fault = std::get_if<PartialFault>(&read);
         ASSERT_NE(fault, nullptr) << c.path;
-        EXPECT_EQ(partial_fault_text(c.path, *fault),
-                  std::string(c.path) + ":1:1: " + replaced(c.text, std::string(c.path), folder.file(c.path)));
+        EXPECT_EQ(partial_fault_text(c.path, *fault), replaced(c.text, std::string(c.path), folder.file(c.path)));
     }
     folder.write("a.partial", partial_text(small_partial()));
     const std::variant<EnvelopePartial, PartialFault> read = read_partial_file(folder.file("a.partial"));

@@ -259,6 +259,8 @@ TEST(EnvelopeProgram, CommandLine) {
         {{"--bogus", "r1.txt"},              64, "",                      true,  ""},
         {{"-o"},                             64, "",                      true,  ""},
         {{"-o", "", "r1.txt"},               64, "",                      true,  ""},
+        {{"--partial", "--title", "A", "r1.txt"}, 64, "",                 true,  ""},  // a partial keeps no title
+        {{"--files-from", ""},               64, "",                      true,  ""},
         // Names that leave no file's name: "-o ." would write ..csv, "-o sub/" sub/.csv.
         {{"-o", ".", "r1.txt"},              64, "",                      true,  ""},
         {{"-o", "sub/", "r1.txt"},           64, "",                      true,  ""},
@@ -267,6 +269,7 @@ TEST(EnvelopeProgram, CommandLine) {
         {{"--version"},                       0, "psdbands-envelope 1.0.0\n", false, ""},
         {{"--help"},                          0, "Condenses many PSD",    false, ""},
         {{"-o", "flight", "r1.txt"},          0, "envelope of 1 file",    false, "flight.csv"},
+        {{"--partial", "-o", "p", "r1.txt"},  0, "partial of 1 file",     false, "p.partial"},
         {{"--units", "g", "--title", "Run A", "r1.txt"},
                                               0, "envelope of 1 file",    false, "envelope.csv"},
     };
@@ -294,7 +297,7 @@ TEST(EnvelopeProgram, CommandLine) {
     no_name.write("r1.txt", R1);
     EXPECT_EQ(run_envelope(no_name, {"-o", "sub/", "r1.txt"}).err,
               "psdbands-envelope: -o sub/ names no file to write; usage: psdbands-envelope [-o NAME] "
-              "[--units TEXT] [--title TEXT] [--force] FILE...\n");
+              "[--units TEXT] [--title TEXT] [--partial] [--merge] [--files-from LIST] [--force] [FILE...]\n");
     // Units (of the PSD's values, as psdbands-plot takes them) and title are named
     // in the profile's comments.
     test::TempFolder folder;

@@ -62,6 +62,9 @@ const Program PROGRAMS[] = {
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"-o", "e"}, {},
      {"e.csv", "e.svg", "e.profile.txt"}, {"--title", "first", "r.txt", "s.txt"},
      {"--title", "second", "r.txt"}},
+    // Its partial envelope, the statistics alone.
+    {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"--partial", "-o", "e"}, {}, {"e.partial"}, {"r.txt", "s.txt"},
+     {"r.txt"}},
 };
 
 // The inputs every run reads: a spectrum on the published profile, another with a
@@ -498,7 +501,8 @@ TEST(OutputFiles, EveryOutputIsKnownByItsFirstBytes) {
         for (const std::string& name : p.outputs) {
             const std::string opening = folder.read(name).substr(0, opening_bytes());
             for (const Program& maker : PROGRAMS) {
-                EXPECT_EQ(opens_as_output_of(maker.name, opening), &maker == &p) << name << " as " << maker.name;
+                EXPECT_EQ(opens_as_output_of(maker.name, opening), std::string(maker.name) == p.name)
+                    << name << " as " << maker.name;
             }
         }
         // A second run finds its own outputs and replaces them.

@@ -29,7 +29,8 @@ const Program PROGRAMS[] = {
     {"psdbands-check", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", "r.txt"}, "r.check.svg",
      "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--rms-tolerance DB] [--units TEXT] [--title TEXT] [--force] [FILE...]"},
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"r.txt"}, "envelope.svg",
-     "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--force] FILE..."},
+     "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--partial] [--merge] [--files-from LIST] "
+     "[--force] [FILE...]"},
 };
 
 // A folder holding a spectrum r.txt on the published profile, and that profile as p.txt.

@@ -19,7 +19,8 @@ struct OutputKind {
 };
 
 // A picture names its maker in a comment after the XML declaration (svg_made_by);
-// a table opens with its header row, a profile with its first comment line.
+// a table opens with its header row, a profile with its first comment line, a
+// partial envelope with its format's name.
 inline constexpr OutputKind OUTPUT_KINDS[] = {
     {PLOT_PROGRAM_NAME,     "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-plot "},
     {CHECK_PROGRAM_NAME,    "table",   "band,centre,lower,upper,points,"},
@@ -28,6 +29,7 @@ inline constexpr OutputKind OUTPUT_KINDS[] = {
     {ENVELOPE_PROGRAM_NAME, "table",   "band,centre,lower,upper,files,"},
     {ENVELOPE_PROGRAM_NAME, "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-envelope "},
     {ENVELOPE_PROGRAM_NAME, "profile", "# maximum envelope of "},
+    {ENVELOPE_PROGRAM_NAME, "partial", "psdbands-envelope partial "},
 };
 
 // Bytes read from the start of an existing file to know it: the longest opening.

@@ -189,6 +189,13 @@ std::string output_replaces_input_text(const std::string& output, const std::str
     return nothing_done_text(shown_name(output) + " would replace the input file " + shown_name(input));
 }
 
+std::string listed_output_replaces_input_text(const std::string& list, std::int64_t line,
+                                              const std::string& output, const std::string& input) {
+    return at_place_text(list, line, 1,
+                         shown_name(output) + " would replace the input file " + shown_name(input) +
+                             " named there; nothing is written");
+}
+
 std::string earlier_output_text(const std::string& output, const char* what,
                                 const std::string& input, const char* done) {
     return shown_name(output) + " holds the " + what + " of an earlier file; " + shown_name(input) +
@@ -239,6 +246,13 @@ std::string no_arguments_text(const std::string& argument) {
 
 std::string named_again_text(const std::string& repeat, const std::string& first) {
     return shown_name(repeat) + " is " + shown_name(first) + " named again; it is counted once";
+}
+
+std::string listed_again_text(const std::string& list, std::int64_t line, const std::string& repeat,
+                              std::int64_t first_line) {
+    return at_place_text(list, line, 1,
+                         shown_name(repeat) + " is the file named on line " + std::to_string(first_line) +
+                             " again; it is counted once");
 }
 
 }  // namespace psdbands

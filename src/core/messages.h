@@ -70,6 +70,12 @@ std::string replaces_input_text(const std::string& input, const std::string& out
 // for an output named once for a whole run.
 std::string output_replaces_input_text(const std::string& output, const std::string& input);
 
+// "<list>:<line>:1: <output> would replace the input file <input> named there;
+// nothing is written", for an output named once for a run whose inputs are read
+// from a list as the run goes.
+std::string listed_output_replaces_input_text(const std::string& list, std::int64_t line,
+                                              const std::string& output, const std::string& input);
+
 // "<output> holds the <what> of an earlier file; <input> is not <done>".
 std::string earlier_output_text(const std::string& output, const char* what,
                                 const std::string& input, const char* done);
@@ -105,6 +111,11 @@ std::string not_replaced_text(const std::string& output, const char* program, in
 
 // "<repeat> is <first> named again; it is counted once": one file under two names.
 std::string named_again_text(const std::string& repeat, const std::string& first);
+
+// "<list>:<line>:1: <repeat> is the file named on line <first_line> again; it is
+// counted once": one file under two names of a list.
+std::string listed_again_text(const std::string& list, std::int64_t line, const std::string& repeat,
+                              std::int64_t first_line);
 
 // "<text>; it is left as it is": an output not written, as it was.
 std::string left_as_it_is_text(const std::string& text);

@@ -152,7 +152,7 @@ void EnvelopeAccumulator::add_file(const std::string& name, const ReportedBand* 
 }
 
 void EnvelopeAccumulator::add_left_out(const std::string& name) {
-    ++left_out_count_;
+    if (left_out_count_ < std::numeric_limits<std::int64_t>::max()) ++left_out_count_;
     const auto at = std::upper_bound(left_out_names_.begin(), left_out_names_.end(), name);
     if (at - left_out_names_.begin() < static_cast<std::ptrdiff_t>(LEFT_OUT_NAMES)) {
         left_out_names_.insert(at, name);
@@ -200,7 +200,12 @@ void EnvelopeAccumulator::merge(const EnvelopeAccumulator& other) {
                          file_names_.back() <= other.file_names_.front());
     file_names_.insert(file_names_.end(), other.file_names_.begin(), other.file_names_.end());
     names_sorted_ = sorted;
-    left_out_count_ += other.left_out_count_ - static_cast<std::int64_t>(other.left_out_names_.size());
+    // A partial may say up to 2^62 files left out, more than any run could leave:
+    // the count stops at the largest int64 rather than wrapping.
+    const std::int64_t more = other.left_out_count_ - static_cast<std::int64_t>(other.left_out_names_.size());
+    left_out_count_ = left_out_count_ > std::numeric_limits<std::int64_t>::max() - more
+                          ? std::numeric_limits<std::int64_t>::max()
+                          : left_out_count_ + more;
     for (const std::string& name : other.left_out_names_) add_left_out(name);
 }
 

@@ -62,7 +62,17 @@ std::string envelope_profile(const std::vector<BandEnvelope>& bands,
     if (!title.empty()) text += "# title: " + one_line(title) + '\n';
     text += "# one breakpoint per band centre: frequency (Hz), then the largest band mean";
     text += units.empty() ? std::string("\n") : " (" + one_line(units) + "^2/Hz)\n";
-    for (const std::string& name : used_files) text += "# file: " + one_line(name) + '\n';
+    // A line a file may be most of the text: made in one allocation of its size.
+    constexpr std::string_view FILE_COMMENT = "# file: ";
+    constexpr std::size_t BAND_LINE_MOST = 80;  // "frequency level\n", or the comment of a band left out
+    std::size_t size = text.size() + BAND_LINE_MOST * bands.size();
+    for (const std::string& name : used_files) size += FILE_COMMENT.size() + name.size() + 1;
+    text.reserve(size);
+    for (const std::string& name : used_files) {
+        text += FILE_COMMENT;
+        text += one_line(name);
+        text += '\n';
+    }
     for (const BandEnvelope& b : bands) {
         if (!std::isfinite(b.maximum)) {
             text += "# band " + std::to_string(b.band) + " at " + csv_number(b.centre) +
@@ -115,6 +125,11 @@ std::string envelope_summary(std::int64_t file_count, const std::vector<BandEnve
     }
     const std::string gaps = limit_gap_counts(bands);
     return gaps.empty() ? text : text + "; no P95/50 in " + gaps;
+}
+
+std::string partial_summary(std::int64_t file_count, std::size_t band_count, const std::string& written) {
+    return "partial of " + files_text(file_count) + " over " + std::to_string(band_count) +
+           (band_count == 1 ? " band" : " bands") + ": wrote " + written;
 }
 
 }  // namespace psdbands

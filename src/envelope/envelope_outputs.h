@@ -50,4 +50,7 @@ std::string limit_gap_counts(const std::vector<BandEnvelope>& bands);
 std::string envelope_summary(std::int64_t file_count, const std::vector<BandEnvelope>& bands,
                              const std::vector<std::string>& written);
 
+// "partial of 12 files over 68 bands: wrote run.partial".
+std::string partial_summary(std::int64_t file_count, std::size_t band_count, const std::string& written);
+
 }  // namespace psdbands

@@ -42,8 +42,8 @@ std::string hex16(std::uint64_t value) {
 
 bool must_escape(unsigned char byte) { return byte <= 0x20 || byte == 0x7F || byte == '\\'; }
 
-std::string escaped(const std::string& name) {
-    std::string text;
+// Appends name with every byte that must_escape written \xNN (upper-case hexadecimal).
+void append_escaped(std::string& text, const std::string& name) {
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (must_escape(byte)) {
@@ -54,6 +54,17 @@ std::string escaped(const std::string& name) {
             text += c;
         }
     }
+}
+
+std::size_t escaped_size(const std::string& name) {
+    std::size_t size = name.size();
+    for (char c : name) size += must_escape(static_cast<unsigned char>(c)) ? 3 : 0;
+    return size;
+}
+
+std::string escaped(const std::string& name) {
+    std::string text;
+    append_escaped(text, name);
     return text;
 }
 
@@ -259,9 +270,10 @@ EnvelopePartial PartialReader::read() {
     expect_record("band-table", 3);
     const std::string identity = hex16(band_table_identity());
     if (fields_[1] != TABLE_NAME || fields_[2] != std::to_string(BAND_COUNT) || fields_[3] != identity) {
-        refuse(1, "band table " + std::string(fields_[1]) + ' ' + std::string(fields_[2]) + ' ' +
-                      std::string(fields_[3]) + " is not this program's, " + std::string(TABLE_NAME) + ' ' +
-                      std::to_string(BAND_COUNT) + ' ' + identity + ": the partial comes from a build with other bands");
+        refuse(1, "band table " + quoted_text(fields_[1]) + ' ' + quoted_text(fields_[2]) + ' ' +
+                      quoted_text(fields_[3]) + " is not this program's, '" + std::string(TABLE_NAME) + "' '" +
+                      std::to_string(BAND_COUNT) + "' '" + identity +
+                      "': the partial comes from a build with other bands");
     }
     next_line();
     if (fields_[0] != "units") refuse(0, quoted_text(fields_[0]) + " where the record 'units' is due");
@@ -383,7 +395,8 @@ EnvelopePartial PartialReader::read() {
 }  // namespace
 
 std::string partial_fault_text(const std::string& path, const PartialFault& fault) {
-    return path + ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column) + ": " + fault.what;
+    if (fault.line == 0) return fault.what;
+    return at_place_text(path, fault.line, fault.column, fault.what);
 }
 
 std::uint64_t band_table_identity() {
@@ -406,32 +419,52 @@ std::uint64_t band_table_identity() {
 
 std::string partial_text(const EnvelopePartial& partial) {
     const EnvelopeAccumulator& s = partial.statistics;
-    std::string text = std::string(FORMAT_NAME) + std::to_string(PARTIAL_FORMAT_VERSION) + '\n';
-    text += "band-table " + std::string(TABLE_NAME) + ' ' + std::to_string(BAND_COUNT) + ' ' +
+    std::string head = std::string(FORMAT_NAME) + std::to_string(PARTIAL_FORMAT_VERSION) + '\n';
+    head += "band-table " + std::string(TABLE_NAME) + ' ' + std::to_string(BAND_COUNT) + ' ' +
             hex16(band_table_identity()) + '\n';
-    text += partial.units.empty() ? std::string("units\n") : "units " + escaped(partial.units) + '\n';
+    head += partial.units.empty() ? std::string("units\n") : "units " + escaped(partial.units) + '\n';
     const std::vector<std::string>& names = s.file_names();
-    text += "files " + std::to_string(names.size()) + '\n';
-    for (const std::string& name : names) text += "file " + escaped(name) + '\n';
-    text += "left-out " + std::to_string(s.left_out_count()) + ' ' + std::to_string(s.left_out_names().size()) + '\n';
-    for (const std::string& name : s.left_out_names()) text += "left-out-file " + escaped(name) + '\n';
+    head += "files " + std::to_string(names.size()) + '\n';
 
+    // The records after the names, made first, so that the whole text is made in
+    // one allocation of its size: a line a name may be most of it.
+    std::string tail = "left-out " + std::to_string(s.left_out_count()) + ' ' +
+                       std::to_string(s.left_out_names().size()) + '\n';
+    for (const std::string& name : s.left_out_names()) tail += "left-out-file " + escaped(name) + '\n';
     // Every file kept, once: those of the sample and those that hold an extreme,
     // files level with each other written once, the sample counting each.
     KeptList kept = s.drawn_files();
     std::vector<std::int64_t> sampled(kept.size(), 0);
     for (const std::shared_ptr<const KeptFile>& file : s.sample()) ++sampled[index_in(kept, *file)];
-    text += "kept " + std::to_string(kept.size()) + '\n';
-    for (std::size_t i = 0; i < kept.size(); ++i) text += kept_file_line(*kept[i], sampled[i]);
+    tail += "kept " + std::to_string(kept.size()) + '\n';
+    for (std::size_t i = 0; i < kept.size(); ++i) tail += kept_file_line(*kept[i], sampled[i]);
     int band_count = 0;
     for (int band = 1; band <= BAND_COUNT; ++band) band_count += s.band(band).files > 0 ? 1 : 0;
-    text += "bands " + std::to_string(band_count) + '\n';
+    tail += "bands " + std::to_string(band_count) + '\n';
     for (int band = 1; band <= BAND_COUNT; ++band) {
         const BandStatistics& b = s.band(band);
         if (b.files == 0) continue;
-        text += band_line(band, b, index_in(kept, *b.minimum_file), index_in(kept, *b.maximum_file));
+        tail += band_line(band, b, index_in(kept, *b.minimum_file), index_in(kept, *b.maximum_file));
     }
-    return text + std::string(END_RECORD) + hex16(fnv1a(text)) + '\n';
+
+    constexpr std::string_view FILE_RECORD = "file ";
+    constexpr std::size_t END_LINE = END_RECORD.size() + 16 + 1;  // "end ", 16 hexadecimal digits, LF
+    std::size_t size = head.size() + tail.size() + END_LINE;
+    for (const std::string& name : names) size += FILE_RECORD.size() + escaped_size(name) + 1;
+    std::string text;
+    text.reserve(size);
+    text += head;
+    for (const std::string& name : names) {
+        text += FILE_RECORD;
+        append_escaped(text, name);
+        text += '\n';
+    }
+    text += tail;
+    const std::uint64_t checksum = fnv1a(text);
+    text += END_RECORD;
+    text += hex16(checksum);
+    text += '\n';
+    return text;
 }
 
 std::variant<EnvelopePartial, PartialFault> parse_partial(std::string_view text) {
@@ -445,14 +478,14 @@ std::variant<EnvelopePartial, PartialFault> parse_partial(std::string_view text)
 std::variant<EnvelopePartial, PartialFault> read_partial_file(const std::string& path) {
     int error_number = 0;
     std::FILE* const file = open_input(path.c_str(), error_number);
-    if (file == nullptr) return PartialFault{1, 1, file_problem_text("cannot open", path, error_number)};
+    if (file == nullptr) return PartialFault{0, 0, file_problem_text("cannot open", path, error_number)};
     std::string text;
     char chunk[64 * 1024];
     errno = 0;
     for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, got);
     const int read_error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(file);
-    if (read_error != 0) return PartialFault{1, 1, file_problem_text("cannot read", path, read_error)};
+    if (read_error != 0) return PartialFault{0, 0, file_problem_text("cannot read", path, read_error)};
     return parse_partial(text);
 }
 
@@ -465,8 +498,9 @@ bool merge_partial(EnvelopePartial& into, const EnvelopePartial& from) {
 std::string different_units_text(const std::string& first_path, const std::string& first_units,
                                  const std::string& path, const std::string& units) {
     const auto unit = [](const std::string& u) { return (u.empty() ? std::string("EU") : u) + "^2/Hz"; };
-    return shown_name(path) + " holds PSD values in " + unit(units) + ", " + shown_name(first_path) + " in " +
-           unit(first_units) + "; partials of different units are not merged";
+    const std::string first = first_path.empty() ? "--units gives " : shown_name(first_path) + " in ";
+    return shown_name(path) + " holds PSD values in " + unit(units) + ", " + first + unit(first_units) +
+           "; partials of different units are not merged";
 }
 
 }  // namespace psdbands

@@ -38,14 +38,15 @@ struct EnvelopePartial {
 };
 
 // Where a partial file is refused and why: line and column are 1-based, the
-// column counting bytes within the line.
+// column counting bytes within the line; line 0 for the file as a whole (it
+// cannot be opened or read), what then naming the file itself.
 struct PartialFault {
     long line;
     long column;
     std::string what;
 };
 
-// "path:line:column: what".
+// "path:line:column: what", or what alone for the file as a whole.
 std::string partial_fault_text(const std::string& path, const PartialFault& fault);
 
 // 64-bit FNV-1a of the bits of every band's centre and edges, in band order: two
@@ -61,7 +62,7 @@ std::string partial_text(const EnvelopePartial& partial);
 std::variant<EnvelopePartial, PartialFault> parse_partial(std::string_view text);
 
 // parse_partial of the file at path, read in binary; a file that cannot be opened
-// or read is a fault at 1:1 giving the system's reason.
+// or read is a fault of the file as a whole giving the system's reason.
 std::variant<EnvelopePartial, PartialFault> read_partial_file(const std::string& path);
 
 // Merges from into into, unless their units differ: then returns false and leaves
@@ -69,7 +70,8 @@ std::variant<EnvelopePartial, PartialFault> read_partial_file(const std::string&
 bool merge_partial(EnvelopePartial& into, const EnvelopePartial& from);
 
 // "<path> holds PSD values in <units>^2/Hz, <first_path> in <first_units>^2/Hz;
-// partials of different units are not merged" (EU for empty units).
+// partials of different units are not merged" (EU for empty units); for an empty
+// first_path, the units given by --units: "..., --units gives <first_units>^2/Hz; ...".
 std::string different_units_text(const std::string& first_path, const std::string& first_units,
                                  const std::string& path, const std::string& units);
 

@@ -9,14 +9,17 @@
 
 #include "cli/distinct_files.h"
 #include "cli/exit_status.h"
+#include "cli/listed_inputs.h"
 #include "cli/measured_file.h"
-#include "cli/output_kinds.h"
+#include "cli/name_list.h"
 #include "cli/program_io.h"
 #include "cli/run_outputs.h"
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
+#include "envelope/envelope_merge.h"
 #include "envelope/envelope_options.h"
 #include "envelope/envelope_outputs.h"
+#include "envelope/envelope_partial.h"
 #include "envelope/envelope_texts.h"
 #include "envelope/files_in_order.h"
 
@@ -27,34 +30,12 @@ void print_errno_problem(const char* what, const std::string& path, int error_nu
     print_envelope_problem(file_problem_text(what, path, error_number));
 }
 
-}  // namespace
-
-void print_envelope_problem(const std::string& text) { say(ENVELOPE_PROGRAM.name, text); }
-
-std::vector<std::string> envelope_output_paths(const std::string& name) {
-    std::vector<std::string> paths;
-    for (const char* extension : ENVELOPE_EXTENSIONS) paths.push_back(name + extension);
-    return paths;
-}
-
-int run_envelope(const EnvelopeOptions& given) {
-    EnvelopeOptions options = given;
-    options.files = distinct_files(ENVELOPE_PROGRAM.name, given.files);  // a file named twice counts once
-    const std::vector<std::string> outputs = envelope_output_paths(options.name);
-    RunOutputs run_outputs(ENVELOPE_PROGRAM.name, options.force, options.files);
-    for (const std::string& output : outputs) {
-        const std::string refusal = run_outputs.refusal(output);
-        if (refusal.empty()) continue;
-        print_envelope_problem(refusal);
-        return EXIT_NOT_DONE;
-    }
-
+// Reads each spectrum that next gives and adds it to envelope, in the order given;
+// a file that cannot be opened or whose reading stopped is said and left out.
+// Returns the status of what happened to the files.
+int gather_spectra(const NextPath& next, EnvelopeAccumulator& envelope) {
     int status = EXIT_COMPLETE;
-    // Nothing is kept per file but its name (envelope/band_envelope.h).
-    EnvelopeAccumulator envelope;
-    // Files are taken into the envelope, and said on standard error, in the order named.
-    const auto take = [&](std::size_t i, const FileRead& read) {
-        const std::string& path = options.files[i];
+    const auto take = [&](const std::string& path, const FileRead& read) {
         if (read.file == nullptr) {
             print_errno_problem("cannot open", path, read.open_error);
             envelope.add_left_out(shown_name(path));
@@ -76,20 +57,90 @@ int run_envelope(const EnvelopeOptions& given) {
         const ReportSelection& report = measured.report;
         envelope.add_file(path, report.bands, report.band_count);
     };
-    read_files_in_order(options.files, ENVELOPE_POINT_LIMIT, take);
-    if (envelope.file_count() == 0) {
+    read_files_in_order(next, ENVELOPE_POINT_LIMIT, take);
+    return status;
+}
+
+}  // namespace
+
+void print_envelope_problem(const std::string& text) { say(ENVELOPE_PROGRAM.name, text); }
+
+std::vector<std::string> envelope_output_paths(const std::string& name) {
+    std::vector<std::string> paths;
+    for (const char* extension : ENVELOPE_EXTENSIONS) paths.push_back(name + extension);
+    return paths;
+}
+
+int run_envelope(const EnvelopeOptions& options) {
+    const std::vector<std::string> outputs = options.partial ? std::vector<std::string>{options.name + PARTIAL_SUFFIX}
+                                                             : envelope_output_paths(options.name);
+    // A file named twice counts once, named or listed; what tells them apart is
+    // needed only while the inputs are read (3 MB at 100,000 files).
+    auto files_named = std::make_unique<FilesNamed>();
+    const std::vector<std::string> named = distinct_files(ENVELOPE_PROGRAM.name, options.files, files_named.get());
+    // No output may replace a named input, nor the list of the others.
+    std::vector<std::string> guarded = named;
+    if (options.files_from && *options.files_from != STANDARD_INPUT_LIST) guarded.push_back(*options.files_from);
+    RunOutputs run_outputs(ENVELOPE_PROGRAM.name, options.force, guarded);
+    for (const std::string& output : outputs) {
+        const std::string refusal = run_outputs.refusal(output);
+        if (refusal.empty()) continue;
+        print_envelope_problem(refusal);
+        return EXIT_NOT_DONE;
+    }
+
+    EnvelopePartial gathered{options.units, {}};
+    int status = EXIT_COMPLETE;
+    bool stopped = false;  // the list not read to its end, or an output among the listed inputs
+    {
+        // The named inputs, then the listed ones, each listed one judged as it
+        // comes: the list is never held whole.
+        InputNames names(named, options.files_from);
+        ListedInputs listed(ENVELOPE_PROGRAM.name, named, *files_named, outputs);
+        const NextPath next = [&](std::string& path) {
+            for (;;) {
+                if (!names.next(path)) return false;
+                if (!names.from_list()) return true;
+                switch (listed.judge(path, names.list_name(), names.line())) {
+                case ListedInputs::Verdict::read: return true;
+                case ListedInputs::Verdict::again: continue;
+                case ListedInputs::Verdict::stop: stopped = true; return false;
+                }
+            }
+        };
+        if (options.merge) {
+            if (!merge_partials(next, options.units, gathered)) status = EXIT_NOT_DONE;
+        } else {
+            status = gather_spectra(next, gathered.statistics);
+        }
+        if (!names.fault().empty()) {
+            print_envelope_problem(names.fault() + "; nothing is written");
+            stopped = true;
+        }
+    }
+    files_named.reset();
+    // What would be written is not what was asked for.
+    if (stopped || (options.merge && status != EXIT_COMPLETE)) return worse_status(status, EXIT_NOT_DONE);
+    // A partial of no file still counts the files left out, and merges as nothing.
+    if (!options.partial && gathered.statistics.file_count() == 0) {
         print_envelope_problem(no_file_used_text());
         return worse_status(status, EXIT_NOT_DONE);
     }
 
-    const EnvelopeTexts made = envelope_texts(envelope, options.units, options.title);
-    std::string texts[] = {made.csv, made.svg, made.profile};
-    static_assert(std::size(texts) == std::size(ENVELOPE_EXTENSIONS), "one text for each output path");
     std::vector<OutputText> written;
-    for (std::size_t k = 0; k < outputs.size(); ++k) written.push_back({outputs[k], std::move(texts[k])});
-    const int write_status = run_outputs.write(std::move(written));  // all three new, or none
-    if (write_status == EXIT_COMPLETE)
-        std::printf("%s\n", envelope_summary(envelope.file_count(), made.bands, outputs).c_str());
+    std::string summary;
+    if (options.partial) {
+        written.push_back({outputs[0], partial_text(gathered)});
+        summary = partial_summary(gathered.statistics.file_count(), gathered.statistics.bands().size(), outputs[0]);
+    } else {
+        EnvelopeTexts made = envelope_texts(gathered.statistics, gathered.units, options.title);
+        std::string texts[] = {std::move(made.csv), std::move(made.svg), std::move(made.profile)};
+        static_assert(std::size(texts) == std::size(ENVELOPE_EXTENSIONS), "one text for each output path");
+        for (std::size_t k = 0; k < outputs.size(); ++k) written.push_back({outputs[k], std::move(texts[k])});
+        summary = envelope_summary(gathered.statistics.file_count(), made.bands, outputs);
+    }
+    const int write_status = run_outputs.write(std::move(written));  // all new, or none
+    if (write_status == EXIT_COMPLETE) std::printf("%s\n", summary.c_str());
     return worse_status(status, write_status);
 }
 

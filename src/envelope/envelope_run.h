@@ -1,6 +1,7 @@
 // One run of psdbands-envelope after its options are parsed: the outputs checked
-// against the inputs, every file read and added to the envelope, the CSV table, the
-// picture and the profile written, the summary printed, and the exit status.
+// against the inputs, every file (spectrum or partial) read and added to the
+// envelope, the CSV table, the picture and the profile written (or the partial),
+// the summary printed, and the exit status.
 #pragma once
 
 #include <string>
@@ -18,13 +19,15 @@ std::vector<std::string> envelope_output_paths(const std::string& name);
 
 // Runs the program; problems go to standard error as "psdbands-envelope: " lines.
 // Returns, of what happened to any file, the status a script must hear of first
-// (worse_status): EXIT_WRITE_FAILED writing an output failed (the earlier three
+// (worse_status): EXIT_WRITE_FAILED writing an output failed (the earlier ones
 // stay as they were); EXIT_NOT_DONE a file could not be opened, an output could
-// not be created, an output may not replace the file under its name (an input, a
-// file not of this program's: nothing is read or written) or no file could be
-// used (nothing is written); EXIT_PARTIAL_INPUT reading a file stopped early, and
-// that file is left out, or the stop rule left bands out; otherwise EXIT_COMPLETE.
-// A file named twice counts once.
+// not be created, an output may not replace the file under its name (a named
+// input, a file not of this program's: nothing is read or written; a listed
+// input: nothing is written), the list could not be read to its end, a partial
+// was refused or of other units (nothing is written), or no file could be used
+// (nothing is written, but for a partial); EXIT_PARTIAL_INPUT reading a file
+// stopped early, and that file is left out, or the stop rule left bands out;
+// otherwise EXIT_COMPLETE. A file named twice (or listed twice) counts once.
 int run_envelope(const EnvelopeOptions& options);
 
 // "psdbands-envelope: " + text on standard error, after standard output is flushed.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -91,28 +92,26 @@ class SecondReader {
 
 }  // namespace
 
-void read_files_in_order(const std::vector<std::string>& paths, std::int32_t max_points,
-                         const std::function<void(std::size_t, const FileRead&)>& take) {
+void read_files_in_order(const NextPath& next, std::int32_t max_points,
+                         const std::function<void(const std::string& path, const FileRead&)>& take) {
     Room here;
-    if (paths.size() < 2) {
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            here.read(paths[i], max_points);
-            take(i, here.as_read());
+    std::optional<SecondReader> second;
+    std::string paths[2];  // read here, and on the second thread
+    for (bool more = next(paths[0]); more; more = next(paths[0])) {
+        const bool pair = next(paths[1]);
+        if (pair) {
+            if (!second) second.emplace(max_points);
+            second->start(paths[1]);
         }
-        return;
-    }
-    SecondReader second(max_points);
-    for (std::size_t i = 0; i < paths.size(); i += 2) {
-        const bool pair = i + 1 < paths.size();
-        if (pair) second.start(paths[i + 1]);
         try {
-            here.read(paths[i], max_points);
+            here.read(paths[0], max_points);
         } catch (...) {
-            if (pair) second.wait();
+            if (pair) second->wait();
             throw;
         }
-        take(i, here.as_read());
-        if (pair) take(i + 1, second.wait().as_read());
+        take(paths[0], here.as_read());
+        if (!pair) return;
+        take(paths[1], second->wait().as_read());
     }
 }
 

@@ -1,6 +1,7 @@
 // Many measured files read on two threads and handed on one at a time, in the
-// order named: the envelope's way through its inputs. Memory holds two files at
-// most, each read into a room of its own that is reused from file to file.
+// order named: the envelope's way through its inputs. Memory holds two files and
+// two names at most, each file read into a room of its own that is reused from
+// file to file.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +21,16 @@ struct FileRead {
     int open_error;
 };
 
-// Reads each of paths with read_measured_file (up to max_points points) and calls
-// take(index, read) for each, in the order of paths, on the calling thread. The
-// file after the one being read here is read on a second thread, started once for
-// the whole run. An exception from a read reaches the caller.
-void read_files_in_order(const std::vector<std::string>& paths, std::int32_t max_points,
-                         const std::function<void(std::size_t, const FileRead&)>& take);
+// Puts the next path to read into path; false when there is none.
+using NextPath = std::function<bool(std::string& path)>;
+
+// Reads each path that next gives with read_measured_file (up to max_points
+// points) and calls take(path, read) for each, in the order given, on the calling
+// thread; next is called on the calling thread too, one path ahead of take. The
+// file after the one being read here is read on a second thread, started once
+// for the whole run when a second path comes. An exception from a read reaches
+// the caller.
+void read_files_in_order(const NextPath& next, std::int32_t max_points,
+                         const std::function<void(const std::string& path, const FileRead&)>& take);
 
 }  // namespace psdbands
