@@ -65,7 +65,7 @@ constexpr char MERGED_DOC[] = R"(merged(partials) -> EnvelopePartial
 A new partial holding everything of partials (an iterable), in the units of the
 first; the aggregate step of a reduction. Raises ValueError when units differ.)";
 
-constexpr char ENVELOPE_DOC[] = R"(envelope() -> EnvelopeTable
+constexpr char TABLE_DOC[] = R"(envelope() -> EnvelopeTable
 
 The envelope of the spectra added, one entry per band with data, ascending:
 band, centre, lower, upper, files, minimum, mean, maximum as psdbands.envelope
@@ -173,7 +173,7 @@ void bind_envelope_partial(py::module_& m) {
                 for (const BandEnvelope& b : bands) maximum_files.append(system_text(b.maximum_file));
                 return table_type(*statistic_columns(bands), maximum_files, *limit_columns(bands));
             },
-            ENVELOPE_DOC)
+            TABLE_DOC)
         .def(
             "outputs",
             [outputs_type](const EnvelopePartial& partial, const std::optional<std::string>& title) {
