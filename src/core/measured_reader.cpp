@@ -90,7 +90,9 @@ class MeasuredReading {
     // and neither that line nor any after it starts with two numbers: a footer.
     bool ends_at_footer(const MeasuredSpectrum& s) {
         const ReadStop& stop = s.values.stop;
-        if (stop.end != ReadEnd::stray_character || stop.psd_missing || !s.stop_position) return false;
+        if (stop.end != ReadEnd::stray_character || stop.psd_missing || !s.stop_position ||
+            s.values.frequency.empty())
+            return false;
         const std::int64_t line_start = stop.offset - (s.stop_position->column - 1);
         LineSource lines;
         if (input_.stream != nullptr) {
