@@ -56,6 +56,7 @@ std::string header_records(const UffRecord& r, const std::string& end) {
 
 // Record 12 in ASCII, each case with its Fortran format.
 std::string ascii_values(const UffRecord& r, const std::string& end) {
+    if (!r.values_text.empty()) return r.values_text;
     const std::vector<double> values = values_in_order(r);
     const bool single = !is_double(r.ordinate_type);
     std::string text;

@@ -21,8 +21,9 @@ struct UffRecord {
     int quantity = 12;              // record 9's specific data type
     std::string numerator_units = "g^2/Hz";
     std::string denominator_units = "NONE";
-    // Written in place of record 7 when not empty.
+    // Written in place of record 7, and of the values, when not empty.
     std::string record7;
+    std::string values_text;
 };
 
 // "    -1", "    58", records 1 to 11 and the values as Fortran writes them, "    -1".

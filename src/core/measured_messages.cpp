@@ -199,6 +199,11 @@ std::string kilohertz_hint_text(const std::string& name, std::int64_t count, dou
            g_text(minimum * 1000.0) + " to " + g_text(maximum * 1000.0) + " (each value times 1000)";
 }
 
+std::string columns_not_used_text(const std::string& path) {
+    return shown_name(path) + ": columns are chosen, but it is a universal file, whose records are read whole; "
+                              "the choice is not used";
+}
+
 std::string column_choice_problem_text(const std::string& text) {
     return quoted(text) + " does not choose two columns: --columns takes A,B, the frequency's column and the "
                           "PSD's, each a number from 1 or a name from the header line";

@@ -64,6 +64,9 @@ std::string decibel_hint_text(const std::string& name, double minimum, double ma
 std::string kilohertz_hint_text(const std::string& name, std::int64_t count, double minimum,
                                 double maximum, double spacing);
 
+// A column choice made for a universal file, whose records are read whole.
+std::string columns_not_used_text(const std::string& path);
+
 // Refusals: why a file, a column choice or a record gives no spectrum.
 std::string column_choice_problem_text(const std::string& text);
 std::string column_beyond_text(const std::string& path, std::int32_t column, std::int64_t data_line,

@@ -131,6 +131,7 @@ class MeasuredReading {
         LineSource lines;
         input_.start(lines);
         lines.bytes().skip_byte_order_mark();
+        if (!is_first_two(options_.columns)) read_.notes.push_back(columns_not_used_text(path_));
         read_universal(lines, path_, options_.record, options_.max_points, locator_, read_, count_);
     }
 

@@ -202,7 +202,7 @@ class UniversalReader {
             return;
         }
         const std::string skipped = records_skipped_text(path_, skipped_functions_, other_datasets_);
-        if (!skipped.empty()) read_.notes.push_back(skipped);
+        if (wanted_ == 0 && !skipped.empty()) read_.notes.push_back(skipped);
     }
 
     LineSource& lines_;
