@@ -1,5 +1,6 @@
 // Google Benchmark timings of the core's steps on 20,000 pairs in the usual layout
-// ("%12.4f  %.6e", 540,000 bytes), each step alone and from memory.
+// ("%12.4f  %.6e", 540,000 bytes), each step alone and from memory; and of the
+// measured-file reader on the same spectrum as delimited text and universal files.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,9 +11,11 @@
 #include "core/band_report.h"
 #include "core/band_table.h"
 #include "core/band_totals.h"
+#include "core/measured_reader.h"
 #include "core/number_scan.h"
 #include "core/report_selection.h"
 #include "core/spectrum_reader.h"
+#include "uff_fixture.h"
 
 namespace {
 
@@ -61,6 +64,21 @@ BENCHMARK_CAPTURE(BM_ReadSpectrum, pair_layouts_first, ReadWay::pair_layouts_fir
 BENCHMARK_CAPTURE(BM_ReadSpectrum, number_by_number, ReadWay::number_by_number)
     ->Unit(benchmark::kMicrosecond);
 
+// The reading the programs beside psdbands make today: into arrays that grow,
+// kept from read to read.
+void BM_ReadSpectrumValues(benchmark::State& state) {
+    const std::string& bytes = usual_input();
+    SpectrumValues values;
+    for (auto _ : state) {
+        std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+        read_spectrum_values(stream, {MAX_POINTS}, values);
+        std::fclose(stream);
+        benchmark::DoNotOptimize(values.psd.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReadSpectrumValues)->Unit(benchmark::kMicrosecond);
+
 // One usual number scanned and converted, by the one-operation path or in full.
 void BM_ScanNumber(benchmark::State& state, bool in_full) {
     const std::string text = "1.234567e-03" + std::string(NUMBER_OVERREAD, ' ');
@@ -74,6 +92,63 @@ void BM_ScanNumber(benchmark::State& state, bool in_full) {
 }
 BENCHMARK_CAPTURE(BM_ScanNumber, one_operation, false);
 BENCHMARK_CAPTURE(BM_ScanNumber, in_full, true);
+
+// The benchmark's spectrum written line by line with format, after a header.
+std::string lines_of(const char* header, const char* format, bool decimal_comma) {
+    std::string bytes = header;
+    char line[96];
+    for (int k = 0; k < MAX_POINTS; ++k) {
+        std::snprintf(line, sizeof line, format, 5 + 0.1 * k, 1e-3 * (1.5 + std::sin(k * 0.01)));
+        if (decimal_comma)
+            for (char* c = line; *c != '\0'; ++c)
+                if (*c == '.') *c = ',';
+        bytes += line;
+    }
+    return bytes;
+}
+
+// The benchmark's spectrum as one record of a universal file.
+std::string universal_file(int ordinate_type, bool even, bool binary) {
+    psdbands::test::UffRecord record;
+    record.ordinate_type = ordinate_type;
+    record.even = even;
+    record.increment = 0.1;
+    for (int k = 0; k < MAX_POINTS; ++k) {
+        record.real.push_back(1e-3 * (1.5 + std::sin(k * 0.01)));
+        if (!even) record.abscissa.push_back(5 + 0.1 * k);
+    }
+    return binary ? psdbands::test::uff_binary(record) : psdbands::test::uff_ascii(record);
+}
+
+// The measured-file reader from a stream, every layout: bytes read per second.
+void BM_ReadMeasured(benchmark::State& state, const std::string& bytes) {
+    MeasuredOptions options;
+    options.max_points = MAX_POINTS;
+    MeasuredRead read;
+    for (auto _ : state) {
+        std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+        read_measured(stream, "a.in", options, read);
+        std::fclose(stream);
+        if (read.spectra.size() != 1 || read.spectra[0].values.frequency.size() != MAX_POINTS)
+            state.SkipWithError("not the whole spectrum");
+        benchmark::DoNotOptimize(read.spectra[0].values.psd.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK_CAPTURE(BM_ReadMeasured, bare_pairs, usual_input())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, csv, lines_of("Frequency (Hz),PSD (g^2/Hz)\n", "%.4f,%.6e\n", false))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, csv_aligned, lines_of("", "%12.4f,%14.6e\n", false))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, semicolon_decimal_comma, lines_of("Frequenz;PSD\n", "%.4f;%.6e\n", true))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, tab_three_columns, lines_of("f\tch1\tch2\n", "%.4f\t%.6e\t1.000000e-03\n", false))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, uff_binary_double_even, universal_file(4, true, true))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, uff_binary_single_uneven, universal_file(2, false, true))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, uff_ascii_double_even, universal_file(4, true, false))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BandTable(benchmark::State& state) {
     for (auto _ : state) {

@@ -134,8 +134,8 @@ TEST(MeasuredBarePairs, AFooterEndsTheDataWhole) {
 }
 
 // The first two numbers of each line of data in text, between blanks, as bare
-// pairs: the core's reading of them is the reference.
-std::string first_two_between_blanks(const std::string& text) {
+// pairs (decimal commas made points): the core's reading of them is the reference.
+std::string first_two_between_blanks(const std::string& text, bool decimal_commas) {
     std::string pairs;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find_first_of("\r\n", at);
@@ -143,7 +143,8 @@ std::string first_two_between_blanks(const std::string& text) {
         std::string line = text.substr(at, end - at);
         at = end + 1;
         for (char& c : line)
-            if (c == ',' || c == ';' || c == '\t') c = ' ';
+            if (c == ',') c = decimal_commas ? '.' : ' ';
+            else if (c == ';' || c == '\t') c = ' ';
         char frequency[64];
         char psd[64];
         if (std::sscanf(line.c_str(), "%63s %63s", frequency, psd) == 2 && frequency[0] != 'F' && frequency[0] != 'f')
@@ -158,20 +159,28 @@ TEST(DelimitedText, LongTextsReadAsTheCoreReadsTheirNumbers) {
     std::string mixed = "f,p\n" + lines_of("%.4f,%.6e\n", 3000);
     mixed += lines_of("%.1f, %.3e\n", 10, 3000);  // another layout for a while
     mixed += lines_of("%.4f,%.6e\n", 3000, 3010);
+    std::string commas = lines_of("%.4f;%.6e\n", 3000);
+    commas += "1000.5;0.25\n";  // a point among commas
+    commas += lines_of("%.4f;%.6e\n", 3000, 3001);
+    for (char& c : commas)
+        if (c == '.') c = ',';
+    commas.replace(commas.find("1000,5;0,25"), 11, "1000.5;0.25");
     const struct Case {
         const char* name;
         std::string text;
+        bool decimal_commas;
     } cases[] = {
-        {"CSV with a header", "Frequency (Hz),PSD (g^2/Hz)\n" + lines_of("%.4f,%.6e\n", 6000)},
-        {"CR LF lines", lines_of("%12.4f,%.6e\r\n", 6000)},
-        {"three columns between tabs", lines_of("%.4f\t%.6e\t0.5\n", 6000)},
-        {"layouts that change", mixed},
-        {"blank lines now and then", lines_of("%.4f;%.6e\n\n", 4000)},
+        {"CSV with a header", "Frequency (Hz),PSD (g^2/Hz)\n" + lines_of("%.4f,%.6e\n", 6000), false},
+        {"CR LF lines", lines_of("%12.4f,%.6e\r\n", 6000), false},
+        {"three columns between tabs", lines_of("%.4f\t%.6e\t0.5\n", 6000), false},
+        {"layouts that change", mixed, false},
+        {"blank lines now and then", lines_of("%.4f;%.6e\n\n", 4000), false},
+        {"decimal commas, and a point among them", commas, true},
     };
     for (const Case& c : cases) {
         const MeasuredRead read = read_every_way(c.text, limited(20000));
         ASSERT_EQ(read.spectra.size(), 1u) << c.name;
-        const CoreRead core = core_read(first_two_between_blanks(c.text), 20000);
+        const CoreRead core = core_read(first_two_between_blanks(c.text, c.decimal_commas), 20000);
         const MeasuredSpectrum& s = read.spectra[0];
         EXPECT_EQ(s.values.stop.end, ReadEnd::end_of_input) << c.name;
         EXPECT_GT(s.values.frequency.size(), 3000u) << c.name;

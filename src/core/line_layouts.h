@@ -17,14 +17,16 @@ inline constexpr int LINE_ROOM = 64;
 struct LineLayout {
     // Byte i of a line in this layout, xor pattern[i], is at most tolerance[i]:
     // '0' and 9 for a digit, the byte itself and 0 for any other byte of the line
-    // and its line end, and 255 past them.
+    // and its line end, and 255 past them. With decimal commas, the pattern is of
+    // the line with every ',' made a '.', and so are the lines held against it.
     alignas(16) unsigned char pattern[LINE_ROOM];
     alignas(16) unsigned char tolerance[LINE_ROOM];
-    int length;        // the line's bytes and its line end
-    int frequency_at;  // the frequency's field, from the line's first byte
+    int length;           // the line's bytes and its line end
+    int frequency_at;     // the frequency's number, from the line's first byte
     int psd_at;
-    FieldNumber frequency;
-    FieldNumber psd;
+    NumberShape frequency;  // the numbers' shapes, a decimal comma scanned as a point
+    NumberShape psd;
+    bool decimal_commas;  // a number of the line has a decimal comma
 };
 
 // Learns the layout of the line at line, length bytes with its line end, whose

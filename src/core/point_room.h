@@ -35,6 +35,18 @@ class PointRoom {
         return room_ - stored_;
     }
 
+    // Room for count more points, or as many as the limit leaves, growing the
+    // arrays once; returns how many fit.
+    std::int32_t make_room(std::int64_t count) {
+        const std::int64_t wanted = std::min<std::int64_t>(stored_ + count, max_points_);
+        if (wanted > room_) {
+            room_ = static_cast<std::int32_t>(std::max<std::int64_t>(wanted, std::min<std::int64_t>(2 * std::int64_t{room_}, max_points_)));
+            values_.frequency.resize(static_cast<std::size_t>(room_));
+            values_.psd.resize(static_cast<std::size_t>(room_));
+        }
+        return static_cast<std::int32_t>(wanted - stored_);
+    }
+
     // Where the next points go: room_left() of them.
     double* next_frequency() { return values_.frequency.data() + stored_; }
     double* next_psd() { return values_.psd.data() + stored_; }

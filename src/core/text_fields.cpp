@@ -43,11 +43,12 @@ const unsigned char* closing_quote(const unsigned char* p, const unsigned char* 
 constexpr int NUMBER_ROOM = 1 + MAX_NUMBER_CHARS;
 using NumberCopy = unsigned char[NUMBER_ROOM + NUMBER_OVERREAD];
 
-// The field's bytes with the comma at comma_at made a point, and zeros after them.
+// The field's bytes with the comma at comma_at made a point, and zeros where
+// number_value may read past them.
 void copy_with_point(const FieldSpan& field, int comma_at, NumberCopy& copy) {
     const auto length = static_cast<std::size_t>(field.end - field.first);
     std::memcpy(copy, field.first, length);
-    std::memset(copy + length, 0, sizeof copy - length);
+    std::memset(copy + length, 0, NUMBER_OVERREAD);
     copy[comma_at] = '.';
 }
 

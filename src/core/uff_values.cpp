@@ -4,7 +4,9 @@
 #include "core/uff_values.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/fortran_number.h"
 #include "core/point_room.h"
@@ -52,48 +54,76 @@ class PointMaker {
     const bool complex_;
 };
 
-// A value of size bytes, in the byte order given, as a double: the bytes gathered
-// into an integer of their width, then taken as an IEEE 754 number of that width.
+// The bytes of word in the other order.
+inline std::uint32_t swapped(std::uint32_t word) {
+    return (word >> 24) | ((word >> 8) & 0x0000FF00u) | ((word << 8) & 0x00FF0000u) | (word << 24);
+}
+inline std::uint64_t swapped(std::uint64_t word) {
+    return (std::uint64_t{swapped(static_cast<std::uint32_t>(word))} << 32) | swapped(static_cast<std::uint32_t>(word >> 32));
+}
+
+// The IEEE 754 number of SIZE bytes at p, its most significant byte first when
+// BIG_FIRST, as a double: its bytes taken as an integer of that width in the
+// processor's order, put in order, then taken as a number of that width.
 template <int SIZE, bool BIG_FIRST>
 double load_value(const unsigned char* p) {
-    std::uint64_t word = 0;
-    for (int i = 0; i < SIZE; ++i) {
-        const int at = BIG_FIRST ? i : SIZE - 1 - i;
-        word = word << 8 | p[at];
-    }
-    if constexpr (SIZE == 4) {
-        const auto bits = static_cast<std::uint32_t>(word);
-        float value;
-        static_assert(sizeof value == 4, "an IEEE 754 single is four bytes");
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    } else {
-        double value;
-        static_assert(sizeof value == 8, "an IEEE 754 double is eight bytes");
-        std::memcpy(&value, &word, sizeof value);
-        return value;
-    }
+    using Word = std::conditional_t<SIZE == 4, std::uint32_t, std::uint64_t>;
+    using Number = std::conditional_t<SIZE == 4, float, double>;
+    static_assert(sizeof(Word) == SIZE && sizeof(Number) == SIZE, "IEEE 754 numbers of four and eight bytes");
+    Word word;
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+    std::memcpy(&word, p, SIZE);
+    constexpr bool BIG_PROCESSOR = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+    if constexpr (BIG_FIRST != BIG_PROCESSOR) word = swapped(word);
+#else
+    word = 0;
+    for (int i = 0; i < SIZE; ++i) word = static_cast<Word>(word << 8 | p[BIG_FIRST ? i : SIZE - 1 - i]);
+#endif
+    Number value;
+    std::memcpy(&value, &word, SIZE);
+    return value;
 }
 
-// Points from count * per_point values at p, each of size bytes.
+// Where a binary point's values stand and what makes its abscissa.
+struct BinaryPoint {
+    int bytes;         // of one point
+    bool even;
+    bool complex;
+    int real_at;       // values before the real part: 1 with an abscissa, else 0
+    double minimum;
+    double increment;
+};
+
+// Points k = 0..count from the values at p, each of SIZE bytes, into frequency[k]
+// and psd[k]; index is the first point's in the record. Notes the first imaginary
+// part other than zero in read.
 template <int SIZE, bool BIG_FIRST>
-void take_binary_points(const unsigned char* p, std::int64_t count, int per_point, PointMaker& maker) {
-    double values[MOST_VALUES_PER_POINT];
-    for (std::int64_t k = 0; k < count; ++k) {
-        for (int v = 0; v < per_point; ++v) values[v] = load_value<SIZE, BIG_FIRST>(p + v * SIZE);
-        maker.take(values);
-        p += per_point * SIZE;
+void take_binary_points(const unsigned char* p, std::int64_t count, const BinaryPoint& point,
+                        std::int64_t index, double* frequency, double* psd, ValuesRead& read) {
+    for (std::int64_t k = 0; k < count; ++k, p += point.bytes) {
+        frequency[k] = point.even ? point.minimum + static_cast<double>(index + k) * point.increment
+                                  : load_value<SIZE, BIG_FIRST>(p);
+        psd[k] = load_value<SIZE, BIG_FIRST>(p + point.real_at * SIZE);
+        if (point.complex) {
+            const double imaginary = load_value<SIZE, BIG_FIRST>(p + (point.real_at + 1) * SIZE);
+            if (imaginary != 0.0 && !read.imaginary) {
+                read.imaginary = true;
+                read.imaginary_point = index + k + 1;
+                read.imaginary_frequency = frequency[k];
+                read.imaginary_part = imaginary;
+            }
+        }
     }
 }
 
-void take_points(const unsigned char* p, std::int64_t count, int per_point, bool double_precision,
-                 bool big_endian, PointMaker& maker) {
+void take_points(const unsigned char* p, std::int64_t count, const BinaryPoint& point, bool double_precision,
+                 bool big_endian, std::int64_t index, double* frequency, double* psd, ValuesRead& read) {
     if (double_precision) {
-        if (big_endian) take_binary_points<8, true>(p, count, per_point, maker);
-        else take_binary_points<8, false>(p, count, per_point, maker);
+        if (big_endian) take_binary_points<8, true>(p, count, point, index, frequency, psd, read);
+        else take_binary_points<8, false>(p, count, point, index, frequency, psd, read);
     } else {
-        if (big_endian) take_binary_points<4, true>(p, count, per_point, maker);
-        else take_binary_points<4, false>(p, count, per_point, maker);
+        if (big_endian) take_binary_points<4, true>(p, count, point, index, frequency, psd, read);
+        else take_binary_points<4, false>(p, count, point, index, frequency, psd, read);
     }
 }
 
@@ -158,15 +188,14 @@ ValuesRead read_binary_values(ByteSource& bytes, const FunctionHeader& header,
                               SpectrumValues& values, std::int64_t& bytes_read) {
     ValuesRead read;
     PointRoom room(values, max_points);
-    PointMaker maker(header, room, read);
     const int per_point = values_per_point(header);
     const int size = is_double(header.ordinate_type) ? 8 : 4;
-    const int point_bytes = per_point * size;
-    const bool big_endian = opening.byte_order == 2;
+    const BinaryPoint point{per_point * size, header.even, is_complex(header.ordinate_type), header.even ? 0 : 1,
+                            header.abscissa_minimum, header.abscissa_increment};
     DataStop& stop = read.stop;
     stop.value_count = header.point_count * per_point;
     // The points the record's bytes hold whole, up to those it declares.
-    const std::int64_t points_held = std::min(header.point_count, opening.data_bytes / point_bytes);
+    const std::int64_t points_held = std::min(header.point_count, opening.data_bytes / point.bytes);
     std::int64_t taken = 0;
     while (taken < points_held) {
         if (room.at_limit()) {
@@ -174,23 +203,24 @@ ValuesRead read_binary_values(ByteSource& bytes, const FunctionHeader& header,
             break;
         }
         ByteSource::Window window = bytes.buffered();
-        if (window.end - window.first < point_bytes) window = bytes.window(static_cast<std::size_t>(point_bytes - 1));
-        const std::int64_t here = (window.end - window.first) / point_bytes;
+        if (window.end - window.first < point.bytes) window = bytes.window(static_cast<std::size_t>(point.bytes - 1));
+        const std::int64_t here = (window.end - window.first) / point.bytes;
         if (here == 0) {
             stop.end = bytes.failed() ? DataEnd::read_error : DataEnd::values_missing;
             stop.error_number = bytes.error_number();
             break;
         }
-        const std::int64_t count = std::min({here, points_held - taken,
-                                             static_cast<std::int64_t>(max_points) - room.stored()});
-        take_points(window.first, count, per_point, size == 8, big_endian, maker);
-        bytes.move_to(window.first + count * point_bytes);
+        const std::int32_t count = room.make_room(std::min(here, points_held - taken));
+        take_points(window.first, count, point, size == 8, opening.byte_order == 2, taken, room.next_frequency(),
+                    room.next_psd(), read);
+        room.added(count);
+        bytes.move_to(window.first + std::int64_t{count} * point.bytes);
         taken += count;
     }
     if (stop.end == DataEnd::whole && taken < header.point_count) stop.end = DataEnd::values_missing;
     stop.value = taken * per_point + 1;
     stop.offset = bytes.offset();
-    bytes_read = taken * point_bytes;
+    bytes_read = taken * point.bytes;
     room.finish();
     return read;
 }
