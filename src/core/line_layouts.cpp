@@ -14,20 +14,26 @@ namespace psdbands {
 
 namespace {
 
+// Lines of up to SHORT_ROOM bytes, line end included, are held against their layout
+// over these bytes alone: half the work for the usual line of two numbers.
+constexpr int SHORT_ROOM = 32;
+static_assert(LINE_ROOM % SHORT_ROOM == 0, "the short room is the first part of the room");
+
 // Bytes read from a line's start: the room, and what number_value reads past a number.
 constexpr std::ptrdiff_t LINE_REACH = LINE_ROOM + NUMBER_OVERREAD;
 static_assert(NUMBER_OVERREAD <= ByteSource::OVERREAD, "a repeat's values are read within the buffer");
 
+template <int ROOM>
 bool repeats_layout(const unsigned char* line, const LineLayout& layout) {
     // Every byte is looked at, with no early exit, so that the compiler checks
     // them many at a time; what a byte lies beyond its tolerance, 0 within it.
-    unsigned char beyond[LINE_ROOM];
-    for (int i = 0; i < LINE_ROOM; ++i) {
+    unsigned char beyond[ROOM];
+    for (int i = 0; i < ROOM; ++i) {
         const unsigned char x = static_cast<unsigned char>(line[i] ^ layout.pattern[i]);
         beyond[i] = static_cast<unsigned char>(std::max(x, layout.tolerance[i]) - layout.tolerance[i]);
     }
-    std::uint64_t words[LINE_ROOM / 8];
-    static_assert(sizeof words == LINE_ROOM, "the words hold the room");
+    std::uint64_t words[ROOM / 8];
+    static_assert(sizeof words == ROOM, "the words hold the room");
     std::memcpy(words, beyond, sizeof words);
     std::uint64_t any = 0;
     for (const std::uint64_t word : words) any |= word;
@@ -36,15 +42,23 @@ bool repeats_layout(const unsigned char* line, const LineLayout& layout) {
 
 // Takes the repeats from line on while LINE_REACH bytes lie before end; returns
 // where the first line not taken starts.
-const unsigned char* take_repeats(const unsigned char* line, const unsigned char* end, const LineLayout& layout,
-                                  double* frequency, double* psd, std::int32_t room, std::int32_t& taken) {
-    while (taken < room && end - line >= LINE_REACH && repeats_layout(line, layout)) {
+template <int ROOM>
+const unsigned char* take_repeats_in(const unsigned char* line, const unsigned char* end, const LineLayout& layout,
+                                     double* frequency, double* psd, std::int32_t room, std::int32_t& taken) {
+    while (taken < room && end - line >= LINE_REACH && repeats_layout<ROOM>(line, layout)) {
         frequency[taken] = number_value(line + layout.frequency_at, layout.frequency);
         psd[taken] = number_value(line + layout.psd_at, layout.psd);
         ++taken;
         line += layout.length;
     }
     return line;
+}
+
+const unsigned char* take_repeats(const unsigned char* line, const unsigned char* end, const LineLayout& layout,
+                                  double* frequency, double* psd, std::int32_t room, std::int32_t& taken) {
+    if (layout.length <= SHORT_ROOM)
+        return take_repeats_in<SHORT_ROOM>(line, end, layout, frequency, psd, room, taken);
+    return take_repeats_in<LINE_ROOM>(line, end, layout, frequency, psd, room, taken);
 }
 
 // Bytes copied at first, and at most, for lines with decimal commas: each copy that
