@@ -27,7 +27,7 @@ using test::read_every_way;
 // count lines of one printf layout: frequency 5 + 0.1 k, PSD 1e-3 (1 + k % 7).
 std::string lines_of(const char* format, int count, int first = 0) {
     std::string text;
-    char line[96];
+    char line[160];
     for (int k = first; k < first + count; ++k) {
         std::snprintf(line, sizeof line, format, 5 + 0.1 * k, 1e-3 * (1 + k % 7));
         text += line;
@@ -173,6 +173,10 @@ TEST(DelimitedText, LongTextsReadAsTheCoreReadsTheirNumbers) {
         {"CSV with a header", "Frequency (Hz),PSD (g^2/Hz)\n" + lines_of("%.4f,%.6e\n", 6000), false},
         {"CR LF lines", lines_of("%12.4f,%.6e\r\n", 6000), false},
         {"three columns between tabs", lines_of("%.4f\t%.6e\t0.5\n", 6000), false},
+        // Lines of 33 to 64 bytes, and lines too long for a layout: read line by line.
+        {"lines of 51 bytes", lines_of("%14.6f,%18.10e,1.2345678900e-01\n", 6000), false},
+        {"lines of 96 bytes",
+         lines_of("%14.6f,%18.10e,1.2345678900e-01,1.2345678901234e+00,1.23456789012345678e-02\n", 3000), false},
         {"layouts that change", mixed, false},
         {"blank lines now and then", lines_of("%.4f;%.6e\n\n", 4000), false},
         {"decimal commas, and a point among them", commas, true},
@@ -183,7 +187,7 @@ TEST(DelimitedText, LongTextsReadAsTheCoreReadsTheirNumbers) {
         const CoreRead core = core_read(first_two_between_blanks(c.text, c.decimal_commas), 20000);
         const MeasuredSpectrum& s = read.spectra[0];
         EXPECT_EQ(s.values.stop.end, ReadEnd::end_of_input) << c.name;
-        EXPECT_GT(s.values.frequency.size(), 3000u) << c.name;
+        EXPECT_GE(s.values.frequency.size(), 3000u) << c.name;
         EXPECT_TRUE(test::same_bits(s.values.frequency, core.values.frequency)) << c.name;
         EXPECT_TRUE(test::same_bits(s.values.psd, core.values.psd)) << c.name;
     }
