@@ -244,7 +244,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string shifted(ByteSource::CHUNK - 1 - size / 2, ' ');
     shifted += bytes;
     check_read(shifted);
-    psdbands::fuzz::check_measured(shifted);
+    // As a measured file one input in four: its header and line searches then
+    // scan 32 KiB of blanks, three ways.
+    if (size % 4 == 1) psdbands::fuzz::check_measured(shifted);
     // One input in sixteen once more, after enough pairs to leave the spectrum a
     // few points short of full: where each way stops at MAX_POINTS, and what
     // counts as one more point. That reads 540 KB, hence not every input.
