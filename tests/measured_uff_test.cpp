@@ -140,7 +140,7 @@ TEST(UniversalFile, ReadsTheRecordAskedFor) {
         std::string refusal;
     } cases[] = {
         {3, "run.uff#3", ""},
-        {2, "run.uff#2", "run.uff#2 ('Time'): a time response (function type 1), not a spectral density; it is not read"},
+        {2, "run.uff#2", "run.uff#2 ('Time'): function type 1 (time response), not a spectral density; it is not read"},
         {7, "run.uff#7", "run.uff holds 4 function records; there is no record 7"},
     };
     for (const Case& c : cases) {

@@ -251,8 +251,9 @@ std::string no_spectral_record_text(const std::string& path, const std::vector<S
 }
 
 std::string not_spectral_text(const std::string& record, const std::string& label, int function_type) {
-    return record_place(record, label, std::nullopt) + "a " + function_text(function_type) + " (function type " +
-           std::to_string(function_type) + "), not a spectral density; it is not read";
+    const char* const name = function_type_name(function_type);
+    return record_place(record, label, std::nullopt) + "function type " + std::to_string(function_type) +
+           (name != nullptr ? std::string(" (") + name + ")" : "") + ", not a spectral density; it is not read";
 }
 
 std::string imaginary_part_text(const std::string& record, const std::string& label, std::int64_t point,
