@@ -15,7 +15,7 @@
 #include "core/number_scan.h"
 #include "core/report_selection.h"
 #include "core/spectrum_reader.h"
-#include "uff_fixture.h"
+#include "measured_inputs.h"
 
 namespace {
 
@@ -93,33 +93,6 @@ void BM_ScanNumber(benchmark::State& state, bool in_full) {
 BENCHMARK_CAPTURE(BM_ScanNumber, one_operation, false);
 BENCHMARK_CAPTURE(BM_ScanNumber, in_full, true);
 
-// The benchmark's spectrum written line by line with format, after a header.
-std::string lines_of(const char* header, const char* format, bool decimal_comma) {
-    std::string bytes = header;
-    char line[96];
-    for (int k = 0; k < MAX_POINTS; ++k) {
-        std::snprintf(line, sizeof line, format, 5 + 0.1 * k, 1e-3 * (1.5 + std::sin(k * 0.01)));
-        if (decimal_comma)
-            for (char* c = line; *c != '\0'; ++c)
-                if (*c == '.') *c = ',';
-        bytes += line;
-    }
-    return bytes;
-}
-
-// The benchmark's spectrum as one record of a universal file.
-std::string universal_file(int ordinate_type, bool even, bool binary) {
-    psdbands::test::UffRecord record;
-    record.ordinate_type = ordinate_type;
-    record.even = even;
-    record.increment = 0.1;
-    for (int k = 0; k < MAX_POINTS; ++k) {
-        record.real.push_back(1e-3 * (1.5 + std::sin(k * 0.01)));
-        if (!even) record.abscissa.push_back(5 + 0.1 * k);
-    }
-    return binary ? psdbands::test::uff_binary(record) : psdbands::test::uff_ascii(record);
-}
-
 // The measured-file reader from a stream, every layout: bytes read per second.
 void BM_ReadMeasured(benchmark::State& state, const std::string& bytes) {
     MeasuredOptions options;
@@ -135,19 +108,18 @@ void BM_ReadMeasured(benchmark::State& state, const std::string& bytes) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK_CAPTURE(BM_ReadMeasured, bare_pairs, usual_input())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadMeasured, csv, lines_of("Frequency (Hz),PSD (g^2/Hz)\n", "%.4f,%.6e\n", false))
+BENCHMARK_CAPTURE(BM_ReadMeasured, bare_pairs, bench::measured_input("bare_pairs"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, csv, bench::measured_input("csv"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, csv_aligned, bench::measured_input("csv_aligned"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, semicolon_decimal_comma, bench::measured_input("semicolon_decimal_comma"))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadMeasured, csv_aligned, lines_of("", "%12.4f,%14.6e\n", false))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadMeasured, semicolon_decimal_comma, lines_of("Frequenz;PSD\n", "%.4f;%.6e\n", true))
+BENCHMARK_CAPTURE(BM_ReadMeasured, tab_three_columns, bench::measured_input("tab_three_columns"))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadMeasured, tab_three_columns, lines_of("f\tch1\tch2\n", "%.4f\t%.6e\t1.000000e-03\n", false))
+BENCHMARK_CAPTURE(BM_ReadMeasured, uff_binary_double_even, bench::measured_input("uff_binary_double_even"))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadMeasured, uff_binary_double_even, universal_file(4, true, true))
+BENCHMARK_CAPTURE(BM_ReadMeasured, uff_binary_single_uneven, bench::measured_input("uff_binary_single_uneven"))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadMeasured, uff_binary_single_uneven, universal_file(2, false, true))
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadMeasured, uff_ascii_double_even, universal_file(4, true, false))
+BENCHMARK_CAPTURE(BM_ReadMeasured, uff_ascii_double_even, bench::measured_input("uff_ascii_double_even"))
     ->Unit(benchmark::kMicrosecond);
 
 void BM_BandTable(benchmark::State& state) {
