@@ -30,11 +30,12 @@ double or_nan(const std::optional<double>& value) {
     return value ? *value : std::numeric_limits<double>::quiet_NaN();
 }
 
-constexpr char CHECK_DOC[] = R"(check(spectrum, profile, alarm_db=3.0, abort_db=6.0) -> Check
+constexpr char CHECK_DOC[] = R"(check(spectrum, profile, alarm_db=3.0, abort_db=6.0, columns=None, record=None) -> Check | list[Check]
 
 A measured spectrum against a reference profile, as psdbands-check computes it.
-spectrum is a path (read as psdbands-check reads it, up to 1,000,000 points), a
-ReadResult or a (frequency, psd) pair of array-likes; profile is the path of a
+spectrum is a path (read as psdbands-check reads it, up to 1,000,000 points, with
+columns and record as psdbands.read takes them), a ReadResult or a (frequency, psd)
+pair of array-likes; profile is the path of a
 profile file (one breakpoint a line: a frequency, then a level or a slope in
 dB/oct). The alarm and abort lines lie alarm_db and abort_db either side of the
 reference: finite, 0 <= alarm_db <= abort_db.
@@ -53,12 +54,18 @@ Returns Check, per band arrays of 76 (band i at index i - 1):
                 out;
   reference_rms, measured_rms, difference_db   overall over the profile's span
                 (measured_rms and difference_db None without points in it);
-  messages      psdbands-check's lines about the spectrum: where reading
-                stopped, what the stop rule leaves out.
+  messages      psdbands-check's lines about the spectrum: what the reading
+                says, where it stopped, what the stop rule leaves out;
+  name          the spectrum's name: the path, 'path#3' with its record's name,
+                or 'spectrum' for arrays.
+
+For a universal file read without a record, a list of Check, one per spectral
+record, as psdbands-check checks each.
 
 A NaN band mean gives a NaN deviation, beyond abort. Raises OSError for a
 spectrum file that cannot be opened, ValueError with psdbands-check's words for
-a profile that cannot be read or is refused ("profile.txt:2:4: level 0 is not
+a spectrum or record that is refused (nothing is checked then), a profile that
+cannot be read or is refused ("profile.txt:2:4: level 0 is not
 above 0") and for lines out of range, TypeError and ValueError for arrays as
 band_means does.)";
 
@@ -68,54 +75,69 @@ void bind_check(py::module_& m) {
     py::object check_type = result_type(
         m, "Check",
         "band centre lower upper points measured reference deviation_db state status "
-        "reference_rms measured_rms difference_db messages",
+        "reference_rms measured_rms difference_db messages name",
         "What psdbands.check gives: per band states and deviations, and the overall rms values.");
 
     m.def(
         "check",
         [check_type](const py::object& spectrum, const py::object& profile_path, double alarm_db,
-                     double abort_db) {
+                     double abort_db, const py::object& columns, const py::object& record) -> py::object {
             const std::string line_fault = tolerance_fault({alarm_db, abort_db}, "alarm_db", "abort_db");
             if (!line_fault.empty()) throw py::value_error(line_fault);
+            const MeasuredOptions options = reading_options(CHECK_POINT_LIMIT, columns, record);
             const std::string path = file_system_path(profile_path);
             const std::variant<Profile, ProfileFault> read = read_profile_file(path);
             if (const ProfileFault* fault = std::get_if<ProfileFault>(&read))
                 throw py::value_error(fault_text(path, *fault));
             const Profile& profile = std::get<Profile>(read);
 
-            const std::unique_ptr<MeasuredFile> measured =
-                measured_item(spectrum, "spectrum", CHECK_POINT_LIMIT);
-            std::vector<std::string> messages;
-            if (!measured->read_stop.empty()) messages.push_back(measured->read_stop);
-            if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
+            const MeasuredInput input = measured_item(spectrum, "spectrum", options);
+            std::string refused;
+            for (const MeasuredFile& measured : input.spectra)
+                if (!measured.refusal.empty()) refused += (refused.empty() ? "" : "; ") + measured.refusal;
+            if (!refused.empty()) raise_value_error(refused);
+            const auto result = [&](const MeasuredFile& measured) {
+                std::vector<std::string> messages = input.notes;
+                messages.insert(messages.end(), measured.notes.begin(), measured.notes.end());
+                if (!measured.read_stop.empty()) messages.push_back(measured.read_stop);
+                if (!measured.shortfall.empty()) messages.push_back(measured.shortfall);
 
-            FileCheck checked;
-            {
-                py::gil_scoped_release unlocked;
-                checked = check_measured_file(profile, {alarm_db, abort_db}, *measured);
-            }
-            const std::vector<BandCheck>& bands = checked.bands;
-            const OverallCheck& overall = checked.overall;
-            const int status = checked.status;
-            std::vector<std::string> states;
-            for (const BandCheck& b : bands) states.emplace_back(state_name(b.state));
-            const auto optional_value = [](const std::optional<double>& v) -> py::object {
-                return v ? py::object(py::float_(*v)) : py::object(py::none());
+                FileCheck checked;
+                {
+                    py::gil_scoped_release unlocked;
+                    checked = check_measured_file(profile, {alarm_db, abort_db}, measured);
+                }
+                const std::vector<BandCheck>& bands = checked.bands;
+                const OverallCheck& overall = checked.overall;
+                std::vector<std::string> states;
+                for (const BandCheck& b : bands) states.emplace_back(state_name(b.state));
+                const auto optional_value = [](const std::optional<double>& v) -> py::object {
+                    return v ? py::object(py::float_(*v)) : py::object(py::none());
+                };
+                const py::object name = measured.record > 0 ? py::object(file_text(spectrum_title(measured)))
+                                        : is_path(spectrum)
+                                            ? py::module_::import("os").attr("fsdecode")(py::bytes(measured.name))
+                                            : py::object(py::str("spectrum"));
+                return check_type(
+                    column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.band; }),
+                    column_of<double>(bands, [](const BandCheck& b) { return b.centre; }),
+                    column_of<double>(bands, [](const BandCheck& b) { return b.lower; }),
+                    column_of<double>(bands, [](const BandCheck& b) { return b.upper; }),
+                    column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.points; }),
+                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.measured); }),
+                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
+                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }),
+                    states, checked.status, overall.reference_rms, optional_value(overall.measured_rms),
+                    optional_value(overall.difference_db), file_texts(messages), name);
             };
-            return check_type(
-                column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.band; }),
-                column_of<double>(bands, [](const BandCheck& b) { return b.centre; }),
-                column_of<double>(bands, [](const BandCheck& b) { return b.lower; }),
-                column_of<double>(bands, [](const BandCheck& b) { return b.upper; }),
-                column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.points; }),
-                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.measured); }),
-                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
-                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }),
-                states, status, overall.reference_rms, optional_value(overall.measured_rms),
-                optional_value(overall.difference_db), messages);
+            if (!gives_list(input)) return result(input.spectra.front());
+            py::list results;
+            for (const MeasuredFile& measured : input.spectra) results.append(result(measured));
+            return std::move(results);
         },
         py::arg("spectrum"), py::arg("profile"), py::arg("alarm_db") = DEFAULT_ALARM_DB,
-        py::arg("abort_db") = DEFAULT_ABORT_DB, CHECK_DOC);
+        py::arg("abort_db") = DEFAULT_ABORT_DB, py::kw_only(), py::arg("columns") = py::none(),
+        py::arg("record") = py::none(), CHECK_DOC);
 }
 
 }  // namespace psdbands::python

@@ -26,64 +26,80 @@ namespace psdbands::python {
 
 namespace {
 
-constexpr char ENVELOPE_DOC[] = R"(envelope(spectra) -> Envelope
+constexpr char ENVELOPE_DOC[] = R"(envelope(spectra, columns=None, record=None) -> Envelope
 
 Condenses many spectra into one band envelope, as psdbands-envelope does, and
 returns its table as arrays instead of files. Each item of spectra is a path
 (str, bytes or os.PathLike: read as psdbands-envelope reads it, up to 1,000,000
-points), an object with frequency and psd attributes (a ReadResult), or a
-(frequency, psd) pair of array-likes (taken as band_means takes them). Each
-item's bands are those its report keeps (the stop rule applies).
+points per spectrum, with columns and record as psdbands.read takes them; a
+universal file gives each of its spectral records), an object with frequency and
+psd attributes (a ReadResult), or a (frequency, psd) pair of array-likes (taken as
+band_means takes them). Each spectrum's bands are those its report keeps (the stop
+rule applies).
 
-Returns Envelope, one entry per band that holds data in any used item, ascending:
+Returns Envelope, one entry per band that holds data in any used spectrum, ascending:
   band          int64, 1..76;  centre, lower, upper: float64, Hz;
-  files         int64, items with data in the band;
-  minimum, mean, maximum   float64, of those items' band means (a NaN band
+  files         int64, spectra with data in the band;
+  minimum, mean, maximum   float64, of those spectra's band means (a NaN band
                 mean makes the minimum and maximum NaN and the mean NaN);
-  maximum_index int64, the index in spectra of the maximum (the first of equals,
+  maximum_index int64, the index in names of the maximum (the first of equals,
                 or the first NaN);
   k, p95_50     float64, the one-sided tolerance factor and P95/50 = 10^(m + k·s)
                 over log10 of the band means; NaN where note says why not;
   note          list of str, psdbands-envelope's note ('' where P95/50 is given);
-  used          bool array, one per item of spectra: False for a file whose
-                reading stopped early, which is left out;
-  messages      list of str, psdbands-envelope's lines about the items: files
-                left out, and bands the stop rule leaves out.
+  used          bool array, one per spectrum in names: False for one whose reading
+                stopped early or that is refused, which is left out;
+  messages      list of str, psdbands-envelope's lines about the items: spectra
+                left out, bands the stop rule leaves out, what the reading says;
+  names         list of str, one per spectrum met, in order: the path, 'path#3'
+                with its record's name for a record of a universal file, or
+                'spectra[i]' for arrays. Where every item gives one spectrum, the
+                index in names is the index in spectra.
 
 Raises OSError with the programs' words for a file that cannot be opened,
 TypeError for an item that is neither a path nor a pair, and ValueError when
-spectra is empty or no item could be used, or for arrays as band_means does.)";
+spectra is empty or no spectrum could be used, or for arrays as band_means does.)";
 
 }  // namespace
 
 void bind_envelope(py::module_& m) {
     py::object envelope_type = result_type(
         m, "Envelope",
-        "band centre lower upper files minimum mean maximum maximum_index k p95_50 note used messages",
-        "What psdbands.envelope gives: one entry per band with data, and which items were used.");
+        "band centre lower upper files minimum mean maximum maximum_index k p95_50 note used messages names",
+        "What psdbands.envelope gives: one entry per band with data, and which spectra were used.");
 
     m.def(
         "envelope",
-        [envelope_type](const py::iterable& spectra) {
+        [envelope_type](const py::iterable& spectra, const py::object& columns, const py::object& record) {
+            const MeasuredOptions options = reading_options(ENVELOPE_POINT_LIMIT, columns, record);
             EnvelopeAccumulator envelope;
             std::vector<bool> used;
+            py::list names;
             std::vector<std::string> messages;
             std::size_t index = 0;
             for (const py::handle item : spectra) {
                 const std::string name = "spectra[" + std::to_string(index) + "]";
-                const std::unique_ptr<MeasuredFile> measured =
-                    measured_item(item, name, ENVELOPE_POINT_LIMIT);
-                // As psdbands-envelope: a file whose reading stopped early is left out.
-                const bool whole = measured->read_stop.empty();
-                used.push_back(whole);
-                if (!whole) {
-                    messages.push_back(left_out_text(measured->read_stop, file_system_path(item), "envelope"));
-                } else {
-                    if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
-                    const ReportSelection& report = measured->report;
-                    envelope.add_file(
-                        std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
-                        static_cast<std::int64_t>(index));
+                const MeasuredInput input = measured_item(item, name, options);
+                const bool path = is_path(item);
+                messages.insert(messages.end(), input.notes.begin(), input.notes.end());
+                for (const MeasuredFile& measured : input.spectra) {
+                    const bool record = measured.record > 0;
+                    const std::string shown = record ? spectrum_title(measured) : path ? input.path : name;
+                    if (record) names.append(file_text(shown));
+                    else if (path) names.append(py::module_::import("os").attr("fsdecode")(py::bytes(input.path)));
+                    else names.append(name);
+                    // As psdbands-envelope: a spectrum refused or whose reading stopped early is left out.
+                    const std::string& reason = measured.refusal.empty() ? measured.read_stop : measured.refusal;
+                    used.push_back(reason.empty());
+                    if (measured.refusal.empty()) messages.insert(messages.end(), measured.notes.begin(), measured.notes.end());
+                    if (!reason.empty()) {
+                        messages.push_back(left_out_text(reason, shown, "envelope"));
+                        continue;
+                    }
+                    if (!measured.shortfall.empty()) messages.push_back(measured.shortfall);
+                    const ReportSelection& report = measured.report;
+                    envelope.add_file(std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
+                                      static_cast<std::int64_t>(used.size() - 1));
                 }
                 ++index;
             }
@@ -91,7 +107,7 @@ void bind_envelope(py::module_& m) {
             if (envelope.file_count() == 0) {
                 std::string text = "no spectrum could be used";
                 for (const std::string& message : messages) text += "; " + message;
-                throw py::value_error(text);
+                raise_value_error(text);
             }
             const std::vector<BandEnvelope> bands = envelope.bands();
             constexpr double none = std::numeric_limits<double>::quiet_NaN();
@@ -113,9 +129,10 @@ void bind_envelope(py::module_& m) {
                 column_of<std::int64_t>(bands, [](const BandEnvelope& b) { return b.maximum_file; }),
                 column_of<double>(bands, [&](const BandEnvelope& b) { return limit_given(b) ? b.tolerance_factor : none; }),
                 column_of<double>(bands, [&](const BandEnvelope& b) { return limit_given(b) ? b.p95_50 : none; }),
-                notes, used_array, messages);
+                notes, used_array, file_texts(messages), names);
         },
-        py::arg("spectra"), ENVELOPE_DOC);
+        py::arg("spectra"), py::kw_only(), py::arg("columns") = py::none(), py::arg("record") = py::none(),
+        ENVELOPE_DOC);
 }
 
 }  // namespace psdbands::python

@@ -149,7 +149,7 @@ TEST(EnvelopeProgram, FilesThatFailAmongFilesThatDoNot) {
         folder.write("r1.txt", R1);
         folder.write("r2.txt", R2);
         folder.write("r3.txt", R3);
-        folder.write("stops.txt", "100 7\nx 200 9\n");
+        folder.write("stops.txt", "100 7\nx\n200 9\n");  // data after the stray line: a stop, not a footer
         folder.write("down.txt", "200 5\n100 6\n150 1\n");
         ASSERT_EQ(mkdir(folder.file("folder").c_str(), 0755), 0);
         const test::ProgramResult run = run_envelope(folder, c.files);

@@ -120,6 +120,8 @@ TEST(MeasuredBarePairs, AFooterEndsTheDataWhole) {
         // Not a footer: data after it, a stray byte within a line, a PSD value missing.
         {"data after the text", "100 0.5\nEND\n200 0.25\n", false},
         {"text after a pair on its line", "100 0.5\n105 0.7 END\n", false},
+        // A stop within a line that gave numbers: 0 read as the PSD, then ',' stops.
+        {"a decimal comma among pairs", "100 0,5\n200 0,25\n", false},
         {"a frequency without its PSD value", "100\nEND\n", false},
     };
     for (const Case& c : cases) {

@@ -130,6 +130,15 @@ const TextCase DELIMITED_TEXTS[] = {
      "run.txt:2:1: the line has 2 columns, and column 3 is read; reading stopped there (lines after it hold "
      "data: mend or remove this line)",
      "", ""},
+    // A last line that opens with a number is data gone wrong, never a footer.
+    {"the last line cut short", "100,0.5\n105\n", "", {{100, 0.5}}, {},
+     "run.txt:2:1: the line has 1 column, and column 2 is read; reading stopped there (the line opens with a "
+     "number, so it is data gone wrong, not a footer: mend or remove it)",
+     "", ""},
+    {"a spoilt value on the last line", "100;0,5\n105;0,7x\n", "", {{100, 0.5}}, {},
+     "run.txt:2:5: '0,7x' in column 2 is not a number; reading stopped there (the line opens with a number, so "
+     "it is data gone wrong, not a footer: mend or remove it)",
+     "", ""},
     {"more points than the limit", "100,0.5\n105,0.7\n200,0.25\n", "", {{100, 0.5}, {105, 0.7}}, {},
      "run.txt:3:1: more than 2 points; only the first 2 are used: the report ends with the band at 100.00 Hz, "
      "which may hold only part of its points (psdbands-check and psdbands-envelope read up to 1000000 points)",

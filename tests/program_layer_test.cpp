@@ -25,11 +25,12 @@ struct Program {
 
 const Program PROGRAMS[] = {
     {"psdbands-plot", PSDBANDS_PLOT_EXE, {"r.txt"}, "r.svg",
-     "psdbands-plot [--units TEXT] [--title TEXT] [FILE...]"},
+     "psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [FILE...]"},
     {"psdbands-check", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", "r.txt"}, "r.check.svg",
-     "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--units TEXT] [--title TEXT] [FILE...]"},
+     "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--units TEXT] [--title TEXT] [--columns A,B] "
+     "[FILE...]"},
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"r.txt"}, "envelope.svg",
-     "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] FILE..."},
+     "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--columns A,B] FILE..."},
 };
 
 // A folder holding a spectrum r.txt on the published profile, and that profile as p.txt.

@@ -2,6 +2,7 @@
 // per band with the measured and reference means, the deviation and the state.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,10 @@ namespace psdbands {
 inline constexpr char CHECK_CSV_EXTENSION[] = ".check.csv";
 
 // The input's name with its extension changed to ".check.csv" (path_beside:
-// "run1.txt" gives "run1.check.csv", "data.d/run1" "data.d/run1.check.csv"); empty
-// when the path names no file to write beside.
-std::string check_csv_path(std::string_view input_path);
+// "run1.txt" gives "run1.check.csv", "data.d/run1" "data.d/run1.check.csv", and
+// record 3 of "flight.uff" "flight.3.check.csv"); empty when the path names no
+// file to write beside.
+std::string check_csv_path(std::string_view input_path, std::int32_t record = 0);
 
 // The header row "band,centre,lower,upper,points,measured,reference,deviation_db,state",
 // then one row per band in the order given, by the CSV rule of csv_table.h (rows

@@ -1,5 +1,5 @@
-// psdbands-check's options: --profile, --alarm, --abort, --units, --title and the
-// files to check.
+// psdbands-check's options: --profile, --alarm, --abort, --units, --title,
+// --columns and the files to check.
 #include "check/check_options.h"
 
 #include "cli/program_io.h"
@@ -15,9 +15,10 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                       Empty::allowed, Given::required)
                 .number("--alarm", "DB", options.tolerance.alarm_db, "the alarm line, dB either side (default 3)")
                 .number("--abort", "DB", options.tolerance.abort_db, "the abort line, dB either side (default 6)")
-                .text("--units", "TEXT", options.units, "the unit of the PSD's values (default EU)",
-                      Empty::refused)
+                .text("--units", "TEXT", options.units,
+                      "the unit of the PSD's values (default: the unit the file names, else EU)", Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE)")
+                .columns(options.columns)
                 .files("FILE", options.inputs, "measured PSD files (default: a.in)")
                 .rule([&options] { return tolerance_fault(options.tolerance, "--alarm", "--abort"); });
         });

@@ -14,8 +14,9 @@ namespace psdbands {
 
 inline constexpr ProgramText CHECK_PROGRAM = {
     "psdbands-check",
-    "Checks measured PSD files against a reference profile, band by band in "
-    "one-twelfth-octave bands, against alarm and abort lines in dB.",
+    "Checks measured PSD files (frequency and PSD pairs, delimited text, or universal files "
+    "whose spectral records are each checked, FILE#N record N alone) against a reference "
+    "profile, band by band in one-twelfth-octave bands, against alarm and abort lines in dB.",
     "Exit status: 0 every band checked within the alarm line; 2 reading stopped early in a "
     "file; 3 a band beyond the alarm line; 4 a band beyond the abort line or without data; "
     "1 a file not checked; 64 bad options or a bad profile (nothing is written); 255 writing "
@@ -26,8 +27,9 @@ inline constexpr ProgramText CHECK_PROGRAM = {
 struct CheckOptions {
     std::string profile_path;
     Tolerance tolerance;                // finite, 0 <= alarm <= abort
-    std::string units = DEFAULT_UNITS;  // of the PSD's values: "g" gives "g rms"; never empty
+    std::string units;                  // of the PSD's values: "g" gives "g rms"; empty: not given (the file's, else EU)
     std::optional<std::string> title;   // the picture's title, even when empty; none: "PSD of <file>"
+    ColumnChoice columns;               // of delimited text: the frequency's and the PSD's
     std::vector<std::string> inputs;    // at least one: "a.in" when none is named
 };
 

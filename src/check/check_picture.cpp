@@ -66,8 +66,8 @@ Layer limit_layer(const Profile& profile, double db, Tone tone, const char* name
 
 }  // namespace
 
-std::string check_svg_path(std::string_view input_path) {
-    return path_beside(input_path, CHECK_SVG_EXTENSION);
+std::string check_svg_path(std::string_view input_path, std::int32_t record) {
+    return path_beside(input_path, record, CHECK_SVG_EXTENSION);
 }
 
 PictureModel build_check_picture(const CheckPictureInput& input) {

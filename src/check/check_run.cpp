@@ -37,10 +37,11 @@ class CheckRun {
     CheckRun(const CheckOptions& options, const Profile& profile)
         : options_(options), profile_(profile) {}
 
-    // Checks one input; returns its status.
+    // Checks each spectrum of one input; returns its status.
     int check_file(const std::string& input_path);
 
   private:
+    int check_spectrum(const std::string& input_path, const MeasuredFile& measured);
     bool output_would_replace(const std::string& input_path, const std::string& output_path,
                               const char* what);
     int write_output(const std::string& output_path, const std::string& text);
@@ -79,33 +80,46 @@ int CheckRun::write_output(const std::string& output_path, const std::string& te
 }
 
 int CheckRun::check_file(const std::string& input_path) {
-    const std::string table_path = check_csv_path(input_path);
-    const std::string picture_path = check_svg_path(input_path);
-    if (table_path.empty()) {
+    if (check_csv_path(input_path).empty()) {
         print_check_problem(names_no_file_text(input_path, "write beside"));
         return EXIT_NOT_DONE;
     }
-    if (output_would_replace(input_path, table_path, "table") ||
-        output_would_replace(input_path, picture_path, "picture"))
-        return EXIT_NOT_DONE;
     int open_error = 0;
-    const std::unique_ptr<MeasuredFile> measured =
-        read_measured_file(input_path, CHECK_POINT_LIMIT, open_error);
-    if (measured == nullptr) {
+    MeasuredInput input;
+    if (!read_measured_input(input_path, {CHECK_POINT_LIMIT, options_.columns}, input, open_error)) {
         print_check_problem_errno("cannot open", input_path, open_error);
         return EXIT_NOT_DONE;
     }
-    print_check_problem(measured->read_stop);
-    print_check_problem(measured->shortfall);
+    for (const std::string& note : input.notes) print_check_problem(note);
+    int status = EXIT_COMPLETE;
+    for (const MeasuredFile& measured : input.spectra)
+        status = worse_status(status, check_spectrum(input.path, measured));
+    return status;
+}
 
-    const FileCheck checked = check_measured_file(profile_, options_.tolerance, *measured);
+int CheckRun::check_spectrum(const std::string& input_path, const MeasuredFile& measured) {
+    if (!measured.refusal.empty()) {
+        print_check_problem(measured.refusal);
+        return EXIT_NOT_DONE;
+    }
+    const std::string table_path = check_csv_path(input_path, measured.record);
+    const std::string picture_path = check_svg_path(input_path, measured.record);
+    if (output_would_replace(input_path, table_path, "table") ||
+        output_would_replace(input_path, picture_path, "picture"))
+        return EXIT_NOT_DONE;
+    for (const std::string& note : measured.notes) print_check_problem(note);
+    print_check_problem(measured.read_stop);
+    print_check_problem(measured.shortfall);
+
+    const FileCheck checked = check_measured_file(profile_, options_.tolerance, measured);
     const std::vector<BandCheck>& bands = checked.bands;
-    const std::string name = shown_name(input_path);
-    const std::string result = summary_result(bands, checked.overall, options_.units);
+    const std::string name = spectrum_title(measured);
+    const std::string units = spectrum_units(options_.units, measured, DEFAULT_UNITS);
+    const std::string result = summary_result(bands, checked.overall, units);
     const int table_status = write_output(table_path, check_csv_text(bands));
     if (table_status != EXIT_COMPLETE) return table_status;
     const CheckPictureInput picture = {
-        plot_input(name, *measured, options_.units, options_.title),
+        plot_input(name, measured, units, options_.title),
         &profile_,
         options_.tolerance,
         &bands,

@@ -1,42 +1,156 @@
-// Reads one measured file and condenses it through the core's steps.
+// Reads one measured input through the one reader of measured files and condenses
+// each spectrum it holds through the core's steps.
 #include "cli/measured_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "cli/output_path.h"
 #include "cli/point_limits.h"
 #include "cli/program_io.h"
+#include "core/measured_messages.h"
 #include "core/messages.h"
 
 namespace psdbands {
 
-std::unique_ptr<MeasuredFile> read_measured_file(const std::string& path, std::int32_t max_points,
-                                                 int& error_number) {
-    auto file = std::make_unique<MeasuredFile>();
-    if (!read_measured_file(path, max_points, *file, error_number)) return nullptr;
-    return file;
+namespace {
+
+// The totals and report of points, and the texts of the stop rule.
+void condense_points(MeasuredFile& file, const SpectrumValues& values) {
+    const double* const frequency = values.frequency.data();
+    const auto count = static_cast<std::int32_t>(values.frequency.size());
+    const BandTable& table = twelfth_octave_bands();
+    file.totals = accumulate_points(table, frequency, values.psd.data(), count);
+    file.report = select_report(table, file.totals, frequency, count);
+    file.shortfall = shortfall_text(spectrum_title(file), file.report.shortfall, values.stop.end);
 }
 
-bool read_measured_file(const std::string& path, std::int32_t max_points, MeasuredFile& file,
-                        int& error_number) {
-    std::FILE* stream = open_input(path.c_str(), error_number);
+// file made from the reader's spectrum read (whose arrays take file's old room).
+void take_spectrum(const std::string& path, std::int32_t max_points, MeasuredSpectrum& read,
+                   MeasuredFile& file) {
+    file.layout = read.layout;
+    file.stop = read.stop;
+    file.path = path;
+    file.name = read.name;
+    file.record = read.layout == MeasuredLayout::universal ? read.record : 0;
+    file.label = read.label;
+    file.unit = read.unit;
+    file.notes = std::move(read.notes);
+    file.refusal = read.refusal;
+    file.stop_position = read.stop_position;
+    file.read_stop.clear();
+    file.shortfall.clear();
+    file.report = ReportSelection{};
+    file.totals = BandTotals{};
+    if (file.refusal.empty()) {
+        condense_points(file, read.values);
+        file.read_stop = measured_stop_text(read, max_points, file.report, larger_limit_note(max_points));
+    }
+    std::swap(file.spectrum, read.values);
+}
+
+// A square taken off the end of unit: "g^2", "g**2", "g²", "EU2" (a bare 2 after a
+// letter) give "g" and "EU"; brackets around what is left go too.
+std::string_view without_square(std::string_view unit) {
+    for (const std::string_view square : {"^2", "**2", "\u00b2"}) {
+        if (unit.size() > square.size() && unit.substr(unit.size() - square.size()) == square) {
+            unit.remove_suffix(square.size());
+            if (unit.size() > 2 && unit.front() == '(' && unit.back() == ')') unit = unit.substr(1, unit.size() - 2);
+            return unit;
+        }
+    }
+    const auto letter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    if (unit.size() > 1 && unit.back() == '2' && letter(unit[unit.size() - 2])) unit.remove_suffix(1);
+    return unit;
+}
+
+// The amplitude a PSD's unit text names: "g^2/Hz" and "g/Hz" give "g", "(m/s^2)^2/Hz"
+// "m/s^2"; any other text is the amplitude as written.
+std::string amplitude_unit(std::string_view written) {
+    constexpr std::string_view PER_HERTZ = "/hz";
+    std::string lower(written);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    if (lower.size() <= PER_HERTZ.size() || lower.substr(lower.size() - PER_HERTZ.size()) != PER_HERTZ)
+        return std::string(written);
+    std::string_view rest = written.substr(0, written.size() - PER_HERTZ.size());
+    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+    const std::string_view amplitude = without_square(rest);
+    return amplitude.empty() ? std::string(written) : std::string(amplitude);
+}
+
+}  // namespace
+
+bool read_measured_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
+                         int& error_number) {
+    std::string path = name;
+    std::FILE* stream = open_input(name.c_str(), error_number);
+    const RecordName record = split_record_name(name);
+    if (stream == nullptr && error_number == ENOENT && record.record > 0 &&
+        (options.record == 0 || options.record == record.record)) {
+        path = record.path;
+        options.record = record.record;
+        stream = open_input(path.c_str(), error_number);
+    }
     if (stream == nullptr) return false;
-    read_spectrum_values(stream, {max_points}, file.spectrum);
-    file.stop_position.reset();
-    if (file.spectrum.stop.end != ReadEnd::end_of_input)
-        file.stop_position = locate(stream, file.spectrum.stop.offset);
+    read_measured(stream, path, options, input.read);
     std::fclose(stream);  // everything is read; the result changes nothing
-    condense_measured(file, path, max_points);
+    input.path = path;
+    input.layout = input.read.layout;
+    input.record = options.record;
+    input.notes = std::move(input.read.notes);
+    input.spectra.resize(input.read.spectra.size());
+    for (std::size_t k = 0; k < input.spectra.size(); ++k)
+        take_spectrum(path, options.max_points, input.read.spectra[k], input.spectra[k]);
     return true;
 }
 
 void condense_measured(MeasuredFile& file, const std::string& path, std::int32_t max_points) {
-    const double* const frequency = file.spectrum.frequency.data();
-    const auto count = static_cast<std::int32_t>(file.spectrum.frequency.size());
-    const BandTable& table = twelfth_octave_bands();
-    file.totals = accumulate_points(table, frequency, file.spectrum.psd.data(), count);
-    file.report = select_report(table, file.totals, frequency, count);
-    const ReadStop& stop = file.spectrum.stop;
-    file.read_stop = read_stop_text(path, stop, file.stop_position, frequency, count, max_points,
+    file.path = file.name = path;
+    file.record = 0;
+    condense_points(file, file.spectrum);
+    file.read_stop = read_stop_text(path, file.spectrum.stop, file.stop_position, file.spectrum.frequency.data(),
+                                    static_cast<std::int32_t>(file.spectrum.frequency.size()), max_points,
                                     file.report, larger_limit_note(max_points));
-    file.shortfall = shortfall_text(path, file.report.shortfall, stop.end);
+}
+
+std::string spectrum_title(const MeasuredFile& file) {
+    return file.record > 0 ? record_title(file.name, file.label) : shown_name(file.name);
+}
+
+std::string output_beside(const MeasuredFile& file, const char* extension) {
+    return path_beside(file.path, file.record, extension);
+}
+
+std::string file_units(const MeasuredFile& file) {
+    return file.unit.written.empty() ? std::string() : amplitude_unit(file.unit.written);
+}
+
+std::string spectrum_units(const std::string& given, const MeasuredFile& file, const std::string& fallback) {
+    if (!given.empty()) return given;
+    const std::string named = file_units(file);
+    return named.empty() ? fallback : named;
+}
+
+void NamedUnits::add(const MeasuredFile& file) {
+    const std::string amplitude = file_units(file);
+    if (amplitude.empty() || !other_name_.empty()) return;
+    if (first_name_.empty()) {
+        first_name_ = spectrum_title(file);
+        first_written_ = file.unit.written;
+        first_amplitude_ = amplitude;
+    } else if (amplitude != first_amplitude_) {
+        other_name_ = spectrum_title(file);
+        other_written_ = file.unit.written;
+    }
+}
+
+std::string NamedUnits::agreed() const { return other_name_.empty() ? first_amplitude_ : std::string(); }
+
+std::string NamedUnits::disagreement() const {
+    if (other_name_.empty()) return "";
+    return units_differ_text(first_name_, first_written_, other_name_, other_written_);
 }
 
 }  // namespace psdbands

@@ -57,6 +57,13 @@ class DelimitedReader {
         return read;
     }
 
+    // True when line's first field holds a number: a line of data gone wrong
+    // (cut short, a value spoilt), never a footer.
+    bool opens_with_number(const TextLine& line) const {
+        FieldSpan first{};
+        return split_fields(line.first, line.end, delimiter_, &first, 1) > 0 && field_number(first, comma_).found;
+    }
+
     // True when a line after the current one holds data: a line that is not data
     // then stops reading instead of opening a footer.
     bool data_follows() {
@@ -101,14 +108,17 @@ void read_delimited(LineSource& lines, const TextLayout& layout, const ResolvedC
             // A long line in a footer ends the data like any other line there.
             stop.end = DataEnd::long_line;
             stop.offset = line.offset;
-            if (!reader.data_follows()) stop = {};
+            stop.data_follows = reader.data_follows();
+            if (!stop.data_follows) stop = {};
             break;
         }
         if (is_blank(line.first, line.end) || is_comment(line.first, line.end)) continue;
         const LineRead read = reader.read_line(line);
         if (!read.data) {
             stop = read.problem;
-            if (!reader.data_follows()) stop = {};
+            const bool damaged = reader.opens_with_number(line);  // before the lines move on
+            stop.data_follows = reader.data_follows();
+            if (!damaged && !stop.data_follows) stop = {};
             break;
         }
         if (room.at_limit()) {

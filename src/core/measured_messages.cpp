@@ -72,8 +72,8 @@ std::string skipped_lists(const std::vector<SkippedFunction>& skipped, const std
 // "run.uff#3 ('Ch 3'): ", or with a line, "run.uff:45:1: record 3 ('Ch 3'): ".
 std::string record_place(const std::string& record, const std::string& label,
                          const std::optional<SourcePosition>& where, const std::string& after = "") {
+    if (!where) return record_title(record, label) + after + ": ";
     const std::string named = label.empty() ? "" : " (" + quoted(label) + ")";
-    if (!where) return shown_name(record) + named + after + ": ";
     const RecordName parts = split_record_name(record);
     return at_place_text(parts.path, where->line, where->column,
                          "record " + std::to_string(parts.record) + named + after + ": ");
@@ -86,21 +86,25 @@ std::string text_place(const std::string& path, const MeasuredSpectrum& spectrum
     return shown_name(path) + ": at byte " + std::to_string(spectrum.stop.offset + 1) + ": ";
 }
 
-constexpr char DATA_FOLLOWS[] = "; reading stopped there (lines after it hold data: mend or remove this line)";
+constexpr char DATA_AFTER[] = "; reading stopped there (lines after it hold data: mend or remove this line)";
+constexpr char NO_FOOTER[] =
+    "; reading stopped there (the line opens with a number, so it is data gone wrong, not a footer: mend or "
+    "remove it)";
 
 std::string delimited_stop_text(const MeasuredSpectrum& spectrum) {
     const DataStop& stop = spectrum.stop;
     const std::string place = text_place(spectrum.name, spectrum);
+    const char* const ending = stop.data_follows ? DATA_AFTER : NO_FOOTER;
     switch (stop.end) {
     case DataEnd::not_a_number:
-        if (stop.field.empty()) return place + "column " + std::to_string(stop.column) + " is empty" + DATA_FOLLOWS;
-        return place + quoted(stop.field) + " in column " + std::to_string(stop.column) + " is not a number" + DATA_FOLLOWS;
+        if (stop.field.empty()) return place + "column " + std::to_string(stop.column) + " is empty" + ending;
+        return place + quoted(stop.field) + " in column " + std::to_string(stop.column) + " is not a number" + ending;
     case DataEnd::missing_column:
         return place + "the line has " + std::to_string(stop.columns_on_line) + " column" +
                plural(stop.columns_on_line) + ", and column " + std::to_string(stop.column) + " is read" +
-               DATA_FOLLOWS;
+               ending;
     case DataEnd::long_line:
-        return place + "a line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes" + DATA_FOLLOWS;
+        return place + "a line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes" + ending;
     default:
         return "";
     }
@@ -123,6 +127,10 @@ std::string record_stop_text(const MeasuredSpectrum& spectrum) {
 }
 
 }  // namespace
+
+std::string record_title(const std::string& record, const std::string& label) {
+    return shown_name(record) + (label.empty() ? "" : " (" + quoted(label) + ")");
+}
 
 std::string measured_stop_text(const MeasuredSpectrum& spectrum, std::int32_t limit,
                                const ReportSelection& report, const std::string& limit_note) {
@@ -192,6 +200,12 @@ std::string kilohertz_hint_text(const std::string& name, std::int64_t count, dou
     return shown_name(name) + ": every frequency lies below " + edge + " Hz, where the first band begins, and its " +
            count_text(count) + " points lie " + g_text(spacing) + " apart: most likely kHz, not Hz; in Hz they run from " +
            g_text(minimum * 1000.0) + " to " + g_text(maximum * 1000.0) + " (each value times 1000)";
+}
+
+std::string units_differ_text(const std::string& first, const std::string& first_unit,
+                              const std::string& other, const std::string& other_unit) {
+    return shown_name(first) + " names its PSD in " + quoted(first_unit) + " and " + shown_name(other) + " in " +
+           quoted(other_unit) + "; no unit is taken from the files (name it with --units)";
 }
 
 std::string columns_not_used_text(const std::string& path) {

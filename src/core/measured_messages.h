@@ -33,6 +33,10 @@ enum class RecordFault {
     header_cut,     // the dataset or the file ends within the 11 lines before the data
 };
 
+// A record of a universal file as messages and pictures name it, shown as names
+// are (shown_name): "run.uff#3 ('Ch 3 PSD')", or "run.uff#3" without a label.
+std::string record_title(const std::string& record, const std::string& label);
+
 // Where and why reading a spectrum stopped early, once its points are condensed:
 // for bare pairs the words of read_stop_text, for delimited text and records their
 // own, naming the line and column (or the record and value). Empty when whole.
@@ -64,6 +68,12 @@ std::string decibel_hint_text(const std::string& name, double minimum, double ma
 // apart on average: most likely kHz.
 std::string kilohertz_hint_text(const std::string& name, std::int64_t count, double minimum,
                                 double maximum, double spacing);
+
+// Two spectra whose files name different units, where the run takes one unit:
+// "a.uff#1 names its PSD in g^2/Hz and b.csv in m/s^2/Hz; no unit is taken from
+// the files (name it with --units)". Names as messages show them.
+std::string units_differ_text(const std::string& first, const std::string& first_unit,
+                              const std::string& other, const std::string& other_unit);
 
 // A column choice made for a universal file, whose records are read whole.
 std::string columns_not_used_text(const std::string& path);

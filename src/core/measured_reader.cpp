@@ -86,8 +86,10 @@ class MeasuredReading {
         }
     }
 
-    // True when reading stopped at a byte that opens a line, after whole pairs,
-    // and neither that line nor any after it starts with two numbers: a footer.
+    // True when reading stopped at a byte that opens a line (only blanks before it
+    // there), after whole pairs, and neither that line nor any after it starts with
+    // two numbers: a footer. A stop within a line that gave numbers ("100 0,5") is
+    // a fault in the data, never a footer.
     bool ends_at_footer(const MeasuredSpectrum& s) {
         const ReadStop& stop = s.values.stop;
         if (stop.end != ReadEnd::stray_character || stop.psd_missing || !s.stop_position ||
@@ -102,6 +104,11 @@ class MeasuredReading {
             lines.start(input_.bytes + line_start, input_.size - static_cast<std::size_t>(line_start));
         }
         TextLine line{};
+        if (!lines.next(line)) return false;
+        const std::int64_t before_stop = stop.offset - line_start;
+        if (before_stop > 0 && (line.end - line.first < before_stop || !is_blank(line.first, line.first + before_stop)))
+            return false;
+        if (!line.cut && starts_with_two_numbers(line.first, line.end)) return false;
         while (lines.next(line))
             if (!line.cut && starts_with_two_numbers(line.first, line.end)) return false;
         return !lines.bytes().failed();

@@ -41,6 +41,7 @@ struct DataStop {
     std::int64_t value = 0;        // records: the value (1-based) in the record's data
     std::int64_t value_count = 0;  // records: the values the record declares
     std::string field;             // the text found where a number was due, as written
+    bool data_follows = false;     // delimited: a later line holds data (else the line opens with a number)
     int error_number = 0;          // read_error: errno
 };
 

@@ -1,7 +1,8 @@
-// psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] FILE...: condenses each
-// file into bands as psdbands does and writes, per band over the files, the count,
-// minimum, mean, maximum and P95/50 to NAME.csv, draws them in NAME.svg, and
-// writes the maximum as a breakpoint profile to NAME.profile.txt.
+// psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--columns A,B] FILE...:
+// condenses each spectrum of the files into bands as psdbands does and writes, per
+// band over the spectra, the count, minimum, mean, maximum and P95/50 to NAME.csv,
+// draws them in NAME.svg, and writes the maximum as a breakpoint profile to
+// NAME.profile.txt.
 #include "cli/program_main.h"
 #include "envelope/envelope_options.h"
 #include "envelope/envelope_run.h"

@@ -1,4 +1,4 @@
-// psdbands-envelope's options: -o, --units, --title and the files.
+// psdbands-envelope's options: -o, --units, --title, --columns and the files.
 #include "envelope/envelope_options.h"
 
 namespace psdbands {
@@ -10,9 +10,13 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                       "name of the outputs: NAME.csv, NAME.svg, NAME.profile.txt (default envelope)",
                       Empty::refused)
                 .text("--units", "TEXT", options.units,
-                      "unit of the PSD's values, EU unless given: g gives g\u00b2/Hz", Empty::refused)
+                      "unit of the PSD's values: g gives g\u00b2/Hz (default: the unit the files name, else EU)",
+                      Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title, named in the profile")
-                .files("FILE", options.files, "PSD files: frequency (Hz) and PSD pairs", Given::required);
+                .columns(options.columns)
+                .files("FILE", options.files,
+                       "PSD files: pairs, delimited text or universal files (FILE#N: record N alone)",
+                       Given::required);
         });
 }
 

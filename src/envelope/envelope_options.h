@@ -12,7 +12,9 @@ namespace psdbands {
 
 inline constexpr ProgramText ENVELOPE_PROGRAM = {
     "psdbands-envelope",
-    "Condenses many PSD files into one-twelfth-octave bands and writes, per band, the count, "
+    "Condenses many PSD files (frequency and PSD pairs, delimited text, or universal files "
+    "whose spectral records each count as a file) into one-twelfth-octave bands and writes, "
+    "per band, the count, "
     "minimum, mean, maximum and P95/50 over the files (NAME.csv), their picture (NAME.svg) and "
     "the maximum envelope as a profile (NAME.profile.txt).",
     "Exit status: 0 every file used whole; 2 reading a file stopped early (it is left out) or "
@@ -23,8 +25,9 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
 
 struct EnvelopeOptions {
     std::string name = "envelope";     // outputs NAME.csv, NAME.svg and NAME.profile.txt; never empty
-    std::string units;                 // of the PSD's values ("g" for g²/Hz); empty: not given, EU in the picture
+    std::string units;                 // of the PSD's values ("g" for g²/Hz); empty: not given (the files', else EU)
     std::optional<std::string> title;  // the picture's title, named in the profile; none: "Envelope of <n> files"
+    ColumnChoice columns;              // of delimited text: the frequency's and the PSD's
     std::vector<std::string> files;    // at least one
 };
 

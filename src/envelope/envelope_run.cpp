@@ -70,51 +70,72 @@ int run_envelope(const EnvelopeOptions& options) {
 
     int status = EXIT_COMPLETE;
     EnvelopeAccumulator envelope;
-    std::vector<bool> used(options.files.size(), false);
-    // Each used file's band means, for the picture's faint staircases: at most
-    // BAND_COUNT values per file (envelope_picture.h), the only thing kept per file.
+    // One entry per spectrum met, used or not: its name in the table and profile.
+    std::vector<std::string> entries;
+    std::vector<bool> used;
+    // Each used spectrum's band means, for the picture's faint staircases: at most
+    // BAND_COUNT values per spectrum (envelope_picture.h), the only thing kept of it.
     std::vector<FileBandMeans> file_means;
     std::vector<std::string> left_out;
+    NamedUnits units;  // the units the spectra used name
     // Each file is read into one of two rooms, reused from pair to pair of files, so
     // that memory holds the largest file twice at most; the second file of a pair is
-    // read on a second thread while the first is read here. Files are taken into the
-    // envelope, and said on standard error, in the order named.
+    // read on a second thread while the first is read here. Spectra are taken into
+    // the envelope, and said on standard error, in the order named.
     struct Room {
-        std::unique_ptr<MeasuredFile> file = std::make_unique<MeasuredFile>();
+        MeasuredInput input;
         bool opened = false;
         int open_error = 0;
     };
     Room rooms[2];
-    const auto read_into = [](Room& room, const std::string& path) {
-        room.opened = read_measured_file(path, ENVELOPE_POINT_LIMIT, *room.file, room.open_error);
+    const MeasuredOptions reading{ENVELOPE_POINT_LIMIT, options.columns};
+    const auto read_into = [&reading](Room& room, const std::string& path) {
+        room.opened = read_measured_input(path, reading, room.input, room.open_error);
     };
-    const auto take = [&](std::size_t i, const Room& room) {
-        const std::string& path = options.files[i];
-        if (!room.opened) {
-            print_errno_problem("cannot open", path, room.open_error);
-            left_out.push_back(shown_name(path));
-            status = worse_status(status, EXIT_NOT_DONE);
-            return;
+    // A spectrum left out, named as given (a file) or by its title (a record).
+    const auto leave_out = [&](const std::string& entry, const std::string& shown, int why) {
+        entries.push_back(entry);
+        used.push_back(false);
+        left_out.push_back(shown);
+        status = worse_status(status, why);
+    };
+    const auto take_spectrum = [&](const std::string& path, const MeasuredFile& measured) {
+        const bool record = measured.record > 0;
+        const std::string entry = record ? spectrum_title(measured) : path;
+        const std::string shown = record ? entry : shown_name(path);
+        if (!measured.refusal.empty()) {
+            print_envelope_problem(left_out_text(measured.refusal, shown, "envelope"));
+            return leave_out(entry, shown, EXIT_NOT_DONE);
         }
-        const MeasuredFile& measured = *room.file;
         if (!measured.read_stop.empty()) {
-            print_envelope_problem(left_out_text(measured.read_stop, path, "envelope"));
-            left_out.push_back(shown_name(path));
-            status = worse_status(status, EXIT_PARTIAL_INPUT);
-            return;
+            for (const std::string& note : measured.notes) print_envelope_problem(note);
+            print_envelope_problem(left_out_text(measured.read_stop, shown, "envelope"));
+            return leave_out(entry, shown, EXIT_PARTIAL_INPUT);
         }
+        for (const std::string& note : measured.notes) print_envelope_problem(note);
         print_envelope_problem(measured.shortfall);
         // The stop rule kept only part of the file's bands: used, but not whole.
         if (!report_is_whole(measured.spectrum.stop.end, measured.report.shortfall))
             status = worse_status(status, EXIT_PARTIAL_INPUT);
         const ReportSelection& report = measured.report;
         envelope.add_file(std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
-                          static_cast<std::int64_t>(i));
-        used[i] = true;
+                          static_cast<std::int64_t>(entries.size()));
+        entries.push_back(entry);
+        used.push_back(true);
+        units.add(measured);
         FileBandMeans means;
         means.reserve(static_cast<std::size_t>(report.band_count));
         for (int b = 0; b < report.band_count; ++b) means.push_back({report.bands[b].band, report.bands[b].mean});
         file_means.push_back(std::move(means));
+    };
+    const auto take = [&](std::size_t i, const Room& room) {
+        const std::string& path = options.files[i];
+        if (!room.opened) {
+            print_errno_problem("cannot open", path, room.open_error);
+            return leave_out(path, shown_name(path), EXIT_NOT_DONE);
+        }
+        for (const std::string& note : room.input.notes) print_envelope_problem(note);
+        for (const MeasuredFile& measured : room.input.spectra) take_spectrum(path, measured);
     };
     for (std::size_t i = 0; i < options.files.size(); i += 2) {
         std::future<void> second;
@@ -131,14 +152,16 @@ int run_envelope(const EnvelopeOptions& options) {
         print_envelope_problem(no_file_used_text());
         return worse_status(status, EXIT_NOT_DONE);
     }
+    const std::string units_used = options.units.empty() ? units.agreed() : options.units;
+    if (options.units.empty()) print_envelope_problem(units.disagreement());
 
     const std::vector<BandEnvelope> bands = envelope.bands();
-    EnvelopePictureInput picture = {&bands, &file_means, options.title, options.units, {}};
+    EnvelopePictureInput picture = {&bands, &file_means, options.title, units_used, {}};
     if (!left_out.empty()) picture.captions.push_back(left_out_caption(left_out));
     const std::string texts[] = {
-        envelope_csv(bands, options.files),
+        envelope_csv(bands, entries),
         svg_text(build_envelope_picture(picture)),
-        envelope_profile(bands, options.files, used, options.units, options.title.value_or("")),
+        envelope_profile(bands, entries, used, units_used, options.title.value_or("")),
     };
     static_assert(std::size(texts) == std::size(ENVELOPE_EXTENSIONS), "one text for each output path");
     int write_status = EXIT_COMPLETE;

@@ -1,8 +1,10 @@
-// psdbands-plot [--units TEXT] [--title TEXT] FILE...: reads each file named as
-// psdbands reads "a.in" and draws its narrowband PSD with the band means psdbands
-// would report into a picture beside it, the file's name with the extension changed
-// to ".svg"; with no file named, "a.in" into "a.svg". Prints the name of each
-// picture written, and the reason for any failure on standard error, naming the file.
+// psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] FILE...: reads each
+// file named (bare pairs as psdbands reads "a.in", delimited text, universal files)
+// and draws each narrowband PSD it holds with the band means psdbands would report
+// into a picture beside it, the file's name with the extension changed to ".svg"
+// (".N.svg" for record N of a universal file); with no file named, "a.in" into
+// "a.svg". Prints the name of each picture written, and the reason for any failure
+// on standard error, naming the file.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,32 +57,46 @@ int write_picture(const std::string& picture_path, const std::string& svg) {
     return output_write_status(written);
 }
 
-// Reads one input file and draws its picture. Returns its exit status.
-int plot_file(const std::string& input_path, const PlotOptions& options) {
-    const std::string picture_path = path_beside(input_path, PICTURE_EXTENSION);
-    if (picture_path.empty()) {
-        say(PROGRAM, names_no_file_text(input_path, "draw beside"));
+// Draws one spectrum of input_path into its picture. Returns its exit status.
+int plot_spectrum(const std::string& input_path, const MeasuredFile& file, const PlotOptions& options) {
+    if (!file.refusal.empty()) {
+        say(PROGRAM, file.refusal);
         return EXIT_NOT_DONE;
     }
+    const std::string picture_path = output_beside(file, PICTURE_EXTENSION);
     if (picture_would_replace(input_path, picture_path)) return EXIT_NOT_DONE;
-    int open_error = 0;
-    const std::unique_ptr<MeasuredFile> file = read_measured_file(input_path, PLOT_POINT_LIMIT, open_error);
-    if (file == nullptr) {
-        say(PROGRAM, file_problem_text("cannot open", input_path, open_error));
-        return EXIT_NOT_DONE;
-    }
     // Said on standard error before any failure of the picture, and in the
     // picture's captions in the same words.
-    say(PROGRAM, file->read_stop);
-    say(PROGRAM, file->shortfall);
+    for (const std::string& note : file.notes) say(PROGRAM, note);
+    say(PROGRAM, file.read_stop);
+    say(PROGRAM, file.shortfall);
 
-    const std::string name = shown_name(input_path);
-    const PlotInput input = plot_input(name, *file, options.units, options.title);
+    const std::string name = spectrum_title(file);
+    const std::string units = spectrum_units(options.units, file, DEFAULT_UNITS);
+    const PlotInput input = plot_input(name, file, units, options.title);
     const int write_status = write_picture(picture_path, svg_text(build_plot_picture(input)));
     if (write_status != EXIT_COMPLETE) return write_status;  // wins over an early stop
     std::printf("Wrote %s\n", shown_name(picture_path).c_str());
-    return report_is_whole(file->spectrum.stop.end, file->report.shortfall) ? EXIT_COMPLETE
-                                                                            : EXIT_PARTIAL_INPUT;
+    return report_is_whole(file.spectrum.stop.end, file.report.shortfall) ? EXIT_COMPLETE : EXIT_PARTIAL_INPUT;
+}
+
+// Reads one input file and draws each spectrum it holds. Returns its exit status.
+int plot_file(const std::string& input_path, const PlotOptions& options) {
+    if (path_beside(input_path, PICTURE_EXTENSION).empty()) {
+        say(PROGRAM, names_no_file_text(input_path, "draw beside"));
+        return EXIT_NOT_DONE;
+    }
+    int open_error = 0;
+    MeasuredInput input;
+    if (!read_measured_input(input_path, {PLOT_POINT_LIMIT, options.columns}, input, open_error)) {
+        say(PROGRAM, file_problem_text("cannot open", input_path, open_error));
+        return EXIT_NOT_DONE;
+    }
+    for (const std::string& note : input.notes) say(PROGRAM, note);
+    int status = EXIT_COMPLETE;
+    for (const MeasuredFile& file : input.spectra)
+        status = worse_status(status, plot_spectrum(input.path, file, options));
+    return status;
 }
 
 int run_plot(const PlotOptions& options) {
