@@ -18,6 +18,7 @@
 #include "check/band_check.h"
 #include "check/check_run.h"
 #include "check/profile.h"
+#include "os_error.h"
 #include "spectrum_item.h"
 
 namespace py = pybind11;
@@ -88,13 +89,11 @@ void bind_check(py::module_& m) {
             const std::string path = file_system_path(profile_path);
             const std::variant<Profile, ProfileFault> read = read_profile_file(path);
             if (const ProfileFault* fault = std::get_if<ProfileFault>(&read))
-                throw py::value_error(fault_text(path, *fault));
+                raise_value_error(fault_text(path, *fault));
             const Profile& profile = std::get<Profile>(read);
 
             const MeasuredInput input = measured_item(spectrum, "spectrum", options);
-            std::string refused;
-            for (const MeasuredFile& measured : input.spectra)
-                if (!measured.refusal.empty()) refused += (refused.empty() ? "" : "; ") + measured.refusal;
+            const std::string refused = refusals_text(input, false);
             if (!refused.empty()) raise_value_error(refused);
             const auto result = [&](const MeasuredFile& measured) {
                 std::vector<std::string> messages = input.notes;
@@ -114,10 +113,7 @@ void bind_check(py::module_& m) {
                 const auto optional_value = [](const std::optional<double>& v) -> py::object {
                     return v ? py::object(py::float_(*v)) : py::object(py::none());
                 };
-                const py::object name = measured.record > 0 ? py::object(file_text(spectrum_title(measured)))
-                                        : is_path(spectrum)
-                                            ? py::module_::import("os").attr("fsdecode")(py::bytes(measured.name))
-                                            : py::object(py::str("spectrum"));
+                const py::str name = system_text(spectrum_name(spectrum, "spectrum", measured));
                 return check_type(
                     column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.band; }),
                     column_of<double>(bands, [](const BandCheck& b) { return b.centre; }),
@@ -128,7 +124,7 @@ void bind_check(py::module_& m) {
                     column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
                     column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }),
                     states, checked.status, overall.reference_rms, optional_value(overall.measured_rms),
-                    optional_value(overall.difference_db), file_texts(messages), name);
+                    optional_value(overall.difference_db), system_texts(messages), name);
             };
             if (!gives_list(input)) return result(input.spectra.front());
             py::list results;

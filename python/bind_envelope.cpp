@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_outputs.h"
+#include "os_error.h"
 #include "spectrum_item.h"
 
 namespace py = pybind11;
@@ -42,23 +43,25 @@ Returns Envelope, one entry per band that holds data in any used spectrum, ascen
   files         int64, spectra with data in the band;
   minimum, mean, maximum   float64, of those spectra's band means (a NaN band
                 mean makes the minimum and maximum NaN and the mean NaN);
-  maximum_index int64, the index in names of the maximum (the first of equals,
-                or the first NaN);
+  maximum_index int64, the index in names of the maximum: of equal band means
+                (or NaNs), the spectrum whose name comes first byte by byte (a
+                path's bytes; spectra[i] for arrays), then the first index;
   k, p95_50     float64, the one-sided tolerance factor and P95/50 = 10^(m + k·s)
                 over log10 of the band means; NaN where note says why not;
   note          list of str, psdbands-envelope's note ('' where P95/50 is given);
-  used          bool array, one per spectrum in names: False for one whose reading
-                stopped early or that is refused, which is left out;
+  used          bool array, one per spectrum in names: False for one whose
+                reading stopped early or that is refused, which is left out;
   messages      list of str, psdbands-envelope's lines about the items: spectra
                 left out, bands the stop rule leaves out, what the reading says;
-  names         list of str, one per spectrum met, in order: the path, 'path#3'
-                with its record's name for a record of a universal file, or
+  names         list of str, one per spectrum met, in order: the path, or for a
+                record of a universal file 'path#3' with its record's name, or
                 'spectra[i]' for arrays. Where every item gives one spectrum, the
                 index in names is the index in spectra.
 
 Raises OSError with the programs' words for a file that cannot be opened,
-TypeError for an item that is neither a path nor a pair, and ValueError when
-spectra is empty or no spectrum could be used, or for arrays as band_means does.)";
+TypeError for an item that is neither a path nor a pair and for spectra that is
+one path (a list of one is one spectrum), and ValueError when spectra is empty or
+no spectrum could be used, or for arrays as band_means does.)";
 
 }  // namespace
 
@@ -66,40 +69,40 @@ void bind_envelope(py::module_& m) {
     py::object envelope_type = result_type(
         m, "Envelope",
         "band centre lower upper files minimum mean maximum maximum_index k p95_50 note used messages names",
-        "What psdbands.envelope gives: one entry per band with data, and which spectra were used.");
+        "What psdbands.envelope gives: one entry per band with data, and which items were used.");
 
     m.def(
         "envelope",
-        [envelope_type](const py::iterable& spectra, const py::object& columns, const py::object& record) {
+        [envelope_type](const py::object& spectra, const py::object& columns, const py::object& record) {
+            // A path is iterable too, by its characters: one spectrum is a list of one.
+            if (is_path(spectra))
+                throw py::type_error("spectra must be a list of spectra; it is one path: envelope([path])");
+            if (!py::isinstance<py::iterable>(spectra))
+                throw py::type_error("spectra must be a list of spectra (paths, ReadResults or pairs)");
             const MeasuredOptions options = reading_options(ENVELOPE_POINT_LIMIT, columns, record);
             EnvelopeAccumulator envelope;
+            std::vector<std::string> names;  // of each spectrum, as the envelope knows it
             std::vector<bool> used;
-            py::list names;
             std::vector<std::string> messages;
             std::size_t index = 0;
-            for (const py::handle item : spectra) {
+            for (const py::handle item : py::reinterpret_borrow<py::iterable>(spectra)) {
                 const std::string name = "spectra[" + std::to_string(index) + "]";
                 const MeasuredInput input = measured_item(item, name, options);
-                const bool path = is_path(item);
                 messages.insert(messages.end(), input.notes.begin(), input.notes.end());
                 for (const MeasuredFile& measured : input.spectra) {
-                    const bool record = measured.record > 0;
-                    const std::string shown = record ? spectrum_title(measured) : path ? input.path : name;
-                    if (record) names.append(file_text(shown));
-                    else if (path) names.append(py::module_::import("os").attr("fsdecode")(py::bytes(input.path)));
-                    else names.append(name);
-                    // As psdbands-envelope: a spectrum refused or whose reading stopped early is left out.
+                    names.push_back(spectrum_name(item, name, measured));
+                    // As psdbands-envelope: a spectrum refused, or whose reading stopped early, is left out.
                     const std::string& reason = measured.refusal.empty() ? measured.read_stop : measured.refusal;
                     used.push_back(reason.empty());
-                    if (measured.refusal.empty()) messages.insert(messages.end(), measured.notes.begin(), measured.notes.end());
+                    if (measured.refusal.empty())
+                        messages.insert(messages.end(), measured.notes.begin(), measured.notes.end());
                     if (!reason.empty()) {
-                        messages.push_back(left_out_text(reason, shown, "envelope"));
+                        messages.push_back(left_out_text(reason, names.back(), "envelope"));
                         continue;
                     }
                     if (!measured.shortfall.empty()) messages.push_back(measured.shortfall);
                     const ReportSelection& report = measured.report;
-                    envelope.add_file(std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
-                                      static_cast<std::int64_t>(used.size() - 1));
+                    envelope.add_file(names.back(), report.bands, report.band_count);
                 }
                 ++index;
             }
@@ -110,6 +113,13 @@ void bind_envelope(py::module_& m) {
                 raise_value_error(text);
             }
             const std::vector<BandEnvelope> bands = envelope.bands();
+            // The first used item of that name.
+            const auto first_index = [&](const std::string& file) {
+                for (std::size_t k = 0; k < names.size(); ++k) {
+                    if (used[k] && names[k] == file) return static_cast<std::int64_t>(k);
+                }
+                return std::int64_t{-1};
+            };
             constexpr double none = std::numeric_limits<double>::quiet_NaN();
             const auto limit_given = [](const BandEnvelope& b) { return b.limit_gap == LimitGap::none; };
             std::vector<std::string> notes;
@@ -126,10 +136,10 @@ void bind_envelope(py::module_& m) {
                 column_of<double>(bands, [](const BandEnvelope& b) { return b.minimum; }),
                 column_of<double>(bands, [](const BandEnvelope& b) { return b.mean; }),
                 column_of<double>(bands, [](const BandEnvelope& b) { return b.maximum; }),
-                column_of<std::int64_t>(bands, [](const BandEnvelope& b) { return b.maximum_file; }),
+                column_of<std::int64_t>(bands, [&](const BandEnvelope& b) { return first_index(b.maximum_file); }),
                 column_of<double>(bands, [&](const BandEnvelope& b) { return limit_given(b) ? b.tolerance_factor : none; }),
                 column_of<double>(bands, [&](const BandEnvelope& b) { return limit_given(b) ? b.p95_50 : none; }),
-                notes, used_array, file_texts(messages), names);
+                notes, used_array, system_texts(messages), system_texts(names));
         },
         py::arg("spectra"), py::kw_only(), py::arg("columns") = py::none(), py::arg("record") = py::none(),
         ENVELOPE_DOC);

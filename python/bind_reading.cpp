@@ -119,7 +119,7 @@ void bind_reading(py::module_& m) {
             const MeasuredOptions options = reading_options(max_points, columns, record);
             file_system_path(path);  // a path it must be, not arrays
             MeasuredInput input = measured_item(path, "path", options);
-            const std::string nothing = nothing_read_text(input);
+            const std::string nothing = refusals_text(input, true);
             if (!nothing.empty()) raise_value_error(nothing);
             const auto result = [&](MeasuredFile& file) {
                 py::object line = py::none();
@@ -133,12 +133,12 @@ void bind_reading(py::module_& m) {
                 const char* const stop = stop_name(file);
                 py::object made = read_result(owning_array(std::move(file.spectrum.frequency)),
                                               owning_array(std::move(file.spectrum.psd)), stop, line, column,
-                                              file_text(file.refusal.empty() ? file.read_stop : file.refusal));
+                                              system_text(file.refusal.empty() ? file.read_stop : file.refusal));
                 made.attr("name") = py::module_::import("os").attr("fsdecode")(py::bytes(file.name));
                 made.attr("record") = file.record;
-                made.attr("label") = file_text(file.label);
-                made.attr("unit") = file_text(file.unit.written);
-                made.attr("notes") = file_texts(notes);
+                made.attr("label") = system_text(file.label);
+                made.attr("unit") = system_text(file.unit.written);
+                made.attr("notes") = system_texts(notes);
                 return made;
             };
             if (!gives_list(input)) return result(input.spectra.front());

@@ -79,16 +79,19 @@ bool is_path(const py::handle& item) {
            py::isinstance(item, py::module_::import("os").attr("PathLike"));
 }
 
-void raise_value_error(const std::string& words) {
-    PyErr_SetObject(PyExc_ValueError, file_text(words).ptr());
-    throw py::error_already_set();
-}
-
 std::string file_system_path(const py::handle& path) {
     const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
     std::string bytes = encoded;
     if (bytes.find('\0') != std::string::npos) throw py::value_error("a path holds a NUL character");
     return bytes;
+}
+
+std::string item_name(const py::handle& item, const std::string& name) {
+    return is_path(item) ? file_system_path(item) : name;
+}
+
+std::string spectrum_name(const py::handle& item, const std::string& name, const MeasuredFile& file) {
+    return file.record > 0 ? spectrum_title(file) : item_name(item, name);
 }
 
 MeasuredInput measured_item(const py::handle& item, const std::string& name, const MeasuredOptions& options) {
@@ -113,27 +116,17 @@ MeasuredInput measured_item(const py::handle& item, const std::string& name, con
     throw py::type_error(name + " is neither a path nor a (frequency, psd) pair");
 }
 
-py::str file_text(const std::string& text) {
-    PyObject* const decoded =
-        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "backslashreplace");
-    if (decoded == nullptr) throw py::error_already_set();
-    return py::reinterpret_steal<py::str>(decoded);
-}
-
-py::list file_texts(const std::vector<std::string>& texts) {
-    py::list list;
-    for (const std::string& text : texts) list.append(file_text(text));
-    return list;
-}
-
 bool gives_list(const MeasuredInput& input) {
     return input.layout == MeasuredLayout::universal && input.record == 0;
 }
 
-std::string nothing_read_text(const MeasuredInput& input) {
+std::string refusals_text(const MeasuredInput& input, bool all_refused) {
     std::string text;
     for (const MeasuredFile& file : input.spectra) {
-        if (file.refusal.empty()) return "";
+        if (file.refusal.empty()) {
+            if (all_refused) return "";
+            continue;
+        }
         text += (text.empty() ? "" : "; ") + file.refusal;
     }
     return text;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <pybind11/pybind11.h>
 
@@ -32,22 +31,22 @@ MeasuredInput measured_item(const pybind11::handle& item, const std::string& nam
 // result per spectral record, in a list, however many it holds.
 bool gives_list(const MeasuredInput& input);
 
-// The refusals of input's spectra joined by "; ", when every spectrum is refused;
-// otherwise empty.
-std::string nothing_read_text(const MeasuredInput& input);
+// The refusals of input's spectra joined by "; ": of every one when all_refused,
+// else of those refused; empty when none is (or, with all_refused, one is read).
+std::string refusals_text(const MeasuredInput& input, bool all_refused);
 
-// True for a path: str, bytes or os.PathLike.
+// Whether item is a path: str, bytes or os.PathLike.
 bool is_path(const pybind11::handle& item);
-
-// Raises ValueError with words, as file_text makes them Python text. Never returns.
-[[noreturn]] void raise_value_error(const std::string& words);
-
-// Text from a file, or a line quoting it, as Python text: UTF-8, a byte that is not
-// as "\xe9" (a label or header written in another encoding stays readable).
-pybind11::str file_text(const std::string& text);
-pybind11::list file_texts(const std::vector<std::string>& texts);
 
 // path as the bytes the system opens (os.fsencode); ValueError when it holds a NUL.
 std::string file_system_path(const pybind11::handle& path);
+
+// The name an item goes by among many: a path's bytes (file_system_path), or
+// name for arrays.
+std::string item_name(const pybind11::handle& item, const std::string& name);
+
+// The name a spectrum of an item goes by among many: a record's title
+// ("flight.uff#3 ('Ch 3 PSD')"), else item_name.
+std::string spectrum_name(const pybind11::handle& item, const std::string& name, const MeasuredFile& file);
 
 }  // namespace psdbands::python

@@ -25,12 +25,12 @@ struct Program {
 
 const Program PROGRAMS[] = {
     {"psdbands-plot", PSDBANDS_PLOT_EXE, {"r.txt"}, "r.svg",
-     "psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [FILE...]"},
+     "psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [--force] [FILE...]"},
     {"psdbands-check", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", "r.txt"}, "r.check.svg",
      "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--units TEXT] [--title TEXT] [--columns A,B] "
-     "[FILE...]"},
+     "[--force] [FILE...]"},
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"r.txt"}, "envelope.svg",
-     "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--columns A,B] FILE..."},
+     "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--columns A,B] [--force] FILE..."},
 };
 
 // A folder holding a spectrum r.txt on the published profile, and that profile as p.txt.
@@ -143,6 +143,19 @@ TEST(ProgramLayer, NumbersRefusedAlike) {
         const test::ProgramResult run = test::run_in(
             folder, check.path, test::Stdin::at_end, with({"--alarm", value}, check.run_args));
         EXPECT_EQ(run.status, 0) << value << ": " << run.err;
+    }
+}
+
+// A last frequency without its PSD value counts as 0 in every program, and each
+// says so; 3000 Hz lies above the bands, so nothing else changes.
+TEST(ProgramLayer, ALastFrequencyWithoutItsValueIsSaidAlike) {
+    for (const Program& p : PROGRAMS) {
+        test::TempFolder folder;
+        fill(folder);
+        folder.write("r.txt", test::spectrum_on_profile() + "3000\n");
+        const test::ProgramResult run = test::run_in(folder, p.path, test::Stdin::at_end, p.run_args);
+        EXPECT_EQ(run.status, 0) << p.name;
+        EXPECT_EQ(run.err, std::string(p.name) + ": r.txt: the last frequency, 3000 Hz, has no PSD value and counts as 0\n");
     }
 }
 

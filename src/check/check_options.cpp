@@ -19,6 +19,7 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                       "the unit of the PSD's values (default: the unit the file names, else EU)", Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE)")
                 .columns(options.columns)
+                .flag("--force", options.force, FORCE_HELP)
                 .files("FILE", options.inputs, "measured PSD files (default: a.in)")
                 .rule([&options] { return tolerance_fault(options.tolerance, "--alarm", "--abort"); });
         });

@@ -1,5 +1,6 @@
-// Each input: refuse an output that would replace a file of the run, read it,
-// compare it, write its table and its picture, print its summary.
+// Each input: refuse an output that would replace a file of the run or a file of
+// the user's, read it, compare it, write its table and its picture as one set,
+// print its summary.
 #include "check/check_run.h"
 
 #include <cerrno>
@@ -15,7 +16,9 @@
 #include "check/profile.h"
 #include "cli/exit_status.h"
 #include "cli/measured_file.h"
+#include "cli/output_kinds.h"
 #include "cli/program_io.h"
+#include "cli/run_outputs.h"
 #include "core/messages.h"
 #include "picture/svg_plot.h"
 #include "plot/plot_input.h"
@@ -35,78 +38,70 @@ void print_check_problem_errno(const char* what, const std::string& path, int er
 class CheckRun {
   public:
     CheckRun(const CheckOptions& options, const Profile& profile)
-        : options_(options), profile_(profile) {}
+        : options_(options), profile_(profile), outputs_(PROGRAM, options.force, run_inputs(options)) {}
 
     // Checks each spectrum of one input; returns its status.
-    int check_file(const std::string& input_path);
+    int check_file(const std::string& input_name);
 
   private:
-    int check_spectrum(const std::string& input_path, const MeasuredFile& measured);
-    bool output_would_replace(const std::string& input_path, const std::string& output_path,
-                              const char* what);
-    int write_output(const std::string& output_path, const std::string& text);
+    int check_spectrum(const std::string& path, const FileIdentity& opened, const MeasuredFile& measured);
+
+    // Every file the run reads: the profile and each input named.
+    static std::vector<std::string> run_inputs(const CheckOptions& options) {
+        std::vector<std::string> inputs = {options.profile_path};
+        const std::vector<std::string> paths = measured_input_paths(options.inputs);
+        inputs.insert(inputs.end(), paths.begin(), paths.end());
+        return inputs;
+    }
 
     const CheckOptions& options_;
     const Profile& profile_;
-    std::vector<std::string> outputs_written_;
+    RunOutputs outputs_;
 };
 
-// An output ("table" or "picture") must replace neither a file this run reads (the
-// profile, any input named, this one's or a later one's) nor an output this run
-// wrote from another file.
-bool CheckRun::output_would_replace(const std::string& input_path, const std::string& output_path,
-                                    const char* what) {
-    const char* output = output_path.c_str();
-    std::vector<const std::string*> read_by_run = {&input_path, &options_.profile_path};
-    for (const std::string& input : options_.inputs) read_by_run.push_back(&input);
-    for (const std::string* read : read_by_run) {
-        if (!same_file(read->c_str(), output)) continue;
-        print_check_problem(replaces_input_text(input_path, output_path, "checked", what,
-                                                read == &input_path ? nullptr : read));
-        return true;
-    }
-    for (const std::string& earlier : outputs_written_) {
-        if (!same_file(earlier.c_str(), output)) continue;
-        print_check_problem(earlier_output_text(output_path, "check", input_path, "checked"));
-        return true;
-    }
-    return false;
-}
-
-int CheckRun::write_output(const std::string& output_path, const std::string& text) {
-    const OutputWrite written = write_output_file(PROGRAM, output_path, text);
-    if (written != OutputWrite::not_created) outputs_written_.push_back(output_path);
-    return output_write_status(written);
-}
-
-int CheckRun::check_file(const std::string& input_path) {
-    if (check_csv_path(input_path).empty()) {
-        print_check_problem(names_no_file_text(input_path, "write beside"));
+int CheckRun::check_file(const std::string& input_name) {
+    if (check_csv_path(input_name).empty()) {
+        print_check_problem(names_no_file_text(input_name, "write beside"));
         return EXIT_NOT_DONE;
     }
     int open_error = 0;
-    MeasuredInput input;
-    if (!read_measured_input(input_path, {CHECK_POINT_LIMIT, options_.columns}, input, open_error)) {
-        print_check_problem_errno("cannot open", input_path, open_error);
+    FileIdentity opened;
+    MeasuredOptions reading{CHECK_POINT_LIMIT, options_.columns};
+    std::string path;
+    std::FILE* const stream = open_measured_input(input_name, reading, path, open_error, &opened);
+    if (stream == nullptr) {
+        print_check_problem_errno("cannot open", input_name, open_error);
         return EXIT_NOT_DONE;
     }
+    if (opened.state == FileState::present && opened.type != FileType::regular) {
+        std::fclose(stream);
+        print_check_problem(not_regular_text(path));
+        return EXIT_NOT_DONE;
+    }
+    MeasuredInput input;
+    read_measured_stream(stream, path, reading, input);
+    std::fclose(stream);  // everything is read; the result changes nothing
     for (const std::string& note : input.notes) print_check_problem(note);
     int status = EXIT_COMPLETE;
     for (const MeasuredFile& measured : input.spectra)
-        status = worse_status(status, check_spectrum(input.path, measured));
+        status = worse_status(status, check_spectrum(path, opened, measured));
     return status;
 }
 
-int CheckRun::check_spectrum(const std::string& input_path, const MeasuredFile& measured) {
+int CheckRun::check_spectrum(const std::string& path, const FileIdentity& opened, const MeasuredFile& measured) {
     if (!measured.refusal.empty()) {
         print_check_problem(measured.refusal);
         return EXIT_NOT_DONE;
     }
-    const std::string table_path = check_csv_path(input_path, measured.record);
-    const std::string picture_path = check_svg_path(input_path, measured.record);
-    if (output_would_replace(input_path, table_path, "table") ||
-        output_would_replace(input_path, picture_path, "picture"))
+    const std::string table_path = check_csv_path(path, measured.record);
+    const std::string picture_path = check_svg_path(path, measured.record);
+    const OutputSource source{path, opened, "checked"};
+    std::string refusal = outputs_.refusal(table_path, "table", source);
+    if (refusal.empty()) refusal = outputs_.refusal(picture_path, "picture", source);
+    if (!refusal.empty()) {
+        print_check_problem(refusal);
         return EXIT_NOT_DONE;
+    }
     for (const std::string& note : measured.notes) print_check_problem(note);
     print_check_problem(measured.read_stop);
     print_check_problem(measured.shortfall);
@@ -116,8 +111,6 @@ int CheckRun::check_spectrum(const std::string& input_path, const MeasuredFile& 
     const std::string name = spectrum_title(measured);
     const std::string units = spectrum_units(options_.units, measured, DEFAULT_UNITS);
     const std::string result = summary_result(bands, checked.overall, units);
-    const int table_status = write_output(table_path, check_csv_text(bands));
-    if (table_status != EXIT_COMPLETE) return table_status;
     const CheckPictureInput picture = {
         plot_input(name, measured, units, options_.title),
         &profile_,
@@ -126,8 +119,12 @@ int CheckRun::check_spectrum(const std::string& input_path, const MeasuredFile& 
         shown_name(options_.profile_path),
         result,
     };
-    const int picture_status = write_output(picture_path, svg_text(build_check_picture(picture)));
-    if (picture_status != EXIT_COMPLETE) return picture_status;
+    // The table and the picture are one set: both are new, or both as they were.
+    const int write_status = outputs_.write({
+        {table_path, check_csv_text(bands)},
+        {picture_path, svg_made_by(PROGRAM, svg_text(build_check_picture(picture)))},
+    });
+    if (write_status != EXIT_COMPLETE) return write_status;
     std::printf("%s: %s\n", name.c_str(), result.c_str());
     return checked.status;
 }

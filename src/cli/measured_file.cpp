@@ -17,18 +17,24 @@ namespace psdbands {
 
 namespace {
 
-// The totals and report of points, and the texts of the stop rule.
+// The totals and report of points, the notes of a number split and of a last PSD
+// value missing, and the text of the stop rule.
 void condense_points(MeasuredFile& file, const SpectrumValues& values) {
     const double* const frequency = values.frequency.data();
     const auto count = static_cast<std::int32_t>(values.frequency.size());
     const BandTable& table = twelfth_octave_bands();
     file.totals = accumulate_points(table, frequency, values.psd.data(), count);
     file.report = select_report(table, file.totals, frequency, count);
-    file.shortfall = shortfall_text(spectrum_title(file), file.report.shortfall, values.stop.end);
+    const std::string name = spectrum_title(file);
+    for (std::string note : {split_number_text(name, values.stop, file.split_position),
+                             missing_last_psd_text(name, values.stop, frequency, count)}) {
+        if (!note.empty()) file.notes.push_back(std::move(note));
+    }
+    file.shortfall = shortfall_text(name, file.report.shortfall, values.stop.end);
 }
 
 // file made from the reader's spectrum read (whose arrays take file's old room).
-void take_spectrum(const std::string& path, std::int32_t max_points, MeasuredSpectrum& read,
+void take_spectrum(const std::string& path, std::int32_t max_points, std::FILE* stream, MeasuredSpectrum& read,
                    MeasuredFile& file) {
     file.layout = read.layout;
     file.stop = read.stop;
@@ -40,10 +46,14 @@ void take_spectrum(const std::string& path, std::int32_t max_points, MeasuredSpe
     file.notes = std::move(read.notes);
     file.refusal = read.refusal;
     file.stop_position = read.stop_position;
+    file.split_position.reset();
     file.read_stop.clear();
     file.shortfall.clear();
     file.report = ReportSelection{};
     file.totals = BandTotals{};
+    const ReadStop& stop = read.values.stop;
+    if (read.layout == MeasuredLayout::bare_pairs && stop.split_count > 0)
+        file.split_position = locate(stream, stop.split_offset);
     if (file.refusal.empty()) {
         condense_points(file, read.values);
         file.read_stop = measured_stop_text(read, max_points, file.report, larger_limit_note(max_points));
@@ -82,33 +92,53 @@ std::string amplitude_unit(std::string_view written) {
 
 }  // namespace
 
-bool read_measured_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
-                         int& error_number) {
-    std::string path = name;
-    std::FILE* stream = open_input(name.c_str(), error_number);
+std::string measured_input_path(const std::string& name, MeasuredOptions* options) {
     const RecordName record = split_record_name(name);
-    if (stream == nullptr && error_number == ENOENT && record.record > 0 &&
-        (options.record == 0 || options.record == record.record)) {
-        path = record.path;
-        options.record = record.record;
-        stream = open_input(path.c_str(), error_number);
-    }
-    if (stream == nullptr) return false;
+    if (record.record == 0 || (options != nullptr && options->record != 0 && options->record != record.record) ||
+        identity_of_path(name).state != FileState::absent)
+        return name;
+    if (options != nullptr) options->record = record.record;
+    return record.path;
+}
+
+std::vector<std::string> measured_input_paths(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(measured_input_path(name));
+    return paths;
+}
+
+std::FILE* open_measured_input(const std::string& name, MeasuredOptions& options, std::string& path,
+                               int& error_number, FileIdentity* identity) {
+    path = measured_input_path(name, &options);
+    return open_input(path.c_str(), error_number, identity);
+}
+
+void read_measured_stream(std::FILE* stream, const std::string& path, const MeasuredOptions& options,
+                          MeasuredInput& input) {
     read_measured(stream, path, options, input.read);
-    std::fclose(stream);  // everything is read; the result changes nothing
     input.path = path;
     input.layout = input.read.layout;
     input.record = options.record;
     input.notes = std::move(input.read.notes);
     input.spectra.resize(input.read.spectra.size());
     for (std::size_t k = 0; k < input.spectra.size(); ++k)
-        take_spectrum(path, options.max_points, input.read.spectra[k], input.spectra[k]);
+        take_spectrum(path, options.max_points, stream, input.read.spectra[k], input.spectra[k]);
+}
+
+bool read_measured_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
+                         int& error_number) {
+    std::string path;
+    std::FILE* const stream = open_measured_input(name, options, path, error_number);
+    if (stream == nullptr) return false;
+    read_measured_stream(stream, path, options, input);
+    std::fclose(stream);  // everything is read; the result changes nothing
     return true;
 }
 
 void condense_measured(MeasuredFile& file, const std::string& path, std::int32_t max_points) {
     file.path = file.name = path;
     file.record = 0;
+    file.notes.clear();
     condense_points(file, file.spectrum);
     file.read_stop = read_stop_text(path, file.spectrum.stop, file.stop_position, file.spectrum.frequency.data(),
                                     static_cast<std::int32_t>(file.spectrum.frequency.size()), max_points,

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/file_identity.h"
 #include "core/band_totals.h"
 #include "core/measured_reader.h"
 #include "core/report_selection.h"
@@ -22,6 +24,7 @@ struct MeasuredFile {
     BandTotals totals;
     ReportSelection report;
     std::optional<SourcePosition> stop_position;  // line and column of the stop; none when whole or not countable
+    std::optional<SourcePosition> split_position;  // line and column of the first number split, if any
     std::string read_stop;  // where and why reading stopped early; empty when the whole file was read
     std::string shortfall;  // what the stop rule leaves out, or that no band holds a point; or empty
 
@@ -32,8 +35,9 @@ struct MeasuredFile {
     std::int32_t record = 0;   // that N; 0 for a text, or a refusal of a whole file
     std::string label;         // a record's name or channel; a PSD column's header name; or empty
     OrdinateUnit unit;         // the PSD's unit as the file names it
-    // What the reading did without stopping, one line each, said before the
-    // stop: header lines skipped, the columns taken, hints of another unit.
+    // What the reading did without stopping, one line each, said before the stop:
+    // header lines skipped, the columns taken, hints of another unit, a number split
+    // at its length cap, a last frequency without its PSD value. They change no status.
     std::vector<std::string> notes;
     std::string refusal;       // why nothing is read from it (it has no points then); empty when read
 };
@@ -48,16 +52,34 @@ struct MeasuredInput {
     MeasuredRead read;                  // the reader's, kept for the room of its arrays
 };
 
-// Reads the input named name into input (whose arrays keep their room for the next
-// input), each spectrum condensed. name is a path or, when no file has that name,
-// "path#N": record N of the universal file path (options.record is then N). False,
-// with error_number set to the errno of the failed open (EISDIR for a folder), when
-// it cannot be opened; input is then left as it was.
+// The file a name given for input opens: name itself, or for "path#N" where no file
+// has that name, path (and record N of it, which options.record then holds, when it
+// is 0 or N already).
+std::string measured_input_path(const std::string& name, MeasuredOptions* options = nullptr);
+
+// The files names open, in order: what a run reads, for its outputs to be held against.
+std::vector<std::string> measured_input_paths(const std::vector<std::string>& names);
+
+// Opens the input named name (measured_input_path) for reading: its stream, or null
+// with error_number set to the errno of the failed open (EISDIR for a folder);
+// path is set to the file opened, options.record to N for "path#N", and identity,
+// when given, to what the system says of the file while it is open.
+std::FILE* open_measured_input(const std::string& name, MeasuredOptions& options, std::string& path,
+                               int& error_number, FileIdentity* identity = nullptr);
+
+// Reads the measured file open as stream, standing at its start, named path, into
+// input (whose arrays keep their room for the next input), each spectrum condensed.
+// The stream is read to its end and left open.
+void read_measured_stream(std::FILE* stream, const std::string& path, const MeasuredOptions& options,
+                          MeasuredInput& input);
+
+// Both: false, with error_number set, when name cannot be opened (input is then
+// left as it was).
 bool read_measured_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
                          int& error_number);
 
 // The condensing alone, of the points and stop already in file.spectrum and the
-// stop's place in file.stop_position: the totals, the report and the two texts,
+// stop's place in file.stop_position: the totals, the report and the texts,
 // naming path. Points from elsewhere (arrays) start with it.
 void condense_measured(MeasuredFile& file, const std::string& path, std::int32_t max_points);
 

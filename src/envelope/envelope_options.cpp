@@ -1,6 +1,9 @@
 // psdbands-envelope's options: -o, --units, --title, --columns and the files.
 #include "envelope/envelope_options.h"
 
+#include "cli/output_path.h"
+#include "core/messages.h"
+
 namespace psdbands {
 
 EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* argv) {
@@ -14,9 +17,14 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                       Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title, named in the profile")
                 .columns(options.columns)
+                .flag("--force", options.force, FORCE_HELP)
                 .files("FILE", options.files,
                        "PSD files: pairs, delimited text or universal files (FILE#N: record N alone)",
-                       Given::required);
+                       Given::required)
+                .rule([&options] {
+                    return names_a_file(options.name) ? std::string()
+                                                      : "-o " + names_no_file_text(options.name, "write");
+                });
         });
 }
 

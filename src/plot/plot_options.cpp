@@ -11,6 +11,7 @@ PlotCommandLine parse_plot_command_line(int argc, const char* const* argv) {
                   Empty::refused)
             .text("--title", "TEXT", options.title, "Title of every picture (default: PSD of FILE)")
             .columns(options.columns)
+            .flag("--force", options.force, FORCE_HELP)
             .files("FILE", options.files, "Spectrum to draw (default a.in)");
     });
 }
