@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check_spectra.h"
+#include "cli/measured_file.h"
 #include "cli/output_path.h"
 #include "test_support.h"
 #include "uff_fixture.h"
@@ -253,6 +254,32 @@ TEST(MeasuredPrograms, ARecordIsNamedWithItsLabelAndUnit) {
     const std::string profile = folder.read("envelope.profile.txt");
     EXPECT_NE(profile.find("flight.uff#2 ('Ch 2 PSD')"), std::string::npos) << profile;
     EXPECT_NE(profile.find("g^2/Hz"), std::string::npos) << profile;
+}
+
+// The unit a file names, as the programs take it where --units is not given.
+TEST(MeasuredPrograms, TheUnitAFileNames) {
+    const struct Case {
+        const char* written;  // as the file names it
+        const char* units;    // the amplitude taken; "": none, EU stands
+    } cases[] = {
+        {"g^2/Hz",        "g"},
+        {"g**2/Hz",       "g"},
+        {"g\u00b2/Hz",    "g"},
+        {"EU2/Hz",        "EU"},
+        {"(m/s^2)^2/Hz",  "m/s^2"},
+        {"g/Hz",          "g"},   // "g" over "Hz" in a universal file
+        {"G^2 / HZ",      "G"},
+        {"dB",            ""},    // no unit per hertz: none taken
+        {"/Hz",           ""},
+        {"",              ""},
+    };
+    for (const Case& c : cases) {
+        MeasuredFile file;
+        file.unit.written = c.written;
+        EXPECT_EQ(file_units(file), c.units) << c.written;
+        EXPECT_EQ(spectrum_units("", file, "EU"), *c.units != '\0' ? c.units : "EU") << c.written;
+        EXPECT_EQ(spectrum_units("N", file, "EU"), "N") << c.written;
+    }
 }
 
 TEST(MeasuredPrograms, OutputsOfARecordCarryItsNumber) {

@@ -2,7 +2,6 @@
 // each spectrum it holds through the core's steps.
 #include "cli/measured_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -77,17 +76,18 @@ std::string_view without_square(std::string_view unit) {
 }
 
 // The amplitude a PSD's unit text names: "g^2/Hz" and "g/Hz" give "g", "(m/s^2)^2/Hz"
-// "m/s^2"; any other text is the amplitude as written.
+// "m/s^2"; a text that is no unit per hertz ("dB", "V") names none, and gives "".
 std::string amplitude_unit(std::string_view written) {
-    constexpr std::string_view PER_HERTZ = "/hz";
-    std::string lower(written);
-    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    if (lower.size() <= PER_HERTZ.size() || lower.substr(lower.size() - PER_HERTZ.size()) != PER_HERTZ)
-        return std::string(written);
-    std::string_view rest = written.substr(0, written.size() - PER_HERTZ.size());
-    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-    const std::string_view amplitude = without_square(rest);
-    return amplitude.empty() ? std::string(written) : std::string(amplitude);
+    const auto trimmed = [](std::string_view text) {
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        return text;
+    };
+    const std::size_t slash = written.rfind('/');
+    if (slash == std::string_view::npos) return std::string();
+    const std::string_view per = trimmed(written.substr(slash + 1));
+    if (per.size() != 2 || (per[0] | 0x20) != 'h' || (per[1] | 0x20) != 'z') return std::string();
+    return std::string(without_square(trimmed(written.substr(0, slash))));
 }
 
 }  // namespace
@@ -153,9 +153,7 @@ std::string output_beside(const MeasuredFile& file, const char* extension) {
     return path_beside(file.path, file.record, extension);
 }
 
-std::string file_units(const MeasuredFile& file) {
-    return file.unit.written.empty() ? std::string() : amplitude_unit(file.unit.written);
-}
+std::string file_units(const MeasuredFile& file) { return amplitude_unit(file.unit.written); }
 
 std::string spectrum_units(const std::string& given, const MeasuredFile& file, const std::string& fallback) {
     if (!given.empty()) return given;

@@ -92,7 +92,7 @@ std::string spectrum_title(const MeasuredFile& file);
 std::string output_beside(const MeasuredFile& file, const char* extension);
 
 // The amplitude unit the file names for the spectrum's PSD ("g" for "g^2/Hz");
-// empty when it names none.
+// empty when it names none, or a unit that is not per hertz ("dB").
 std::string file_units(const MeasuredFile& file);
 
 // The amplitude unit of the spectrum's PSD: given (--units) when not empty, else
