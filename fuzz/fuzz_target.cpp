@@ -19,6 +19,7 @@
 #include "core/band_totals.h"
 #include "core/byte_source.h"
 #include "core/report_selection.h"
+#include "core/source_position.h"
 #include "core/spectrum_reader.h"
 #include "measured_checks.h"
 #include "plain_band_pass.h"

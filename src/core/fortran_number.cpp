@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/number_scan.h"
-#include "core/spectrum_reader.h"
 
 namespace psdbands {
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/source_position.h"
 #include "core/spectrum_reader.h"
 
 namespace psdbands {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/source_position.h"
 #include "core/spectrum_reader.h"
 
 namespace psdbands {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/report_selection.h"
+#include "core/source_position.h"
 #include "core/spectrum_reader.h"
 
 namespace psdbands {
