@@ -31,10 +31,6 @@ const char* const PROGRAM = CHECK_PROGRAM.name;
 
 void print_check_problem(const std::string& text) { say(PROGRAM, text); }
 
-void print_check_problem_errno(const char* what, const std::string& path, int error_number) {
-    print_check_problem(file_problem_text(what, path, error_number));
-}
-
 class CheckRun {
   public:
     CheckRun(const CheckOptions& options, const Profile& profile)
@@ -64,27 +60,16 @@ int CheckRun::check_file(const std::string& input_name) {
         print_check_problem(names_no_file_text(input_name, "write beside"));
         return EXIT_NOT_DONE;
     }
-    int open_error = 0;
-    FileIdentity opened;
-    MeasuredOptions reading{CHECK_POINT_LIMIT, options_.columns};
-    std::string path;
-    std::FILE* const stream = open_measured_input(input_name, reading, path, open_error, &opened);
-    if (stream == nullptr) {
-        print_check_problem_errno("cannot open", input_name, open_error);
-        return EXIT_NOT_DONE;
-    }
-    if (opened.state == FileState::present && opened.type != FileType::regular) {
-        std::fclose(stream);
-        print_check_problem(not_regular_text(path));
-        return EXIT_NOT_DONE;
-    }
     MeasuredInput input;
-    read_measured_stream(stream, path, reading, input);
-    std::fclose(stream);  // everything is read; the result changes nothing
+    std::string problem;
+    if (!read_regular_input(input_name, {CHECK_POINT_LIMIT, options_.columns}, input, problem)) {
+        print_check_problem(problem);
+        return EXIT_NOT_DONE;
+    }
     for (const std::string& note : input.notes) print_check_problem(note);
     int status = EXIT_COMPLETE;
     for (const MeasuredFile& measured : input.spectra)
-        status = worse_status(status, check_spectrum(path, opened, measured));
+        status = worse_status(status, check_spectrum(input.path, input.opened, measured));
     return status;
 }
 

@@ -135,6 +135,27 @@ bool read_measured_input(const std::string& name, MeasuredOptions options, Measu
     return true;
 }
 
+bool read_regular_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
+                        std::string& problem) {
+    std::string path;
+    int error_number = 0;
+    FileIdentity opened;
+    std::FILE* const stream = open_measured_input(name, options, path, error_number, &opened);
+    if (stream == nullptr) {
+        problem = file_problem_text("cannot open", name, error_number);
+        return false;
+    }
+    if (opened.state == FileState::present && opened.type != FileType::regular) {
+        std::fclose(stream);
+        problem = not_regular_text(path);
+        return false;
+    }
+    read_measured_stream(stream, path, options, input);
+    std::fclose(stream);  // everything is read; the result changes nothing
+    input.opened = opened;
+    return true;
+}
+
 void condense_measured(MeasuredFile& file, const std::string& path, std::int32_t max_points) {
     file.path = file.name = path;
     file.record = 0;

@@ -46,6 +46,7 @@ struct MeasuredFile {
 // One input read: every spectrum it holds, in file order.
 struct MeasuredInput {
     std::string path;                   // the file opened
+    FileIdentity opened;                // what the system said of it while it was open (read_regular_input)
     MeasuredLayout layout = MeasuredLayout::bare_pairs;
     std::int32_t record = 0;            // the record asked for (options.record, or N of "path#N"); 0: all
     std::vector<std::string> notes;     // about the whole file: records skipped, a column choice not used
@@ -78,6 +79,13 @@ void read_measured_stream(std::FILE* stream, const std::string& path, const Meas
 // left as it was).
 bool read_measured_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
                          int& error_number);
+
+// The same for a file that outputs go beside: false, with problem set to the line
+// to say, when name cannot be opened ("cannot open ...") or is not a regular file (a
+// device, a pipe: not read, and no output goes beside it); input.opened says which
+// file it is, for the outputs to be held against.
+bool read_regular_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
+                        std::string& problem);
 
 // The condensing alone, of the points and stop already in file.spectrum and the
 // stop's place in file.stop_position: the totals, the report and the texts,

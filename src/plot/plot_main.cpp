@@ -68,27 +68,16 @@ int plot_file(const std::string& input_name, const PlotOptions& options, RunOutp
         say(PROGRAM, names_no_file_text(input_name, "draw beside"));
         return EXIT_NOT_DONE;
     }
-    int open_error = 0;
-    FileIdentity opened;
-    MeasuredOptions reading{PLOT_POINT_LIMIT, options.columns};
-    std::string path;
-    std::FILE* const stream = open_measured_input(input_name, reading, path, open_error, &opened);
-    if (stream == nullptr) {
-        say(PROGRAM, file_problem_text("cannot open", input_name, open_error));
-        return EXIT_NOT_DONE;
-    }
-    if (opened.state == FileState::present && opened.type != FileType::regular) {
-        std::fclose(stream);
-        say(PROGRAM, not_regular_text(path));
-        return EXIT_NOT_DONE;
-    }
     MeasuredInput input;
-    read_measured_stream(stream, path, reading, input);
-    std::fclose(stream);  // everything is read; the result changes nothing
+    std::string problem;
+    if (!read_regular_input(input_name, {PLOT_POINT_LIMIT, options.columns}, input, problem)) {
+        say(PROGRAM, problem);
+        return EXIT_NOT_DONE;
+    }
     for (const std::string& note : input.notes) say(PROGRAM, note);
     int status = EXIT_COMPLETE;
     for (const MeasuredFile& file : input.spectra)
-        status = worse_status(status, plot_spectrum(path, opened, file, options, outputs));
+        status = worse_status(status, plot_spectrum(input.path, input.opened, file, options, outputs));
     return status;
 }
 
