@@ -1,5 +1,6 @@
 // Google Benchmark timings of the core's steps on 20,000 pairs in the usual layout
-// ("%12.4f  %.6e", 540,000 bytes), each step alone and from memory.
+// ("%12.4f  %.6e", 540,000 bytes), each step alone and from memory; and of the
+// measured-file reader on the same spectrum as delimited text and universal files.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,9 +11,11 @@
 #include "core/band_report.h"
 #include "core/band_table.h"
 #include "core/band_totals.h"
+#include "core/measured_reader.h"
 #include "core/number_scan.h"
 #include "core/report_selection.h"
 #include "core/spectrum_reader.h"
+#include "measured_inputs.h"
 
 namespace {
 
@@ -61,6 +64,21 @@ BENCHMARK_CAPTURE(BM_ReadSpectrum, pair_layouts_first, ReadWay::pair_layouts_fir
 BENCHMARK_CAPTURE(BM_ReadSpectrum, number_by_number, ReadWay::number_by_number)
     ->Unit(benchmark::kMicrosecond);
 
+// The reading the programs beside psdbands make today: into arrays that grow,
+// kept from read to read.
+void BM_ReadSpectrumValues(benchmark::State& state) {
+    const std::string& bytes = usual_input();
+    SpectrumValues values;
+    for (auto _ : state) {
+        std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+        read_spectrum_values(stream, {MAX_POINTS}, values);
+        std::fclose(stream);
+        benchmark::DoNotOptimize(values.psd.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReadSpectrumValues)->Unit(benchmark::kMicrosecond);
+
 // One usual number scanned and converted, by the one-operation path or in full.
 void BM_ScanNumber(benchmark::State& state, bool in_full) {
     const std::string text = "1.234567e-03" + std::string(NUMBER_OVERREAD, ' ');
@@ -74,6 +92,35 @@ void BM_ScanNumber(benchmark::State& state, bool in_full) {
 }
 BENCHMARK_CAPTURE(BM_ScanNumber, one_operation, false);
 BENCHMARK_CAPTURE(BM_ScanNumber, in_full, true);
+
+// The measured-file reader from a stream, every layout: bytes read per second.
+void BM_ReadMeasured(benchmark::State& state, const std::string& bytes) {
+    MeasuredOptions options;
+    options.max_points = MAX_POINTS;
+    MeasuredRead read;
+    for (auto _ : state) {
+        std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+        read_measured(stream, "a.in", options, read);
+        std::fclose(stream);
+        if (read.spectra.size() != 1 || read.spectra[0].values.frequency.size() != MAX_POINTS)
+            state.SkipWithError("not the whole spectrum");
+        benchmark::DoNotOptimize(read.spectra[0].values.psd.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK_CAPTURE(BM_ReadMeasured, bare_pairs, bench::measured_input("bare_pairs"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, csv, bench::measured_input("csv"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, csv_aligned, bench::measured_input("csv_aligned"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, semicolon_decimal_comma, bench::measured_input("semicolon_decimal_comma"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, tab_three_columns, bench::measured_input("tab_three_columns"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, uff_binary_double_even, bench::measured_input("uff_binary_double_even"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, uff_binary_single_uneven, bench::measured_input("uff_binary_single_uneven"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMeasured, uff_ascii_double_even, bench::measured_input("uff_ascii_double_even"))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BandTable(benchmark::State& state) {
     for (auto _ : state) {

@@ -25,12 +25,13 @@ using namespace psdbands;
 const std::vector<LevelBand>& example_envelope() {
     static const std::vector<LevelBand> bands = [] {
         int error = 0;
-        const std::unique_ptr<MeasuredFile> file =
-            read_measured_file(std::string(PSDBANDS_EXAMPLES) + "/random_vibration.in", 20000, error);
-        if (!file) throw std::runtime_error("cannot open the example spectrum");
+        MeasuredInput input;
+        if (!read_measured_input(std::string(PSDBANDS_EXAMPLES) + "/random_vibration.in", {20000}, input, error))
+            throw std::runtime_error("cannot open the example spectrum");
+        const MeasuredFile& file = input.spectra.front();
         std::vector<LevelBand> levels;
-        for (int k = 0; k < file->report.band_count; ++k) {
-            const ReportedBand& b = file->report.bands[k];
+        for (int k = 0; k < file.report.band_count; ++k) {
+            const ReportedBand& b = file.report.bands[k];
             levels.push_back({b.band, b.lower_edge, b.upper_edge, b.mean});
         }
         return levels;

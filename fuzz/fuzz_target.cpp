@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as "a.in", through the reader (from a stream and
-// from memory, both ways), the band table, the accumulation and the report, with
-// the checks that hold for every input.
+// from memory, both ways), the band table, the accumulation and the report, and as
+// a measured file through the reader of every layout, with the checks that hold
+// for every input.
 // Any failed check aborts, which the fuzzer reports as a finding.
 #include <algorithm>
 #include <cstddef>
@@ -20,6 +21,7 @@
 #include "core/report_selection.h"
 #include "core/source_position.h"
 #include "core/spectrum_reader.h"
+#include "measured_checks.h"
 #include "plain_band_pass.h"
 
 namespace {
@@ -238,11 +240,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     check_read(bytes);
     check_report(bytes);
+    psdbands::fuzz::check_measured(bytes);
     // The same bytes again, placed so that they straddle the end of the first
     // 64 KiB read: the spaces before them only move them.
     std::string shifted(ByteSource::CHUNK - 1 - size / 2, ' ');
     shifted += bytes;
     check_read(shifted);
+    // As a measured file one input in four: its header and line searches then
+    // scan 32 KiB of blanks, three ways.
+    if (size % 4 == 1) psdbands::fuzz::check_measured(shifted);
     // One input in sixteen once more, after enough pairs to leave the spectrum a
     // few points short of full: where each way stops at MAX_POINTS, and what
     // counts as one more point. That reads 540 KB, hence not every input.

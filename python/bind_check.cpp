@@ -21,6 +21,7 @@
 #include "check/check_summary.h"
 #include "check/profile.h"
 #include "check/tolerance_text.h"
+#include "cli/measured_file.h"
 #include "os_error.h"
 #include "picture/picture_model.h"
 #include "spectrum_item.h"
@@ -112,12 +113,12 @@ ProfileFile profile_argument(const py::object& profile, const py::object& profil
     return file;
 }
 
-constexpr char CHECK_DOC[] = R"(check(spectrum, profile=None, alarm_db=None, abort_db=None, rms_tolerance_db=None, *, profile_text=None, units='EU') -> Check
+constexpr char CHECK_DOC[] = R"(check(spectrum, profile=None, alarm_db=None, abort_db=None, rms_tolerance_db=None, *, profile_text=None, units=None, columns=None, record=None) -> Check | list[Check]
 
 A measured spectrum against a reference profile and its tolerance, as
 psdbands-check judges it. spectrum is a path (read as psdbands-check reads it,
-up to 1,000,000 points), a ReadResult or a (frequency, psd) pair of
-array-likes. The profile is one of: profile, the path of a profile file, or a
+up to 1,000,000 points, with columns and record as psdbands.read takes them), a
+ReadResult or a (frequency, psd) pair of array-likes. The profile is one of: profile, the path of a profile file, or a
 (frequency, level) pair of array-likes (its breakpoints); profile_text, the text
 of a profile file (str or bytes), tolerance lines included.
 
@@ -145,11 +146,17 @@ nothing as (lower, upper) pairs; reference_rms, measured_rms and difference_db
 over the span (None without points in it) and rms_verdict ('not_given',
 'within', 'beyond' or 'not_judged'); status, psdbands-check's for this file
 (0, 2, 3, 4 or 5); summary, its line on standard output after the name (units
-name the PSD's unit there); messages, its lines about the spectrum: where
-reading stopped, what the stop rule leaves out.
+name the PSD's unit there: the unit the file names unless given, else EU);
+messages, its lines about the spectrum: what the reading says, where it
+stopped, what the stop rule leaves out; name, the spectrum's name: the path,
+'path#3' with its record's name, or 'spectrum' for arrays.
+
+For a universal file read without a record, a list of Check, one per spectral
+record, as psdbands-check checks each.
 
 Raises OSError for a spectrum file that cannot be opened, ValueError with
-psdbands-check's words for a profile that cannot be read or is refused
+psdbands-check's words for a spectrum or record that is refused (nothing is
+checked then), a profile that cannot be read or is refused
 ("profile.txt:2:4: level 0 is not above 0"), for lines out of range, TypeError
 and ValueError for arrays as band_means does.)";
 
@@ -170,7 +177,7 @@ void bind_check(py::module_& m) {
         m, "Check",
         "band centre lower upper points covered_lower covered_upper covered_points measured reference "
         "deviation_db state lines lines_checked line_spacing worst_line not_judged reference_rms "
-        "measured_rms difference_db rms_verdict status summary messages",
+        "measured_rms difference_db rms_verdict status summary messages name",
         "What psdbands.check gives: per band states and deviations, the lines beyond, the overall rms "
         "values and the verdict.");
     py::object lines_type = result_type(m, "CheckLines",
@@ -181,13 +188,16 @@ void bind_check(py::module_& m) {
         "check",
         [check_type, lines_type](const py::object& spectrum, const py::object& profile, const py::object& alarm_db,
                                  const py::object& abort_db, const py::object& rms_db,
-                                 const py::object& profile_text, const std::string& units) {
+                                 const py::object& profile_text, const py::object& units_given,
+                                 const py::object& columns, const py::object& record) -> py::object {
             GivenTolerance given;
             given.alarm = limits_argument(alarm_db, ARGUMENT_NAMES.alarm, PercentUnit::refused);
             given.abort = limits_argument(abort_db, ARGUMENT_NAMES.abort, PercentUnit::refused);
             given.rms = limits_argument(rms_db, ARGUMENT_NAMES.rms, PercentUnit::allowed);
             const std::string line_fault = given_fault(given, ARGUMENT_NAMES);
             if (!line_fault.empty()) throw py::value_error(line_fault);
+            const std::string units = units_given.is_none() ? std::string() : units_given.cast<std::string>();
+            const MeasuredOptions options = reading_options(CHECK_POINT_LIMIT, columns, record);
             std::string shown;
             const ProfileFile file = profile_argument(profile, profile_text, shown);
             const std::vector<Breakpoint>& breakpoints = file.profile.breakpoints;
@@ -197,61 +207,72 @@ void bind_check(py::module_& m) {
             if (const std::string* conflict = std::get_if<std::string>(&resolved)) raise_value_error(*conflict);
             const Tolerance& tolerance = std::get<Tolerance>(resolved);
 
-            const std::unique_ptr<MeasuredFile> measured = measured_item(spectrum, "spectrum", CHECK_POINT_LIMIT);
-            std::vector<std::string> messages;
-            if (!measured->read_stop.empty()) messages.push_back(measured->read_stop);
-            messages.insert(messages.end(), measured->notes.begin(), measured->notes.end());
-            if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
+            const MeasuredInput input = measured_item(spectrum, "spectrum", options);
+            const std::string refused = refusals_text(input, false);
+            if (!refused.empty()) raise_value_error(refused);
+            const auto result = [&](const MeasuredFile& measured) {
+                std::vector<std::string> messages = input.notes;
+                messages.insert(messages.end(), measured.notes.begin(), measured.notes.end());
+                if (!measured.read_stop.empty()) messages.push_back(measured.read_stop);
+                if (!measured.shortfall.empty()) messages.push_back(measured.shortfall);
+                const std::string shown_units = spectrum_units(units, measured, DEFAULT_UNITS);
 
-            FileCheck checked;
-            std::string summary;
-            {
-                py::gil_scoped_release unlocked;
-                checked = check_measured_file(file.profile, tolerance, *measured);
-                summary = joined_clauses(summary_clauses(checked, units));
-            }
-            const std::vector<BandCheck>& bands = checked.bands;
-            const OverallCheck& overall = checked.overall;
-            const std::vector<LineBeyond>& beyond = checked.lines.beyond;
-            std::vector<std::string> states;
-            for (const BandCheck& b : bands) states.emplace_back(state_name(b.state));
-            std::vector<std::string> line_states;
-            for (const LineBeyond& line : beyond) line_states.emplace_back(line_state_name(line.state));
-            const auto optional_value = [](const std::optional<double>& v) -> py::object {
-                return v ? py::object(py::float_(*v)) : py::object(py::none());
+                FileCheck checked;
+                std::string summary;
+                {
+                    py::gil_scoped_release unlocked;
+                    checked = check_measured_file(file.profile, tolerance, measured);
+                    summary = joined_clauses(summary_clauses(checked, shown_units));
+                }
+                const std::vector<BandCheck>& bands = checked.bands;
+                const OverallCheck& overall = checked.overall;
+                const std::vector<LineBeyond>& beyond = checked.lines.beyond;
+                std::vector<std::string> states;
+                for (const BandCheck& b : bands) states.emplace_back(state_name(b.state));
+                std::vector<std::string> line_states;
+                for (const LineBeyond& line : beyond) line_states.emplace_back(line_state_name(line.state));
+                const auto optional_value = [](const std::optional<double>& v) -> py::object {
+                    return v ? py::object(py::float_(*v)) : py::object(py::none());
+                };
+                py::list not_judged;
+                for (const Interval& part : checked.not_judged) not_judged.append(py::make_tuple(part.lower, part.upper));
+                const py::object worst = checked.lines.worst
+                                             ? py::object(py::make_tuple(checked.lines.worst->frequency,
+                                                                         checked.lines.worst->deviation_db))
+                                             : py::object(py::none());
+                const py::object lines = lines_type(
+                    column_of<std::int64_t>(beyond, [](const LineBeyond& l) { return l.point; }),
+                    column_of<double>(beyond, [](const LineBeyond& l) { return l.frequency; }),
+                    column_of<double>(beyond, [](const LineBeyond& l) { return l.bandwidth; }),
+                    column_of<double>(beyond, [](const LineBeyond& l) { return l.measured; }),
+                    column_of<double>(beyond, [](const LineBeyond& l) { return l.reference; }),
+                    column_of<double>(beyond, [](const LineBeyond& l) { return l.deviation_db; }), line_states);
+                const py::str name = system_text(spectrum_name(spectrum, "spectrum", measured));
+                return check_type(
+                    column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.band; }),
+                    column_of<double>(bands, [](const BandCheck& b) { return b.centre; }),
+                    column_of<double>(bands, [](const BandCheck& b) { return b.lower; }),
+                    column_of<double>(bands, [](const BandCheck& b) { return b.upper; }),
+                    column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.points; }),
+                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_lower); }),
+                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_upper); }),
+                    column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.covered_points; }),
+                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.measured); }),
+                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
+                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }), states, lines,
+                    checked.lines.judged, checked.lines.spacing, worst, not_judged, overall.reference_rms,
+                    optional_value(overall.measured_rms), optional_value(overall.difference_db),
+                    verdict_name(overall.verdict), checked.status, system_text(summary), system_texts(messages), name);
             };
-            py::list not_judged;
-            for (const Interval& part : checked.not_judged) not_judged.append(py::make_tuple(part.lower, part.upper));
-            const py::object worst = checked.lines.worst
-                                         ? py::object(py::make_tuple(checked.lines.worst->frequency,
-                                                                     checked.lines.worst->deviation_db))
-                                         : py::object(py::none());
-            const py::object lines = lines_type(
-                column_of<std::int64_t>(beyond, [](const LineBeyond& l) { return l.point; }),
-                column_of<double>(beyond, [](const LineBeyond& l) { return l.frequency; }),
-                column_of<double>(beyond, [](const LineBeyond& l) { return l.bandwidth; }),
-                column_of<double>(beyond, [](const LineBeyond& l) { return l.measured; }),
-                column_of<double>(beyond, [](const LineBeyond& l) { return l.reference; }),
-                column_of<double>(beyond, [](const LineBeyond& l) { return l.deviation_db; }), line_states);
-            return check_type(
-                column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.band; }),
-                column_of<double>(bands, [](const BandCheck& b) { return b.centre; }),
-                column_of<double>(bands, [](const BandCheck& b) { return b.lower; }),
-                column_of<double>(bands, [](const BandCheck& b) { return b.upper; }),
-                column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.points; }),
-                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_lower); }),
-                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_upper); }),
-                column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.covered_points; }),
-                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.measured); }),
-                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
-                column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }), states, lines,
-                checked.lines.judged, checked.lines.spacing, worst, not_judged, overall.reference_rms,
-                optional_value(overall.measured_rms), optional_value(overall.difference_db),
-                verdict_name(overall.verdict), checked.status, system_text(summary), system_texts(messages));
+            if (!gives_list(input)) return result(input.spectra.front());
+            py::list results;
+            for (const MeasuredFile& measured : input.spectra) results.append(result(measured));
+            return std::move(results);
         },
         py::arg("spectrum"), py::arg("profile") = py::none(), py::arg("alarm_db") = py::none(),
         py::arg("abort_db") = py::none(), py::arg("rms_tolerance_db") = py::none(), py::kw_only(),
-        py::arg("profile_text") = py::none(), py::arg("units") = DEFAULT_UNITS, CHECK_DOC);
+        py::arg("profile_text") = py::none(), py::arg("units") = py::none(), py::arg("columns") = py::none(),
+        py::arg("record") = py::none(), CHECK_DOC);
 }
 
 }  // namespace psdbands::python

@@ -27,71 +27,81 @@ namespace psdbands::python {
 
 namespace {
 
-constexpr char ENVELOPE_DOC[] = R"(envelope(spectra) -> Envelope
+constexpr char ENVELOPE_DOC[] = R"(envelope(spectra, columns=None, record=None) -> Envelope
 
 Condenses many spectra into one band envelope, as psdbands-envelope does, and
 returns its table as arrays instead of files. Each item of spectra is a path
 (str, bytes or os.PathLike: read as psdbands-envelope reads it, up to 1,000,000
-points), an object with frequency and psd attributes (a ReadResult), or a
-(frequency, psd) pair of array-likes (taken as band_means takes them). Each
-item's bands are those its report keeps (the stop rule applies).
+points per spectrum, with columns and record as psdbands.read takes them; a
+universal file gives each of its spectral records), an object with frequency and
+psd attributes (a ReadResult), or a (frequency, psd) pair of array-likes (taken as
+band_means takes them). Each spectrum's bands are those its report keeps (the stop
+rule applies).
 
-Returns Envelope, one entry per band that holds data in any used item, ascending:
+Returns Envelope, one entry per band that holds data in any used spectrum, ascending:
   band          int64, 1..76;  centre, lower, upper: float64, Hz;
-  files         int64, items with data in the band;
-  minimum, mean, maximum   float64, of those items' band means (a NaN band
+  files         int64, spectra with data in the band;
+  minimum, mean, maximum   float64, of those spectra's band means (a NaN band
                 mean makes the minimum and maximum NaN and the mean NaN);
-  maximum_index int64, the index in spectra of the maximum: of equal band
-                means (or NaNs), the item whose name comes first byte by byte
-                (a path's bytes; spectra[i] for arrays), then the first index;
+  maximum_index int64, the index in names of the maximum: of equal band means
+                (or NaNs), the spectrum whose name comes first byte by byte (a
+                path's bytes; spectra[i] for arrays), then the first index;
   k, p95_50     float64, the one-sided tolerance factor and P95/50 = 10^(m + k·s)
                 over log10 of the band means; NaN where note says why not;
   note          list of str, psdbands-envelope's note ('' where P95/50 is given);
-  used          bool array, one per item of spectra: False for a file whose
-                reading stopped early, which is left out;
-  messages      list of str, psdbands-envelope's lines about the items: files
-                left out, and bands the stop rule leaves out.
+  used          bool array, one per spectrum in names: False for one whose
+                reading stopped early or that is refused, which is left out;
+  messages      list of str, psdbands-envelope's lines about the items: spectra
+                left out, bands the stop rule leaves out, what the reading says;
+  names         list of str, one per spectrum met, in order: the path, or for a
+                record of a universal file 'path#3' with its record's name, or
+                'spectra[i]' for arrays. Where every item gives one spectrum, the
+                index in names is the index in spectra.
 
 Raises OSError with the programs' words for a file that cannot be opened,
 TypeError for an item that is neither a path nor a pair and for spectra that is
-one path (a list of one is one spectrum), and ValueError when
-spectra is empty or no item could be used, or for arrays as band_means does.)";
+one path (a list of one is one spectrum), and ValueError when spectra is empty or
+no spectrum could be used, or for arrays as band_means does.)";
 
 }  // namespace
 
 void bind_envelope(py::module_& m) {
     py::object envelope_type = result_type(
         m, "Envelope",
-        "band centre lower upper files minimum mean maximum maximum_index k p95_50 note used messages",
+        "band centre lower upper files minimum mean maximum maximum_index k p95_50 note used messages names",
         "What psdbands.envelope gives: one entry per band with data, and which items were used.");
 
     m.def(
         "envelope",
-        [envelope_type](const py::object& spectra) {
+        [envelope_type](const py::object& spectra, const py::object& columns, const py::object& record) {
             // A path is iterable too, by its characters: one spectrum is a list of one.
             if (is_path(spectra))
                 throw py::type_error("spectra must be a list of spectra; it is one path: envelope([path])");
             if (!py::isinstance<py::iterable>(spectra))
                 throw py::type_error("spectra must be a list of spectra (paths, ReadResults or pairs)");
+            const MeasuredOptions options = reading_options(ENVELOPE_POINT_LIMIT, columns, record);
             EnvelopeAccumulator envelope;
-            std::vector<std::string> names;  // of each item, as the envelope knows it
+            std::vector<std::string> names;  // of each spectrum, as the envelope knows it
             std::vector<bool> used;
             std::vector<std::string> messages;
             std::size_t index = 0;
             for (const py::handle item : py::reinterpret_borrow<py::iterable>(spectra)) {
                 const std::string name = "spectra[" + std::to_string(index) + "]";
-                const std::unique_ptr<MeasuredFile> measured =
-                    measured_item(item, name, ENVELOPE_POINT_LIMIT);
-                names.push_back(item_name(item, name));
-                // As psdbands-envelope: a file whose reading stopped early is left out.
-                const bool whole = measured->read_stop.empty();
-                used.push_back(whole);
-                if (!whole) {
-                    messages.push_back(left_out_text(measured->read_stop, file_system_path(item), "envelope"));
-                } else {
-                    messages.insert(messages.end(), measured->notes.begin(), measured->notes.end());
-                    if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
-                    const ReportSelection& report = measured->report;
+                const MeasuredInput input = measured_item(item, name, options);
+                messages.insert(messages.end(), input.notes.begin(), input.notes.end());
+                for (const MeasuredFile& measured : input.spectra) {
+                    names.push_back(spectrum_name(item, name, measured));
+                    // As psdbands-envelope: a spectrum refused, or whose reading stopped early, is left out.
+                    const std::string& reason = measured.refusal.empty() ? measured.read_stop : measured.refusal;
+                    used.push_back(reason.empty());
+                    if (measured.refusal.empty())
+                        messages.insert(messages.end(), measured.notes.begin(), measured.notes.end());
+                    if (!reason.empty()) {
+                        messages.push_back(left_out_text(reason, names.back(), "envelope"));
+                        continue;
+                    }
+                    if (!measured.shortfall.empty()) messages.push_back(measured.shortfall);
+                    const ReportSelection& report = measured.report;
                     envelope.add_file(names.back(), report.bands, report.band_count);
                 }
                 ++index;
@@ -116,9 +126,10 @@ void bind_envelope(py::module_& m) {
             return envelope_type(
                 *statistic_columns(bands),
                 column_of<std::int64_t>(bands, [&](const BandEnvelope& b) { return first_index(b.maximum_file); }),
-                *limit_columns(bands), used_array, system_texts(messages));
+                *limit_columns(bands), used_array, system_texts(messages), system_texts(names));
         },
-        py::arg("spectra"), ENVELOPE_DOC);
+        py::arg("spectra"), py::kw_only(), py::arg("columns") = py::none(), py::arg("record") = py::none(),
+        ENVELOPE_DOC);
 }
 
 }  // namespace psdbands::python

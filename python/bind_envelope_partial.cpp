@@ -117,15 +117,24 @@ py::list add(EnvelopePartial& partial, const py::handle& spectrum, const py::obj
     const std::string called = given.empty() ? item_name(spectrum, "") : given;
     if (called.empty())
         throw py::value_error("a spectrum given as arrays needs a name: add((frequency, psd), name='run 1')");
-    const std::unique_ptr<MeasuredFile> measured = measured_item(spectrum, called, ENVELOPE_POINT_LIMIT);
-    if (!measured->read_stop.empty()) {
-        partial.statistics.add_left_out(shown_name(called));
-        return system_texts({left_out_text(measured->read_stop, called, "envelope")});
+    const MeasuredInput input =
+        measured_item(spectrum, called, reading_options(ENVELOPE_POINT_LIMIT, py::none(), py::none()));
+    std::vector<std::string> lines = input.notes;
+    // Each spectrum as psdbands-envelope takes it: a record by its title, any other
+    // by the name given; one refused, or whose reading stopped early, is left out.
+    for (const MeasuredFile& measured : input.spectra) {
+        const std::string shown = measured.record > 0 ? spectrum_name(spectrum, called, measured) : called;
+        const std::string& reason = measured.refusal.empty() ? measured.read_stop : measured.refusal;
+        if (measured.refusal.empty()) lines.insert(lines.end(), measured.notes.begin(), measured.notes.end());
+        if (!reason.empty()) {
+            partial.statistics.add_left_out(shown_name(shown));
+            lines.push_back(left_out_text(reason, shown, "envelope"));
+            continue;
+        }
+        const ReportSelection& report = measured.report;
+        partial.statistics.add_file(shown, report.bands, report.band_count);
+        if (!measured.shortfall.empty()) lines.push_back(measured.shortfall);
     }
-    const ReportSelection& report = measured->report;
-    partial.statistics.add_file(called, report.bands, report.band_count);
-    std::vector<std::string> lines = measured->notes;
-    if (!measured->shortfall.empty()) lines.push_back(measured->shortfall);
     return system_texts(lines);
 }
 

@@ -16,7 +16,7 @@
 # of different lengths raise ValueError.
 
 import os
-from typing import Iterable, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import Iterable, List, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -25,16 +25,31 @@ BAND_COUNT: int  # 76
 
 _Path = Union[str, bytes, os.PathLike]
 _Values = npt.ArrayLike
+# Columns of delimited text: "A,B", or a pair, each a number from 1 or a header's name.
+_Columns = Union[None, str, Tuple[Union[int, str], Union[int, str]], Sequence[Union[int, str]]]
 
 class ReadResult(NamedTuple):
     frequency: npt.NDArray[np.float64]
     psd: npt.NDArray[np.float64]
-    # 'end_of_input' (the whole file was read), 'stray_character',
-    # 'too_many_points' or 'read_error'
+    # 'end_of_input' (the whole spectrum was read); bare pairs: 'stray_character';
+    # delimited text and records: 'not_a_number', 'missing_column', 'long_line',
+    # 'values_missing'; 'too_many_points', 'read_error'; 'refused' for a record of a
+    # list that is not read
     stop: str
-    line: Optional[int]    # 1-based; None when the whole file was read
-    column: Optional[int]  # 1-based byte in the line; None when the whole file was read
-    message: str           # the programs' words for the stop; '' when the whole file was read
+    line: Optional[int]    # 1-based; None when whole (or a binary record's values)
+    column: Optional[int]  # 1-based byte in the line; None when whole
+    message: str           # the programs' words for the stop or refusal; '' when whole
+    # Beside the tuple's six fields:
+    @property
+    def name(self) -> str: ...    # the path, or 'path#3' for record 3 of a universal file
+    @property
+    def record(self) -> int: ...  # that record's number; 0 for a text
+    @property
+    def label(self) -> str: ...   # the record's name or channel, or the PSD column's header name
+    @property
+    def unit(self) -> str: ...    # the PSD's unit as the file names it ('g^2/Hz'); '' when none
+    @property
+    def notes(self) -> List[str]: ...  # header lines skipped, columns taken, records skipped, dB or kHz hints
 
 class BandTable(NamedTuple):
     centre: npt.NDArray[np.float64]  # 76 nominal centres, Hz, as reported
@@ -72,8 +87,9 @@ class Envelope(NamedTuple):
     k: npt.NDArray[np.float64]       # tolerance factor; NaN where note says why not
     p95_50: npt.NDArray[np.float64]  # 10^(m + k·s); NaN where note says why not
     note: list[str]
-    used: npt.NDArray[np.bool_]      # one per item: False for a file whose reading stopped early
+    used: npt.NDArray[np.bool_]      # one per name: False for a spectrum stopped early or refused
     messages: list[str]
+    names: list[str]                 # one per spectrum met: a path, 'path#3 (...)' for a record, 'spectra[i]'
 
 class CheckLines(NamedTuple):
     point: npt.NDArray[np.int64]          # 1-based, in file order
@@ -167,12 +183,18 @@ class Check(NamedTuple):
     status: int                           # 0, 2, 3, 4 or 5, as psdbands-check's for this file
     summary: str                          # its line on standard output, after "<name>: "
     messages: list[str]
+    name: str                             # the path, 'path#3 (...)' for a record, or 'spectrum'
 
-def read(path: _Path, max_points: int = 20000) -> ReadResult:
-    """Reads a spectrum file as the psdbands programs do. Numbers beyond a double's
-    range become infinities with their sign; "nan" and "inf" are no numbers and stop
-    reading. Raises OSError (errno set) with the programs' words when the file cannot
-    be opened; ValueError when max_points lies outside 0..2**31 - 1."""
+def read(
+    path: _Path, max_points: int = 20000, *, columns: _Columns = None, record: Optional[int] = None
+) -> Union[ReadResult, List[ReadResult]]:
+    """Reads a spectrum file as the psdbands programs do: bare pairs, delimited text,
+    or a universal file's records of dataset 58 ('path#3', or record=3, for one).
+    A universal file read without a record gives a list, one per spectral record.
+    Numbers beyond a double's range become infinities with their sign; "nan" and
+    "inf" are no numbers and stop reading. Raises OSError (errno set) with the
+    programs' words when the file cannot be opened; ValueError when nothing can be
+    read from it, or for options out of range."""
 
 def band_table() -> BandTable:
     """The 76 one-twelfth-octave bands: centre, lower and upper, Hz."""
@@ -186,7 +208,10 @@ def report(frequency: _Values, psd: _Values) -> bytes:
     """The exact bytes psdbands writes to a.out for these points."""
 
 def envelope(
-    spectra: Iterable[Union[_Path, ReadResult, Tuple[_Values, _Values], Sequence[_Values]]]
+    spectra: Iterable[Union[_Path, ReadResult, Tuple[_Values, _Values], Sequence[_Values]]],
+    *,
+    columns: _Columns = None,
+    record: Optional[int] = None,
 ) -> Envelope:
     """Many spectra condensed into one band envelope as psdbands-envelope does.
     A NaN band mean makes its band's minimum, mean and maximum NaN and gives no
@@ -202,8 +227,10 @@ def check(
     rms_tolerance_db: Optional[_Limits] = None,
     *,
     profile_text: Union[str, bytes, None] = None,
-    units: str = "EU",
-) -> Check:
+    units: Optional[str] = None,
+    columns: _Columns = None,
+    record: Optional[int] = None,
+) -> Union[Check, List[Check]]:
     """A measured spectrum against a reference profile and its tolerance, as
     psdbands-check judges it: its bands, its lines and its rms. The profile is a
     file, a (frequency, level) pair of breakpoints, or profile_text. The lines are a
@@ -211,4 +238,6 @@ def check(
     line ('2/1.5'; '10%' for the rms); 3 and 6 dB unless given, and refused where
     the profile states its own. Raises OSError for a spectrum file that cannot be
     opened, ValueError with psdbands-check's words for a profile that cannot be read
-    or is refused, and for lines out of range."""
+    or is refused, a spectrum or record refused, and for lines out of range. A universal
+    file read without a record gives a list, one per spectral record; units are the
+    unit the file names unless given, else EU."""

@@ -206,7 +206,7 @@ TEST(CheckProgram, StatusesAndWhichWins) {
     const std::string alarm = spectrum_on_profile(40, std::pow(10.0, 0.4));
     const std::string abort = spectrum_on_profile(40, 0.2);
     const std::string hole = spectrum_on_profile(0, 1.0, 40);
-    const std::string stopped = on + "x\n";
+    const std::string stopped = on + "x\n1 1\n";  // data after the stray line: a stop, not a footer
     const std::string stop_line = "psdbands-check: r.txt:" +
                                   std::to_string(std::count(on.begin(), on.end(), '\n') + 1) +
                                   ":1: 'x' cannot begin a number; reading stopped there\n";
@@ -311,7 +311,7 @@ TEST(CheckProgram, OutputThatCannotBeWritten) {
 // A profile fault or a bad option: one line on standard error, status 64, no table.
 TEST(CheckProgram, BadProfilesAndOptionsWriteNothing) {
     const std::string usage = "; usage: psdbands-check --profile FILE [--alarm DB] [--abort DB] "
-                              "[--rms-tolerance DB] [--units TEXT] [--title TEXT] [--force] [FILE...]\n";
+                              "[--rms-tolerance DB] [--units TEXT] [--title TEXT] [--columns A,B] [--force] [FILE...]\n";
     const struct Case {
         const char* name;
         std::string profile;

@@ -25,7 +25,7 @@ using Args = std::vector<std::string>;
 const char* const R1 = "100 1\n105 3\n200 0.25\n";
 const char* const R2 = "100 2\n200 1\n";
 const char* const R3 = "100 4\n200 0.5\n300 1\n";
-const char* const STOPS = "100 7\nx 200 9\n";       // left out: reading stops
+const char* const STOPS = "100 7\nx 200 9\n300 1\n";  // left out: reading stops (data after it: no footer)
 const char* const DOWN = "200 5\n100 6\n150 1\n";   // used, the stop rule leaving a band out
 
 std::vector<std::string> lines_of(const std::string& text) {

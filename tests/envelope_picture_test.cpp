@@ -119,7 +119,7 @@ TEST(EnvelopePicture, EveryFileFaintBothEnvelopesBoldWithLegend) {
 TEST(EnvelopePicture, FilesLeftOutAndTitle) {
     test::TempFolder folder;
     folder.write("r1.txt", "100 1\n200 2\n");
-    folder.write("stops.txt", "100 7\nx 200 9\n");
+    folder.write("stops.txt", "100 7\nx\n200 9\n");
     const test::ProgramResult run =
         test::run_in(folder, envelope_program, test::Stdin::at_end,
                      {"--title", "Flight 3", "r1.txt", "gone.txt", "stops.txt"});

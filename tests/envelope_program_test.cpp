@@ -149,7 +149,7 @@ TEST(EnvelopeProgram, FilesThatFailAmongFilesThatDoNot) {
         folder.write("r1.txt", R1);
         folder.write("r2.txt", R2);
         folder.write("r3.txt", R3);
-        folder.write("stops.txt", "100 7\nx 200 9\n");
+        folder.write("stops.txt", "100 7\nx\n200 9\n");  // data after the stray line: a stop, not a footer
         folder.write("down.txt", "200 5\n100 6\n150 1\n");
         ASSERT_EQ(mkdir(folder.file("folder").c_str(), 0755), 0);
         const test::ProgramResult run = run_envelope(folder, c.files);
@@ -297,7 +297,7 @@ TEST(EnvelopeProgram, CommandLine) {
     no_name.write("r1.txt", R1);
     EXPECT_EQ(run_envelope(no_name, {"-o", "sub/", "r1.txt"}).err,
               "psdbands-envelope: -o sub/ names no file to write; usage: psdbands-envelope [-o NAME] "
-              "[--units TEXT] [--title TEXT] [--partial] [--merge] [--files-from LIST] [--force] [FILE...]\n");
+              "[--units TEXT] [--title TEXT] [--columns A,B] [--partial] [--merge] [--files-from LIST] [--force] [FILE...]\n");
     // Units (of the PSD's values, as psdbands-plot takes them) and title are named
     // in the profile's comments.
     test::TempFolder folder;

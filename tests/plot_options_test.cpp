@@ -24,15 +24,16 @@ TEST(PlotOptions, OptionsAndFilesTaken) {
         const char* title;  // nullptr: none given
         std::vector<std::string> files;
     } cases[] = {
-        {"nothing",              {},                                  "EU", nullptr, {}},
-        {"files",                {"run1.txt", "run2.dat"},            "EU", nullptr,
+        // No --units: empty, and the file's unit or EU stands for it.
+        {"nothing",              {},                                  "",   nullptr, {}},
+        {"files",                {"run1.txt", "run2.dat"},            "",   nullptr,
                                  {"run1.txt", "run2.dat"}},
         {"units",                {"--units", "g", "a.in"},            "g",  nullptr, {"a.in"}},
         {"units with =",         {"--units=m/s\u00b2"},               "m/s\u00b2", nullptr, {}},
-        {"title",                {"--title", "Run 12: Z axis"},       "EU", "Run 12: Z axis", {}},
-        {"an empty title",       {"--title", ""},                     "EU", "",      {}},
+        {"title",                {"--title", "Run 12: Z axis"},       "",   "Run 12: Z axis", {}},
+        {"an empty title",       {"--title", ""},                     "",   "",      {}},
         {"options after files",  {"run1.txt", "--units", "g"},        "g",  nullptr, {"run1.txt"}},
-        {"a file named like an option", {"--", "-x.txt", "--units"}, "EU", nullptr,
+        {"a file named like an option", {"--", "-x.txt", "--units"}, "",   nullptr,
                                  {"-x.txt", "--units"}},
     };
     for (const Case& c : cases) {
@@ -60,6 +61,11 @@ TEST(PlotOptions, MistakesGetOneLineAndStatus64) {
         {"empty units",           {"--units", ""},                "must not be empty"},
         {"units twice",           {"--units", "g", "--units", "m"}, "--units"},
         {"a title without its value", {"a.in", "--title"},        "--title"},
+        {"one column",            {"--columns", "2"},             "'2' does not choose two columns"},
+        {"three columns",         {"--columns", "1,2,3"},         "does not choose two columns"},
+        {"column 0",              {"--columns", "0,2"},           "each a number from 1 or a name"},
+        {"an empty column",       {"--columns", "1,"},            "does not choose two columns"},
+        {"columns without a value", {"--columns"},                "--columns"},
     };
     for (const Case& c : cases) {
         const PlotCommandLine parsed = parse(c.words);
@@ -69,10 +75,20 @@ TEST(PlotOptions, MistakesGetOneLineAndStatus64) {
         EXPECT_EQ(parsed.err.rfind("psdbands-plot: ", 0), 0u) << c.name << ": " << parsed.err;
         EXPECT_EQ(parsed.err.find('\n'), parsed.err.size() - 1) << c.name << ": one line";
         EXPECT_NE(parsed.err.find(c.reason), std::string::npos) << c.name << ": " << parsed.err;
-        EXPECT_NE(parsed.err.find("; usage: psdbands-plot [--units TEXT] [--title TEXT] [--force] [FILE...]\n"),
+        EXPECT_NE(parsed.err.find("; usage: psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [--force] "
+                                  "[FILE...]\n"),
                   std::string::npos)
             << c.name;
     }
+}
+
+// --columns reaches the options; what it takes is column_choice's (measured_text_test).
+TEST(PlotOptions, ColumnsTaken) {
+    const PlotCommandLine parsed = parse({"--columns", "2,Ch 3", "run.csv"});
+    ASSERT_TRUE(parsed.run) << parsed.err;
+    EXPECT_EQ(parsed.options.columns.frequency.number, 2);
+    EXPECT_EQ(parsed.options.columns.psd.name, "Ch 3");
+    EXPECT_TRUE(is_first_two(parse({"run.csv"}).options.columns));
 }
 
 TEST(PlotOptions, HelpAndVersion) {

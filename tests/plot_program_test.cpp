@@ -121,7 +121,8 @@ TEST(PlotProgram, InputFailuresMatchPsdbands) {
         {"a link loop",       Entry::link,   "a.in",               1, false},
         // A folder is no input file: "cannot open a.in: Is a directory".
         {"a folder",          Entry::folder, "",                   1, false},
-        {"a stray character", Entry::file,   "100 0.5\nx 200 1\n", 2, true},
+        // Data after the stray line: a stop, where a footer would end the data whole.
+        {"a stray character", Entry::file,   "100 0.5\nx 200 1\n300 2\n", 2, true},
     };
     for (const Case& c : cases) {
         test::TempFolder plot_folder;
@@ -196,10 +197,10 @@ TEST(PlotProgram, FilesNamedOnTheCommandLine) {
         {"a missing file among others", {{"run1.txt", TYPICAL_INPUT}, {"run3.txt", TYPICAL_INPUT}},
          {"run1.txt", "run2.txt", "run3.txt"}, {{"run1.svg", "run1.txt"}, {"run3.svg", "run3.txt"}},
          "psdbands-plot: cannot open run2.txt: No such file or directory\n", 1},
-        {"a stopped read",     {{"bad.txt", "100 0.5\nx\n"}, {"good.txt", TYPICAL_INPUT}},
+        {"a stopped read",     {{"bad.txt", "100 0.5\nx\n200 1\n"}, {"good.txt", TYPICAL_INPUT}},
          {"bad.txt", "good.txt"}, {{"bad.svg", "bad.txt"}, {"good.svg", "good.txt"}},
          "psdbands-plot: bad.txt:2:1: 'x' cannot begin a number; reading stopped there\n", 2},
-        {"a stopped read and a file not drawn", {{"bad.txt", "100 0.5\nx\n"}},
+        {"a stopped read and a file not drawn", {{"bad.txt", "100 0.5\nx\n200 1\n"}},
          {"gone.txt", "bad.txt"}, {{"bad.svg", "bad.txt"}},
          "psdbands-plot: cannot open gone.txt: No such file or directory\n"
          "psdbands-plot: bad.txt:2:1: 'x' cannot begin a number; reading stopped there\n", 1},
@@ -250,7 +251,7 @@ TEST(PlotProgram, FilesNamedOnTheCommandLine) {
 // and every "Wrote" line stays one line.
 TEST(PlotProgram, ControlCharactersInNamesAreEscaped) {
     test::TempFolder folder;
-    folder.write("a\tb\x1b.txt", "100 0.5\nx\n");
+    folder.write("a\tb\x1b.txt", "100 0.5\nx\n200 1\n");
     const test::ProgramResult run = run_plot(folder, {"a\tb\x1b.txt"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "Wrote a\\tb\\x1B.svg\n");
@@ -296,15 +297,12 @@ TEST(PlotProgram, CaptionsSayWhatStandardErrorSays) {
         std::size_t lines;  // on standard error
         int status;
     } cases[] = {
-        // A comma-separated file stops after its first frequency.
-        {"commas",                   "20,0.5\n30,0.6\n",                    1, 2},
-        {"a header line",            "Frequency PSD\n20 0.5\n",             1, 2},
-        {"a stray byte late",        "100 0.5\n105 0.7\n200 0.25\n\x1a",     1, 2},
+        // Bare pairs, then a comma: the line after holds data, so it is no footer.
+        {"commas",                   "20 0.5\n30,0.6\n40 0.7\n",             1, 2},
+        {"a stray byte late",        "100 0.5\n105 0.7\n200 0.25\n\x1a\n300 1\n", 1, 2},
         {"descending frequencies",   "2000 0.1\n1000 0.2\n100 0.3\n",       1, 2},
-        // Pairs shift: (100, 0.5), (1, 200), (0.6, 2); the last frequency is 0.6 Hz.
-        {"a third column",           "100 0.5 1\n200 0.6 2\n",              1, 2},
         {"all below the bands",      "1 0.5\n2 0.6\n",                      1, 0},
-        {"descending, then a stray", "200 1\n100 2\nx\n",                   2, 2},
+        {"descending, then a stray", "200 1\n100 2\nx\n300 1\n",           2, 2},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -474,7 +472,7 @@ TEST(PlotRender, RsvgConvertDrawsThePictures) {
     ASSERT_NE(renderer, "") << "rsvg-convert not found: apt-get install librsvg2-bin";
     test::TempFolder folder;
     folder.write("example.svg", read_file(shipped_picture_path));
-    folder.write("stopped.txt", "100 0.5\n105 0.7\n200 0.25\n300 0.1\nx\n");
+    folder.write("stopped.txt", "100 0.5\n105 0.7\n200 0.25\n300 0.1\nx\n400 0.1\n");
     ASSERT_EQ(run_plot(folder, {"stopped.txt"}).status, 2);
 
     for (const char* picture : {"example.svg", "stopped.svg"}) {

@@ -25,12 +25,13 @@ struct Program {
 
 const Program PROGRAMS[] = {
     {"psdbands-plot", PSDBANDS_PLOT_EXE, {"r.txt"}, "r.svg",
-     "psdbands-plot [--units TEXT] [--title TEXT] [--force] [FILE...]"},
+     "psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [--force] [FILE...]"},
     {"psdbands-check", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", "r.txt"}, "r.check.svg",
-     "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--rms-tolerance DB] [--units TEXT] [--title TEXT] [--force] [FILE...]"},
+     "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--rms-tolerance DB] [--units TEXT] [--title TEXT] "
+     "[--columns A,B] [--force] [FILE...]"},
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"r.txt"}, "envelope.svg",
-     "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--partial] [--merge] [--files-from LIST] "
-     "[--force] [FILE...]"},
+     "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--columns A,B] [--partial] [--merge] "
+     "[--files-from LIST] [--force] [FILE...]"},
 };
 
 // A folder holding a spectrum r.txt on the published profile, and that profile as p.txt.

@@ -17,7 +17,7 @@ RUNS = {
     "run2.txt": b"100 2\n200 1\n",
     "run3.txt": b"100 4\n200 0.5\n300 1\n",
     "down.txt": b"300 2\n200 3\n105 5\n",
-    "stray.txt": b"100 1\n200 2\nx\n",
+    "stray.txt": b"100 1\n200 2\nx\n300 3\n",  # data after the stray line: a stop, not a footer
     "zero.txt": b"100 0\n200 0.5\n",
 }
 

@@ -30,7 +30,7 @@ def write_spectra(folder, count, stopping):
     paths = []
     for k in range(count):
         path = folder / f"run{k:04}.txt"
-        path.write_bytes(b"1 1\nx\n" if k == stopping else spectrum_text(k))
+        path.write_bytes(b"1 1\nx\n2 2\n" if k == stopping else spectrum_text(k))
         paths.append(str(path))
     return paths + [str(folder / "gone.txt")]
 
@@ -109,7 +109,7 @@ def test_arrays_names_units_and_refusals(tmp_path):
     (tmp_path / "down.txt").write_bytes(b"200 5\n100 6\n150 1\n")
     [line] = partial.add(str(tmp_path / "down.txt"), name="down")
     assert "frequencies go down" in line
-    (tmp_path / "stops.txt").write_bytes(b"100 7\nx 200 9\n")
+    (tmp_path / "stops.txt").write_bytes(b"100 7\nx 200 9\n300 1\n")
     [line] = partial.add(str(tmp_path / "stops.txt"))
     assert line.endswith("is left out of the envelope")
     assert (partial.file_count, partial.left_out_count) == (2, 1)

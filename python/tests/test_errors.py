@@ -116,7 +116,7 @@ def test_names_that_are_not_utf8(tmp_path, examples, as_given):
     folder = os.fsencode(tmp_path)
     stopped = folder + b"/run\xff.txt"
     with open(stopped, "wb") as f:
-        f.write(b"100 0.5\n200 0.25\nx\n")
+        f.write(b"100 0.5\n200 0.25\nx\n300 1\n")  # data after the stray line: a stop, not a footer
     profile = folder + b"/profile\xfe.txt"
     with open(profile, "wb") as f:
         f.write(b"20 0.026\n50 0\n")

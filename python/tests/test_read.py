@@ -10,7 +10,7 @@ import psdbands
 # a.in, max_points, points read, stop, line, column
 STOPS = [
     (b"100 0.5\n105 0.7\n200 0.25\n",    20000, 3, "end_of_input",    None, None),
-    (b"100 0.5\r\n105 0.7\r\nx\r\n",     20000, 2, "stray_character", 3, 1),
+    (b"100 0.5\r\n105 0.7\r\nx\r\n1 1\r\n", 20000, 2, "stray_character", 3, 1),
     (b"100 0.5\r105 0.7\r200 0.25;\r",   20000, 3, "stray_character", 3, 9),
     (b"\xef\xbb\xbfF 1\n",               20000, 0, "stray_character", 1, 1),
     (b"100 0.5\n105 0.7\n200 0.25\n",    2,     2, "too_many_points", 3, 1),

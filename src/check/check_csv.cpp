@@ -18,12 +18,12 @@ std::string optional_number(const std::optional<double>& value) {
 
 }  // namespace
 
-std::string check_csv_path(std::string_view input_path) {
-    return path_beside(input_path, CHECK_CSV_EXTENSION);
+std::string check_csv_path(std::string_view input_path, std::int32_t record) {
+    return path_beside(input_path, record, CHECK_CSV_EXTENSION);
 }
 
-std::string check_lines_csv_path(std::string_view input_path) {
-    return path_beside(input_path, CHECK_LINES_CSV_EXTENSION);
+std::string check_lines_csv_path(std::string_view input_path, std::int32_t record) {
+    return path_beside(input_path, record, CHECK_LINES_CSV_EXTENSION);
 }
 
 std::string check_csv_text(const std::vector<BandCheck>& bands) {

@@ -4,6 +4,7 @@
 // beyond an alarm line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,10 @@ inline constexpr char CHECK_LINES_CSV_EXTENSION[] = ".check-lines.csv";
 
 // The input's name with its extension changed (path_beside: "run1.txt" gives
 // "run1.check.csv" and "run1.check-lines.csv", "data.d/run1"
-// "data.d/run1.check.csv"); empty when the path names no file to write beside.
-std::string check_csv_path(std::string_view input_path);
-std::string check_lines_csv_path(std::string_view input_path);
+// "data.d/run1.check.csv", and record 3 of "flight.uff" "flight.3.check.csv");
+// empty when the path names no file to write beside.
+std::string check_csv_path(std::string_view input_path, std::int32_t record = 0);
+std::string check_lines_csv_path(std::string_view input_path, std::int32_t record = 0);
 
 // The header row "band,centre,lower,upper,points,measured,reference,deviation_db,
 // state,covered_lower,covered_upper,covered_points", then one row per band in the

@@ -1,5 +1,5 @@
 // psdbands-check's options: --profile, --alarm, --abort, --rms-tolerance, --units,
-// --title and the files to check.
+// --title, --columns and the files to check.
 #include "check/check_options.h"
 
 #include "cli/program_io.h"
@@ -38,9 +38,10 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                 .value("--rms-tolerance", "DB",
                        "the overall rms's tolerance, dB either side (1), above/below (1/0.5) or per cent (10%)",
                        limits_taker("--rms-tolerance", PercentUnit::allowed, tolerance.rms))
-                .text("--units", "TEXT", options.units, "the unit of the PSD's values (default EU)",
+                .text("--units", "TEXT", options.units, "the unit of the PSD's values (default: the unit the file names, else EU)",
                       Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE)")
+                .columns(options.columns)
                 .flag("--force", options.force, FORCE_HELP)
                 .files("FILE", options.inputs, "measured PSD files (default: a.in)")
                 .rule([&tolerance] { return given_fault(tolerance); });

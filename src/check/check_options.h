@@ -15,9 +15,10 @@ namespace psdbands {
 
 inline constexpr ProgramText CHECK_PROGRAM = {
     CHECK_PROGRAM_NAME,
-    "Checks measured PSD files against a reference profile, band by band in "
-    "one-twelfth-octave bands and line by line, against alarm and abort lines in dB "
-    "and a tolerance on the overall rms.",
+    "Checks measured PSD files (frequency and PSD pairs, delimited text, or universal files "
+    "whose spectral records are each checked, FILE#N record N alone) against a reference "
+    "profile, band by band in one-twelfth-octave bands and line by line, against alarm and "
+    "abort lines in dB and a tolerance on the overall rms.",
     "Exit status: 0 the whole span judged and within; 5 part of the profile's span judged "
     "by nothing; 2 reading stopped early in a file; 3 a band or a line beyond the alarm "
     "line, or the rms beyond its tolerance; 4 a band or a line beyond the abort line; 1 a "
@@ -30,8 +31,9 @@ inline constexpr ProgramText CHECK_PROGRAM = {
 struct CheckOptions {
     std::string profile_path;
     GivenTolerance tolerance;           // the lines and the rms tolerance given, each 0 or more
-    std::string units = DEFAULT_UNITS;  // of the PSD's values: "g" gives "g rms"; never empty
+    std::string units;                  // of the PSD's values: "g" gives "g rms"; empty: not given (the file's, else EU)
     std::optional<std::string> title;   // the picture's title, even when empty; none: "PSD of <file>"
+    ColumnChoice columns;               // of delimited text: the frequency's and the PSD's
     std::vector<std::string> inputs;    // at least one: "a.in" when none is named
     bool force = false;                 // replaces files that are not earlier outputs of the program
 };

@@ -162,8 +162,8 @@ std::string tolerance_caption(const std::string& profile_name, const Tolerance& 
 
 }  // namespace
 
-std::string check_svg_path(std::string_view input_path) {
-    return path_beside(input_path, CHECK_SVG_EXTENSION);
+std::string check_svg_path(std::string_view input_path, std::int32_t record) {
+    return path_beside(input_path, record, CHECK_SVG_EXTENSION);
 }
 
 PictureModel build_check_picture(CheckPictureInput input) {

@@ -4,6 +4,7 @@
 // and the lines beyond the lines marked.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,9 @@ namespace psdbands {
 inline constexpr char CHECK_SVG_EXTENSION[] = ".check.svg";
 
 // The input's name with its extension changed to ".check.svg" (path_beside:
-// "run1.txt" gives "run1.check.svg"); empty when the path names no file to write
-// beside.
-std::string check_svg_path(std::string_view input_path);
+// "run1.txt" gives "run1.check.svg", record 3 of "flight.uff"
+// "flight.3.check.svg"); empty when the path names no file to write beside.
+std::string check_svg_path(std::string_view input_path, std::int32_t record = 0);
 
 struct CheckPictureInput {
     PictureInput plot;                   // what psdbands-plot draws of the file (plot_picture_input)

@@ -33,24 +33,23 @@ const char* const PROGRAM = CHECK_PROGRAM.name;
 
 void print_check_problem(const std::string& text) { say(PROGRAM, text); }
 
-void print_check_problem_errno(const char* what, const std::string& path, int error_number) {
-    print_check_problem(file_problem_text(what, path, error_number));
-}
-
 class CheckRun {
   public:
     CheckRun(const CheckOptions& options, const Profile& profile, const Tolerance& tolerance)
         : options_(options), profile_(profile), tolerance_(tolerance),
           outputs_(PROGRAM, options.force, run_inputs(options)) {}
 
-    // Checks one input; returns its status.
-    int check_file(const std::string& input_path);
+    // Checks each spectrum of one input; returns its status.
+    int check_file(const std::string& input_name);
 
   private:
+    int check_spectrum(const std::string& path, const FileIdentity& opened, const MeasuredFile& measured);
+
     // Every file the run reads: the profile and each input named.
     static std::vector<std::string> run_inputs(const CheckOptions& options) {
         std::vector<std::string> inputs = {options.profile_path};
-        inputs.insert(inputs.end(), options.inputs.begin(), options.inputs.end());
+        const std::vector<std::string> paths = measured_input_paths(options.inputs);
+        inputs.insert(inputs.end(), paths.begin(), paths.end());
         return inputs;
     }
 
@@ -60,44 +59,50 @@ class CheckRun {
     RunOutputs outputs_;
 };
 
-int CheckRun::check_file(const std::string& input_path) {
-    const std::string table_path = check_csv_path(input_path);
-    const std::string lines_path = check_lines_csv_path(input_path);
-    const std::string picture_path = check_svg_path(input_path);
-    if (table_path.empty()) {
-        print_check_problem(names_no_file_text(input_path, "write beside"));
+int CheckRun::check_file(const std::string& input_name) {
+    if (check_csv_path(input_name).empty()) {
+        print_check_problem(names_no_file_text(input_name, "write beside"));
         return EXIT_NOT_DONE;
     }
-    int open_error = 0;
-    FileIdentity opened;
-    std::FILE* const stream = open_input(input_path.c_str(), open_error, &opened);
-    if (stream == nullptr) {
-        print_check_problem_errno("cannot open", input_path, open_error);
+    MeasuredInput input;
+    std::string problem;
+    if (!read_regular_input(input_name, {CHECK_POINT_LIMIT, options_.columns}, input, problem)) {
+        print_check_problem(problem);
         return EXIT_NOT_DONE;
     }
-    const OutputSource source{input_path, opened, "checked"};
-    std::string refusal = opened.state == FileState::present && opened.type != FileType::regular
-                              ? not_regular_text(input_path)
-                              : outputs_.refusal(table_path, "table", source);
+    for (const std::string& note : input.notes) print_check_problem(note);
+    int status = EXIT_COMPLETE;
+    for (const MeasuredFile& measured : input.spectra)
+        status = worse_status(status, check_spectrum(input.path, input.opened, measured));
+    return status;
+}
+
+int CheckRun::check_spectrum(const std::string& path, const FileIdentity& opened, const MeasuredFile& measured) {
+    if (!measured.refusal.empty()) {
+        print_check_problem(measured.refusal);
+        return EXIT_NOT_DONE;
+    }
+    const std::string table_path = check_csv_path(path, measured.record);
+    const std::string lines_path = check_lines_csv_path(path, measured.record);
+    const std::string picture_path = check_svg_path(path, measured.record);
+    const OutputSource source{path, opened, "checked"};
+    std::string refusal = outputs_.refusal(table_path, "table", source);
     if (refusal.empty()) refusal = outputs_.refusal(lines_path, "table of lines", source);
     if (refusal.empty()) refusal = outputs_.refusal(picture_path, "picture", source);
     if (!refusal.empty()) {
-        std::fclose(stream);
         print_check_problem(refusal);
         return EXIT_NOT_DONE;
     }
-    MeasuredFile measured;
-    read_measured_stream(stream, input_path, CHECK_POINT_LIMIT, measured);
-    std::fclose(stream);  // everything is read; the result changes nothing
-    print_check_problem(measured.read_stop);
     for (const std::string& note : measured.notes) print_check_problem(note);
+    print_check_problem(measured.read_stop);
     print_check_problem(measured.shortfall);
 
-    const std::string name = shown_name(input_path);
+    const std::string name = spectrum_title(measured);
+    const std::string units = spectrum_units(options_.units, measured, DEFAULT_UNITS);
     // psdbands-plot's layers of the file (a million points thinned) are made on a
     // second thread while the file is checked on this one.
     std::future<PictureInput> plot_layers = std::async(std::launch::async, [&] {
-        return plot_picture_input(plot_input(name, measured, options_.units, options_.title));
+        return plot_picture_input(plot_input(name, measured, units, options_.title));
     });
     const FileCheck checked = check_measured_file(profile_, tolerance_, measured);
     CheckPictureInput picture = {
@@ -106,7 +111,7 @@ int CheckRun::check_file(const std::string& input_path) {
         &tolerance_,
         &checked,
         shown_name(options_.profile_path),
-        summary_clauses(checked, options_.units),
+        summary_clauses(checked, units),
     };
     const std::string summary = joined_clauses(picture.clauses);
     // The tables and the picture are one set: all new, or all as they were.

@@ -106,6 +106,17 @@ CommandLine& CommandLine::number(const char* name, const char* value_name, doubl
     });
 }
 
+CommandLine& CommandLine::columns(ColumnChoice& choice) {
+    return this->value("--columns", "A,B",
+                       "columns of the frequency and the PSD in delimited text: numbers from 1 or "
+                       "header names (default: the first two)",
+                       [&choice](const std::string& text) {
+                           std::string problem;
+                           parse_column_choice(text, choice, problem);
+                           return problem;
+                       });
+}
+
 CommandLine& CommandLine::flag(const char* name, bool& value, const char* help) {
     parts_->app.add_flag(name, value, help);
     parts_->add_usage(name, nullptr, Given::optional);

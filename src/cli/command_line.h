@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/exit_status.h"
+#include "core/column_choice.h"
 
 namespace psdbands {
 
@@ -68,6 +69,9 @@ class CommandLine {
     // value: "3", "-1.5", "2e-3". "", "0x10", "inf", "1e" and numbers beyond a
     // double are refused alike: "Could not convert: --alarm = 0x10".
     CommandLine& number(const char* name, const char* value_name, double& value, const char* help);
+    // --columns A,B: the frequency's and the PSD's columns of delimited text, each
+    // a number from 1 or a header's name (core/column_choice.h).
+    CommandLine& columns(ColumnChoice& choice);
     // An option without a value: value becomes true when it is given.
     CommandLine& flag(const char* name, bool& value, const char* help);
     // Any option with a value, taken by take.

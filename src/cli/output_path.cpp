@@ -34,4 +34,9 @@ std::string path_beside(std::string_view input_path, std::string_view extension)
     return path;
 }
 
+std::string path_beside(std::string_view input_path, std::int32_t record, std::string_view extension) {
+    if (record == 0) return path_beside(input_path, extension);
+    return path_beside(input_path, "." + std::to_string(record) + std::string(extension));
+}
+
 }  // namespace psdbands

@@ -2,6 +2,7 @@
 // its extension replaced ("run1.txt" gives "run1.svg" and "run1.check.csv").
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ namespace psdbands {
 // to write beside: "", ".", "..", or a path ending in a separator or in one of
 // those. Plain string rules: no file system is asked.
 std::string path_beside(std::string_view input_path, std::string_view extension);
+
+// The same for one of several spectra a file holds, record (from 1) of a universal
+// file: ".<record>" goes before extension, so that each record has outputs of its
+// own ("flight.uff" and record 3 give "flight.3.svg"). record 0 is path_beside.
+std::string path_beside(std::string_view input_path, std::int32_t record, std::string_view extension);
 
 // Where the file's own name starts in path: after its last '/' (or '\' on Windows).
 std::size_t file_name_start(std::string_view path);

@@ -1,8 +1,9 @@
-// psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--partial] [--merge]
-// [--files-from LIST] [FILE...]: condenses each file into bands as psdbands does and
-// writes, per band over the files, the count, minimum, mean, maximum and P95/50 to
-// NAME.csv, draws them in NAME.svg, and writes the maximum as a breakpoint profile
-// to NAME.profile.txt; or the statistics alone to NAME.partial, merged later.
+// psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--columns A,B] [--partial]
+// [--merge] [--files-from LIST] [FILE...]: condenses each spectrum of the files into
+// bands as psdbands does and writes, per band over the spectra, the count, minimum,
+// mean, maximum and P95/50 to NAME.csv, draws them in NAME.svg, and writes the
+// maximum as a breakpoint profile to NAME.profile.txt; or the statistics alone to
+// NAME.partial, merged later.
 #include "cli/program_main.h"
 #include "envelope/envelope_options.h"
 #include "envelope/envelope_run.h"

@@ -1,4 +1,4 @@
-// psdbands-envelope's options: -o, --units, --title, --partial, --merge,
+// psdbands-envelope's options: -o, --units, --title, --columns, --partial, --merge,
 // --files-from, --force and the files.
 #include "envelope/envelope_options.h"
 
@@ -15,10 +15,11 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                       "with --partial (default envelope)",
                       Empty::refused)
                 .text("--units", "TEXT", options.units,
-                      "unit of the PSD's values, EU unless given: g gives g\u00b2/Hz; with --merge, "
-                      "that of the partials",
+                      "unit of the PSD's values: g gives g\u00b2/Hz (default: the unit the files name, else EU; "
+                      "with --merge, that of the partials)",
                       Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title, named in the profile")
+                .columns(options.columns)
                 .flag("--partial", options.partial,
                       "write NAME.partial, the per band statistics of the files, for --merge")
                 .flag("--merge", options.merge,
@@ -28,7 +29,8 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                       "read more file names from LIST, one a line, after those named ('-': "
                       "standard input)")
                 .flag("--force", options.force, FORCE_HELP)
-                .files("FILE", options.files, "PSD files (partials with --merge)")
+                .files("FILE", options.files,
+                       "PSD files: pairs, delimited text or universal files (FILE#N: record N alone); partials with --merge")
                 .rule([&options] {
                     return options.files.empty() && !options.files_from
                                ? "no file given: name the files, or list them with --files-from"

@@ -14,7 +14,9 @@ namespace psdbands {
 
 inline constexpr ProgramText ENVELOPE_PROGRAM = {
     ENVELOPE_PROGRAM_NAME,
-    "Condenses many PSD files into one-twelfth-octave bands and writes, per band, the count, "
+    "Condenses many PSD files (frequency and PSD pairs, delimited text, or universal files "
+    "whose spectral records each count as a file) into one-twelfth-octave bands and writes, "
+    "per band, the count, "
     "minimum, mean, maximum and P95/50 over the files (NAME.csv), their picture (NAME.svg) and "
     "the maximum envelope as a profile (NAME.profile.txt). With --partial it writes the per band "
     "statistics of its files to NAME.partial instead; with --merge it reads partials, made "
@@ -29,8 +31,9 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
 
 struct EnvelopeOptions {
     std::string name = "envelope";     // outputs NAME.csv, NAME.svg and NAME.profile.txt, or NAME.partial; never empty
-    std::string units;                 // of the PSD's values ("g" for g²/Hz); empty: not given (EU, or the partials')
+    std::string units;                 // of the PSD's values ("g" for g²/Hz); empty: not given (the partials', else the files', else EU)
     std::optional<std::string> title;  // the picture's title, named in the profile; none: "Envelope of <n> files"
+    ColumnChoice columns;              // of delimited text: the frequency's and the PSD's
     bool partial = false;              // write NAME.partial, the statistics alone; never with title
     bool merge = false;                // the inputs are partials, not spectra
     std::optional<std::string> files_from;  // a list of more inputs, one a line; "-": standard input

@@ -30,34 +30,50 @@ void print_errno_problem(const char* what, const std::string& path, int error_nu
     print_envelope_problem(file_problem_text(what, path, error_number));
 }
 
-// Reads each spectrum that next gives and adds it to envelope, in the order given;
-// a file that cannot be opened or whose reading stopped is said and left out.
-// Returns the status of what happened to the files.
-int gather_spectra(const NextPath& next, EnvelopeAccumulator& envelope) {
+// Reads each file that next gives (options: the point limit per spectrum, the
+// columns) and adds its spectra to envelope, in the order given, noting the units
+// they name in units; a file that cannot be opened, or a spectrum refused or whose
+// reading stopped, is said and left out. Returns the status of what happened to
+// the files.
+int gather_spectra(const NextPath& next, const MeasuredOptions& options, EnvelopeAccumulator& envelope,
+                   NamedUnits& units) {
     int status = EXIT_COMPLETE;
-    const auto take = [&](const std::string& path, const FileRead& read) {
-        if (read.file == nullptr) {
-            print_errno_problem("cannot open", path, read.open_error);
-            envelope.add_left_out(shown_name(path));
-            status = worse_status(status, EXIT_NOT_DONE);
-            return;
-        }
-        const MeasuredFile& measured = *read.file;
-        if (!measured.read_stop.empty()) {
-            print_envelope_problem(left_out_text(measured.read_stop, path, "envelope"));
-            envelope.add_left_out(shown_name(path));
-            status = worse_status(status, EXIT_PARTIAL_INPUT);
-            return;
+    // A spectrum left out, named as given (a file) or by its title (a record).
+    const auto leave_out = [&](const std::string& shown, int why) {
+        envelope.add_left_out(shown);
+        status = worse_status(status, why);
+    };
+    // Each spectrum of a file: a record named by its title, any other by the file's name.
+    const auto take_spectrum = [&](const std::string& path, const MeasuredFile& measured) {
+        const bool record = measured.record > 0;
+        const std::string shown = record ? spectrum_title(measured) : shown_name(path);
+        if (!measured.refusal.empty()) {
+            print_envelope_problem(left_out_text(measured.refusal, shown, "envelope"));
+            return leave_out(shown, EXIT_NOT_DONE);
         }
         for (const std::string& note : measured.notes) print_envelope_problem(note);
+        if (!measured.read_stop.empty()) {
+            print_envelope_problem(left_out_text(measured.read_stop, shown, "envelope"));
+            return leave_out(shown, EXIT_PARTIAL_INPUT);
+        }
         print_envelope_problem(measured.shortfall);
         // The stop rule kept only part of the file's bands: used, but not whole.
         if (!report_is_whole(measured.spectrum.stop.end, measured.report.shortfall))
             status = worse_status(status, EXIT_PARTIAL_INPUT);
         const ReportSelection& report = measured.report;
-        envelope.add_file(path, report.bands, report.band_count);
+        envelope.add_file(record ? shown : path, report.bands, report.band_count);
+        units.add(measured);
     };
-    read_files_in_order(next, ENVELOPE_POINT_LIMIT, take);
+    // Files are taken into the envelope, and said on standard error, in the order named.
+    const auto take = [&](const std::string& path, const FileRead& read) {
+        if (read.input == nullptr) {
+            print_errno_problem("cannot open", path, read.open_error);
+            return leave_out(shown_name(path), EXIT_NOT_DONE);
+        }
+        for (const std::string& note : read.input->notes) print_envelope_problem(note);
+        for (const MeasuredFile& measured : read.input->spectra) take_spectrum(path, measured);
+    };
+    read_files_in_order(next, options, take);
     return status;
 }
 
@@ -78,8 +94,8 @@ int run_envelope(const EnvelopeOptions& options) {
     // needed only while the inputs are read (3 MB at 100,000 files).
     auto files_named = std::make_unique<FilesNamed>();
     const std::vector<std::string> named = distinct_files(ENVELOPE_PROGRAM.name, options.files, files_named.get());
-    // No output may replace a named input, nor the list of the others.
-    std::vector<std::string> guarded = named;
+    // No output may replace a named input (FILE#N: the file), nor the list of the others.
+    std::vector<std::string> guarded = measured_input_paths(named);
     if (options.files_from && *options.files_from != STANDARD_INPUT_LIST) guarded.push_back(*options.files_from);
     RunOutputs run_outputs(ENVELOPE_PROGRAM.name, options.force, guarded);
     for (const std::string& output : outputs) {
@@ -111,7 +127,12 @@ int run_envelope(const EnvelopeOptions& options) {
         if (options.merge) {
             if (!merge_partials(next, options.units, gathered)) status = EXIT_NOT_DONE;
         } else {
-            status = gather_spectra(next, gathered.statistics);
+            NamedUnits units;  // the units the spectra name
+            status = gather_spectra(next, {ENVELOPE_POINT_LIMIT, options.columns}, gathered.statistics, units);
+            if (options.units.empty()) {
+                print_envelope_problem(units.disagreement());
+                gathered.units = units.agreed();
+            }
         }
         if (!names.fault().empty()) {
             print_envelope_problem(names.fault() + "; nothing is written");

@@ -15,20 +15,20 @@ namespace {
 
 // A file read into room of its own.
 struct Room {
-    std::unique_ptr<MeasuredFile> file = std::make_unique<MeasuredFile>();
+    std::unique_ptr<MeasuredInput> input = std::make_unique<MeasuredInput>();
     bool opened = false;
     int open_error = 0;
 
-    void read(const std::string& path, std::int32_t max_points) {
-        opened = read_measured_file(path, max_points, *file, open_error);
+    void read(const std::string& path, const MeasuredOptions& options) {
+        opened = read_measured_input(path, options, *input, open_error);
     }
-    FileRead as_read() const { return {opened ? file.get() : nullptr, open_error}; }
+    FileRead as_read() const { return {opened ? input.get() : nullptr, open_error}; }
 };
 
 // The second thread: reads the file it is given into its room, then waits for the next.
 class SecondReader {
   public:
-    explicit SecondReader(std::int32_t max_points) : max_points_(max_points), thread_([this] { run(); }) {}
+    explicit SecondReader(const MeasuredOptions& options) : options_(options), thread_([this] { run(); }) {}
     ~SecondReader() {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
@@ -68,7 +68,7 @@ class SecondReader {
             lock.unlock();
             std::exception_ptr failure;
             try {
-                room_.read(*path, max_points_);
+                room_.read(*path, options_);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -79,7 +79,7 @@ class SecondReader {
         }
     }
 
-    const std::int32_t max_points_;
+    const MeasuredOptions options_;
     std::mutex mutex_;
     std::condition_variable changed_;
     const std::string* path_ = nullptr;  // the file to read next; null while none is due
@@ -92,7 +92,7 @@ class SecondReader {
 
 }  // namespace
 
-void read_files_in_order(const NextPath& next, std::int32_t max_points,
+void read_files_in_order(const NextPath& next, const MeasuredOptions& options,
                          const std::function<void(const std::string& path, const FileRead&)>& take) {
     Room here;
     std::optional<SecondReader> second;
@@ -100,11 +100,11 @@ void read_files_in_order(const NextPath& next, std::int32_t max_points,
     for (bool more = next(paths[0]); more; more = next(paths[0])) {
         const bool pair = next(paths[1]);
         if (pair) {
-            if (!second) second.emplace(max_points);
+            if (!second) second.emplace(options);
             second->start(paths[1]);
         }
         try {
-            here.read(paths[0], max_points);
+            here.read(paths[0], options);
         } catch (...) {
             if (pair) second->wait();
             throw;

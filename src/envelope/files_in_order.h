@@ -14,23 +14,24 @@
 
 namespace psdbands {
 
-// One file as read: file is null when it could not be opened, open_error then
-// holding the errno. file is valid only during the call it is handed to.
+// One file as read, every spectrum it holds: input is null when it could not be
+// opened, open_error then holding the errno. input is valid only during the call it
+// is handed to.
 struct FileRead {
-    const MeasuredFile* file;
+    const MeasuredInput* input;
     int open_error;
 };
 
 // Puts the next path to read into path; false when there is none.
 using NextPath = std::function<bool(std::string& path)>;
 
-// Reads each path that next gives with read_measured_file (up to max_points
-// points) and calls take(path, read) for each, in the order given, on the calling
-// thread; next is called on the calling thread too, one path ahead of take. The
-// file after the one being read here is read on a second thread, started once
-// for the whole run when a second path comes. An exception from a read reaches
-// the caller.
-void read_files_in_order(const NextPath& next, std::int32_t max_points,
+// Reads each path that next gives with read_measured_input (options: the point
+// limit per spectrum, the columns) and calls take(path, read) for each, in the order
+// given, on the calling thread; next is called on the calling thread too, one path
+// ahead of take. The file after the one being read here is read on a second
+// thread, started once for the whole run when a second path comes. An exception
+// from a read reaches the caller.
+void read_files_in_order(const NextPath& next, const MeasuredOptions& options,
                          const std::function<void(const std::string& path, const FileRead&)>& take);
 
 }  // namespace psdbands

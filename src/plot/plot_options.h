@@ -13,9 +13,10 @@ namespace psdbands {
 
 inline constexpr ProgramText PLOT_PROGRAM = {
     PLOT_PROGRAM_NAME,
-    "Draws the PSD in each FILE (frequency in Hz and PSD pairs, as psdbands reads a.in) "
-    "with its one-twelfth-octave band means as a staircase, into an SVG picture beside "
-    "it: FILE with its extension changed to .svg. With no FILE, a.in into a.svg.",
+    "Draws the PSD in each FILE (frequency in Hz and PSD pairs, delimited text or a "
+    "universal file) with its one-twelfth-octave band means as a staircase, into an SVG "
+    "picture beside it: FILE with its extension changed to .svg, and FILE.N.svg for each "
+    "record N of a universal file (FILE#N draws record N alone). With no FILE, a.in into a.svg.",
     "Exit status: 0 every picture drawn from its whole file; 2 reading stopped early in a "
     "file (its picture shows the points read); 1 a file could not be read or its picture "
     "not created, or it would replace a file that is not an earlier picture of psdbands-plot "
@@ -24,8 +25,9 @@ inline constexpr ProgramText PLOT_PROGRAM = {
 };
 
 struct PlotOptions {
-    std::string units = DEFAULT_UNITS;  // of the PSD; never empty
+    std::string units;                  // of the PSD; empty: not given (the file's unit, else EU)
     std::optional<std::string> title;   // replaces "PSD of <file>" on every picture, even when empty
+    ColumnChoice columns;               // of delimited text: the frequency's and the PSD's
     std::vector<std::string> files;     // in the order named; none: "a.in"
     bool force = false;                 // replaces a file that is not an earlier picture of the program
 };

@@ -1,0 +1,167 @@
+// Fields of one line, found byte by byte: the slow way through a delimited text,
+// which learns the layouts the fast way repeats, and reads every line they miss.
+#include "core/text_fields.h"
+
+#include <cstring>
+
+#include "core/spectrum_reader.h"
+
+namespace psdbands {
+
+namespace {
+
+bool is_blank_byte(unsigned char c, Delimiter delimiter) {
+    return c == ' ' || c == '\v' || c == '\f' || (c == '\t' && delimiter != Delimiter::tab);
+}
+
+unsigned char delimiter_byte(Delimiter delimiter) {
+    switch (delimiter) {
+    case Delimiter::tab: return '\t';
+    case Delimiter::semicolon: return ';';
+    case Delimiter::comma: return ',';
+    case Delimiter::blanks: break;
+    }
+    return ' ';
+}
+
+// From an opening quote at p: the end of the quoted text (its closing quote, or
+// end), a doubled quote inside it being text.
+const unsigned char* closing_quote(const unsigned char* p, const unsigned char* end) {
+    for (++p; p < end; ++p) {
+        if (*p != '"') continue;
+        if (p + 1 < end && p[1] == '"') {
+            ++p;
+            continue;
+        }
+        return p;
+    }
+    return end;
+}
+
+// Room for the longest number, a sign and MAX_NUMBER_CHARS characters, and the
+// bytes number_value reads past it.
+constexpr int NUMBER_ROOM = 1 + MAX_NUMBER_CHARS;
+using NumberCopy = unsigned char[NUMBER_ROOM + NUMBER_OVERREAD];
+
+// The field's bytes with the comma at comma_at made a point, and zeros where
+// number_value may read past them.
+void copy_with_point(const FieldSpan& field, int comma_at, NumberCopy& copy) {
+    const auto length = static_cast<std::size_t>(field.end - field.first);
+    std::memcpy(copy, field.first, length);
+    std::memset(copy + length, 0, NUMBER_OVERREAD);
+    copy[comma_at] = '.';
+}
+
+}  // namespace
+
+Delimiter delimiter_of(const unsigned char* first, const unsigned char* end) {
+    const auto size = static_cast<std::size_t>(end - first);
+    if (std::memchr(first, '\t', size) != nullptr) return Delimiter::tab;
+    if (std::memchr(first, ';', size) != nullptr) return Delimiter::semicolon;
+    if (std::memchr(first, ',', size) != nullptr) return Delimiter::comma;
+    return Delimiter::blanks;
+}
+
+bool is_blank(const unsigned char* first, const unsigned char* end) {
+    for (const unsigned char* p = first; p < end; ++p)
+        if (!is_blank_byte(*p, Delimiter::blanks)) return false;
+    return true;
+}
+
+bool is_comment(const unsigned char* first, const unsigned char* end) {
+    const unsigned char* p = first;
+    while (p < end && is_blank_byte(*p, Delimiter::blanks)) ++p;
+    return p < end && (*p == '#' || *p == '%');
+}
+
+int split_fields(const unsigned char* first, const unsigned char* end, Delimiter delimiter,
+                 FieldSpan* fields, int room) {
+    // A line of blanks alone holds no field.
+    if (is_blank(first, end)) return 0;
+    const unsigned char separator = delimiter_byte(delimiter);
+    // Blanks end a field only between blanks; elsewhere they are trimmed.
+    const auto ends_field = [&](unsigned char c) {
+        return delimiter == Delimiter::blanks ? is_blank_byte(c, delimiter) : c == separator;
+    };
+    int count = 0;
+    const unsigned char* p = first;
+    for (;;) {
+        while (p < end && is_blank_byte(*p, delimiter)) ++p;
+        if (delimiter == Delimiter::blanks && p == end) break;
+        FieldSpan field{p, p};
+        if (p < end && *p == '"') {
+            const unsigned char* const quote = closing_quote(p, end);
+            field = {p + 1, quote};
+            p = quote < end ? quote + 1 : end;
+            // Text after the closing quote belongs to no field.
+            while (p < end && !ends_field(*p)) ++p;
+        } else {
+            while (p < end && !ends_field(*p)) ++p;
+            const unsigned char* last = p;
+            while (last > field.first && is_blank_byte(last[-1], delimiter)) --last;
+            field.end = last;
+        }
+        if (count < room) fields[count] = field;
+        ++count;
+        if (delimiter == Delimiter::blanks) continue;
+        if (p == end) break;
+        ++p;  // past the delimiter
+    }
+    return count;
+}
+
+int column_count(const unsigned char* first, const unsigned char* end, Delimiter delimiter) {
+    const int count = split_fields(first, end, delimiter, nullptr, 0);
+    while (end > first && is_blank_byte(end[-1], delimiter)) --end;
+    const bool trailing = delimiter != Delimiter::blanks && end > first && end[-1] == delimiter_byte(delimiter);
+    return trailing ? count - 1 : count;
+}
+
+FieldNumber field_number(const FieldSpan& field, bool decimal_comma) {
+    FieldNumber number{false, {}, -1};
+    const auto length = static_cast<int>(field.end - field.first);
+    if (length == 0 || length > NUMBER_ROOM) return number;
+    const unsigned char* bytes = field.first;
+    NumberCopy copy;
+    if (decimal_comma) {
+        const void* const comma = std::memchr(field.first, ',', static_cast<std::size_t>(length));
+        if (comma != nullptr) {
+            number.comma_at = static_cast<int>(static_cast<const unsigned char*>(comma) - field.first);
+            copy_with_point(field, number.comma_at, copy);
+            bytes = copy;
+        }
+    }
+    number.shape = scan_number(bytes, bytes + length);
+    number.found = has_digits(number.shape) && number.shape.length == length;
+    return number;
+}
+
+double field_value(const FieldSpan& field, const FieldNumber& number) {
+    if (number.comma_at < 0) return number_value(field.first, number.shape);
+    NumberCopy copy;
+    copy_with_point(field, number.comma_at, copy);
+    return number_value(copy, number.shape);
+}
+
+bool is_bare_pair_line(const unsigned char* first, const unsigned char* end) {
+    const unsigned char* p = first;
+    for (int k = 0; k < 2; ++k) {
+        while (p < end && is_blank_byte(*p, Delimiter::blanks)) ++p;
+        const NumberShape shape = scan_number(p, end);
+        if (!has_digits(shape)) return false;
+        p += shape.length;
+        if (p < end && !is_blank_byte(*p, Delimiter::blanks)) return false;
+    }
+    return is_blank(p, end);
+}
+
+std::string field_text(const FieldSpan& field) {
+    std::string text;
+    for (const unsigned char* p = field.first; p < field.end; ++p) {
+        text += static_cast<char>(*p);
+        if (*p == '"' && p + 1 < field.end && p[1] == '"') ++p;
+    }
+    return text;
+}
+
+}  // namespace psdbands
