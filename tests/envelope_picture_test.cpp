@@ -158,24 +158,26 @@ std::map<int, std::pair<double, double>> deviations(const test::TempFolder& fold
     std::map<int, std::pair<double, double>> rows;
     std::istringstream in(folder.read(table));
     std::string line;
-    std::getline(in, line);  // header
+    std::map<std::string, std::size_t> column;  // by the header's names
+    std::getline(in, line);
+    std::istringstream header(line);
+    for (std::string name; std::getline(header, name, ',');) column.emplace(name, column.size());
     while (std::getline(in, line)) {
         std::vector<std::string> fields;
         std::istringstream row(line);
         for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
-        if (fields.size() == 9 && !fields[7].empty()) {
-            rows[std::stoi(fields[0])] = {std::stod(fields[5]), std::stod(fields[7])};
+        if (fields.size() > column.at("deviation_db") && !fields[column.at("deviation_db")].empty()) {
+            rows[std::stoi(fields[0])] = {std::stod(fields[column.at("measured")]),
+                                          std::stod(fields[column.at("deviation_db")])};
         }
     }
     return rows;
 }
 
-// NAME.profile.txt is a profile psdbands-check reads. Each file lies at or below
-// the maximum in every band, so against that profile no file deviates more than
-// the file holding the band's maximum. The profile's lines run between band
-// centres, so where the maximum is flat over neighbouring bands the reference's
-// band mean is the maximum itself and no deviation is positive; at a peak the
-// lines pass under the peak band's mean, and its maximum file lies above them.
+// NAME.profile.txt is a profile psdbands-check reads. Its band means are the
+// maximum of each band, so the file holding a band's maximum deviates by 0 dB
+// there (to 1e-9 dB, and never above), and every other file lies below by its
+// ratio to the maximum.
 TEST(EnvelopePicture, ProfileReadBackByCheck) {
     const struct Case {
         const char* name;
@@ -214,23 +216,20 @@ TEST(EnvelopePicture, ProfileReadBackByCheck) {
             tables.push_back(deviations(folder, file.substr(0, file.size() - 4) + ".check.csv"));
             ASSERT_GT(tables.back().size(), 40u) << c.name << file;
         }
-        int positive = 0;
         for (const auto& [band, top] : tables[0]) {
             std::pair<double, double> highest = top;
             for (const auto& table : tables) {
                 if (table.at(band).first > highest.first) highest = table.at(band);
             }
-            positive += highest.second > 1e-9;
+            EXPECT_LE(highest.second, 0.0) << c.name << " band " << band;
+            EXPECT_NEAR(highest.second, 0.0, 1e-9) << c.name << " band " << band;
             for (const auto& table : tables) {
                 const auto& [measured, deviation] = table.at(band);
                 EXPECT_NEAR(deviation - highest.second, 10 * std::log10(measured / highest.first), 1e-9)
                     << c.name << " band " << band;
             }
         }
-        if (c.flat.empty()) {
-            EXPECT_GT(positive, 0) << "the example's resonances are peaks over their neighbours";
-        } else {
-            EXPECT_EQ(positive, 0) << c.name;
+        if (!c.flat.empty()) {
             for (std::size_t f = 0; f < files.size(); ++f) {
                 for (const auto& [band, row] : tables[f]) {
                     EXPECT_NEAR(row.second, 10 * std::log10(c.flat[f].second / 2.0), 1e-9)

@@ -1,5 +1,5 @@
-// psdbands-envelope's command line: the outputs' name, the units and title, and
-// the files to condense.
+// psdbands-envelope's command line: the outputs' name, the units and title, what
+// the profiles are made of, and the files to condense.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/program_names.h"
+#include "envelope/envelope_levels.h"
 
 namespace psdbands {
 
@@ -15,9 +16,12 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
     ENVELOPE_PROGRAM_NAME,
     "Condenses many PSD files into one-twelfth-octave bands and writes, per band, the count, "
     "minimum, mean, maximum and P95/50 over the files (NAME.csv), their picture (NAME.svg) and "
-    "the maximum envelope as a profile (NAME.profile.txt).",
+    "the envelope as a profile of steps at the band edges (NAME.profile.txt): the maximum, "
+    "P95/50 or mean, with a margin in dB; with --breakpoints K, a test profile of K breakpoints "
+    "that covers it with the least rms found (NAME.test-profile.txt).",
     "Exit status: 0 every file used whole; 2 reading a file stopped early (it is left out) or "
-    "the stop rule left bands out; 1 a file could not be opened, an output not created or one "
+    "the stop rule left bands out; 1 a file could not be opened, no sound profile or test "
+    "profile could be made (nothing is written), an output not created or one "
     "would replace an input or a file that is not an earlier output of psdbands-envelope (see "
     "--force), or no file could be used; 255 writing an output or standard "
     "output failed; 64 bad options (nothing is read or written).",
@@ -29,6 +33,7 @@ struct EnvelopeOptions {
     std::optional<std::string> title;  // the picture's title, named in the profile; none: "Envelope of <n> files"
     std::vector<std::string> files;    // at least one
     bool force = false;                // replaces files that are not earlier outputs of the program
+    ProfileChoice profile;             // --statistic, --margin, --breakpoints
 };
 
 using EnvelopeCommandLine = ParsedCommandLine<EnvelopeOptions>;

@@ -31,16 +31,18 @@ void print_errno_problem(const char* what, const std::string& path, int error_nu
 
 void print_envelope_problem(const std::string& text) { say(ENVELOPE_PROGRAM.name, text); }
 
-std::vector<std::string> envelope_output_paths(const std::string& name) {
+std::vector<std::string> envelope_output_paths(const std::string& name, bool test_profile) {
     std::vector<std::string> paths;
     for (const char* extension : ENVELOPE_EXTENSIONS) paths.push_back(name + extension);
+    if (test_profile) paths.push_back(name + TEST_PROFILE_EXTENSION);
     return paths;
 }
 
 int run_envelope(const EnvelopeOptions& given) {
     EnvelopeOptions options = given;
     options.files = distinct_files(ENVELOPE_PROGRAM.name, given.files);  // a file named twice counts once
-    const std::vector<std::string> outputs = envelope_output_paths(options.name);
+    const std::vector<std::string> outputs =
+        envelope_output_paths(options.name, options.profile.breakpoints.has_value());
     RunOutputs run_outputs(ENVELOPE_PROGRAM.name, options.force, options.files);
     for (const std::string& output : outputs) {
         const std::string refusal = run_outputs.refusal(output);
@@ -82,14 +84,20 @@ int run_envelope(const EnvelopeOptions& given) {
         return worse_status(status, EXIT_NOT_DONE);
     }
 
-    const EnvelopeTexts made = envelope_texts(envelope, options.units, options.title);
-    std::string texts[] = {made.csv, made.svg, made.profile};
-    static_assert(std::size(texts) == std::size(ENVELOPE_EXTENSIONS), "one text for each output path");
+    EnvelopeTexts made = envelope_texts(envelope, options.units, options.title, options.profile);
+    if (!made.refusal.empty()) {
+        print_envelope_problem(nothing_written_text(made.refusal));
+        return worse_status(status, EXIT_NOT_DONE);
+    }
+    for (const std::string& note : made.notes) print_envelope_problem(note);
+    std::vector<std::string> texts = {std::move(made.csv), std::move(made.svg), std::move(made.profile)};
+    if (made.test_profile) texts.push_back(std::move(*made.test_profile));
     std::vector<OutputText> written;
-    for (std::size_t k = 0; k < outputs.size(); ++k) written.push_back({outputs[k], std::move(texts[k])});
-    const int write_status = run_outputs.write(std::move(written));  // all three new, or none
+    for (std::size_t k = 0; k < outputs.size(); ++k) written.push_back({outputs[k], std::move(texts.at(k))});
+    const int write_status = run_outputs.write(std::move(written));  // every one new, or none
     if (write_status == EXIT_COMPLETE)
-        std::printf("%s\n", envelope_summary(envelope.file_count(), made.bands, outputs).c_str());
+        std::printf("%s%s\n", envelope_summary(envelope.file_count(), made.bands, outputs).c_str(),
+                    made.summary_tail.c_str());
     return worse_status(status, write_status);
 }
 

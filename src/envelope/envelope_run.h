@@ -1,6 +1,7 @@
 // One run of psdbands-envelope after its options are parsed: the outputs checked
 // against the inputs, every file read and added to the envelope, the CSV table, the
-// picture and the profile written, the summary printed, and the exit status.
+// picture, the profile and the test profile written, the summary printed, and the
+// exit status.
 #pragma once
 
 #include <string>
@@ -10,19 +11,22 @@
 
 namespace psdbands {
 
-// What each output's name is NAME followed by, in the order they are written.
+// What each output's name is NAME followed by, in the order they are written; the
+// test profile's only when --breakpoints asks for it.
 inline constexpr const char* ENVELOPE_EXTENSIONS[] = {".csv", ".svg", ".profile.txt"};
+inline constexpr char TEST_PROFILE_EXTENSION[] = ".test-profile.txt";
 
 // The outputs' file names, in the order they are written.
-std::vector<std::string> envelope_output_paths(const std::string& name);
+std::vector<std::string> envelope_output_paths(const std::string& name, bool test_profile);
 
 // Runs the program; problems go to standard error as "psdbands-envelope: " lines.
 // Returns, of what happened to any file, the status a script must hear of first
-// (worse_status): EXIT_WRITE_FAILED writing an output failed (the earlier three
+// (worse_status): EXIT_WRITE_FAILED writing an output failed (the earlier outputs
 // stay as they were); EXIT_NOT_DONE a file could not be opened, an output could
 // not be created, an output may not replace the file under its name (an input, a
 // file not of this program's: nothing is read or written) or no file could be
-// used (nothing is written); EXIT_PARTIAL_INPUT reading a file stopped early, and
+// used, or no sound profile or test profile can be made of the envelope
+// (nothing is written); EXIT_PARTIAL_INPUT reading a file stopped early, and
 // that file is left out, or the stop rule left bands out; otherwise EXIT_COMPLETE.
 // A file named twice counts once.
 int run_envelope(const EnvelopeOptions& options);
