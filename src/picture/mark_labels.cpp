@@ -96,6 +96,11 @@ std::vector<PixelBox> place_mark_labels(const std::vector<PixelPoint>& points,
             at(x - g - e.right, y - g - e.bottom, e),  // above left
             at(x + g, y + g, e),                       // below right
             at(x - g - e.right, y + g, e),             // below left
+            // Stacked further above and below, where near neighbours took the near places.
+            at(x - e.right / 2, y - 2 * g - 2 * e.bottom, e),
+            at(x - e.right / 2, y + 2 * g + e.bottom, e),
+            at(x - e.right / 2, y - 3 * g - 3 * e.bottom, e),
+            at(x - e.right / 2, y + 3 * g + 2 * e.bottom, e),
         };
         const auto apart = [&](const PixelBox& box) {
             if (!within(box, frame)) return false;

@@ -40,8 +40,9 @@ struct PixelSegment {
 bool segment_meets(const PixelSegment& segment, const PixelBox& box);
 
 // One box per point, in order, for labels[k] beside points[k] (as many of each):
-// the first place tried (above the point, below it, right, left, then the four
-// corners) that lies within frame, meets no box placed before and no point's dot,
+// the first place tried (above the point, below it, right, left, the four
+// corners, then stacked one and two labels further above and below) that lies
+// within frame, meets no box placed before and no point's dot,
 // and crosses none of the lines drawn: every tier of lines at first, then all
 // but the last tier, and so on (the first tier the line through the points, say,
 // then the other lines of the picture). Where no place is clear even of the
