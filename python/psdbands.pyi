@@ -16,7 +16,7 @@
 # of different lengths raise ValueError.
 
 import os
-from typing import Iterable, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import Iterable, Literal, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -74,6 +74,8 @@ class Envelope(NamedTuple):
     note: list[str]
     used: npt.NDArray[np.bool_]      # one per item: False for a file whose reading stopped early
     messages: list[str]
+    profile: str                     # NAME.profile.txt: the statistic plus the margin, steps at band edges
+    test_profile: Optional[str]      # NAME.test-profile.txt when breakpoints is given
 
 class Check(NamedTuple):
     band: npt.NDArray[np.int64]           # 76 bands, band i at index i - 1
@@ -110,11 +112,18 @@ def report(frequency: _Values, psd: _Values) -> bytes:
     """The exact bytes psdbands writes to a.out for these points."""
 
 def envelope(
-    spectra: Iterable[Union[_Path, ReadResult, Tuple[_Values, _Values], Sequence[_Values]]]
+    spectra: Iterable[Union[_Path, ReadResult, Tuple[_Values, _Values], Sequence[_Values]]],
+    *,
+    statistic: Literal["maximum", "p95_50", "mean"] = "maximum",
+    margin_db: float = 0.0,
+    breakpoints: Optional[int] = None,
 ) -> Envelope:
-    """Many spectra condensed into one band envelope as psdbands-envelope does.
-    A NaN band mean makes its band's minimum, mean and maximum NaN and gives no
-    P95/50; so does a band mean of zero, below zero or infinite."""
+    """Many spectra condensed into one band envelope as psdbands-envelope does, with
+    its profile and, when breakpoints (2 to 20) is given, its test profile, as the
+    texts of its files. A NaN band mean makes its band's minimum, mean and maximum
+    NaN and gives no P95/50; so does a band mean of zero, below zero or infinite.
+    Raises ValueError with psdbands-envelope's words when no sound profile or test
+    profile can be made."""
 
 def check(
     spectrum: Union[_Path, ReadResult, Tuple[_Values, _Values], Sequence[_Values]],
