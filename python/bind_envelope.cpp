@@ -16,8 +16,11 @@
 #include "core/band_table.h"
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
+#include "envelope/envelope_levels.h"
 #include "envelope/envelope_outputs.h"
 #include "envelope_columns.h"
+#include "envelope/envelope_profiles.h"
+#include "envelope/test_profile.h"
 #include "os_error.h"
 #include "spectrum_item.h"
 
@@ -27,7 +30,7 @@ namespace psdbands::python {
 
 namespace {
 
-constexpr char ENVELOPE_DOC[] = R"(envelope(spectra, columns=None, record=None) -> Envelope
+constexpr char ENVELOPE_DOC[] = R"(envelope(spectra, columns=None, record=None, statistic='maximum', margin_db=0.0, breakpoints=None) -> Envelope
 
 Condenses many spectra into one band envelope, as psdbands-envelope does, and
 returns its table as arrays instead of files. Each item of spectra is a path
@@ -58,22 +61,56 @@ Returns Envelope, one entry per band that holds data in any used spectrum, ascen
                 'spectra[i]' for arrays. Where every item gives one spectrum, the
                 index in names is the index in spectra.
 
+  profile       str, the text psdbands-envelope writes to NAME.profile.txt: the
+                statistic ('maximum', 'p95_50' or 'mean') of each band plus
+                margin_db (within +-100 dB), as steps at the band edges;
+  test_profile  str, the text of NAME.test-profile.txt when breakpoints (2 to 20)
+                is given: K breakpoints that cover every band's level; else None.
+Write either to a file for check().
+
 Raises OSError with the programs' words for a file that cannot be opened,
 TypeError for an item that is neither a path nor a pair and for spectra that is
 one path (a list of one is one spectrum), and ValueError when spectra is empty or
-no spectrum could be used, or for arrays as band_means does.)";
+no spectrum could be used, for arrays as band_means does, for a statistic, margin
+or breakpoints psdbands-envelope refuses, and with its words when no sound
+profile or test profile can be made.)";
+
+// The options psdbands-envelope would refuse, refused with ValueError.
+ProfileChoice profile_choice(const std::string& statistic, double margin_db, const py::object& breakpoints) {
+    ProfileChoice choice;
+    bool known = false;
+    for (const StatisticName& name : STATISTIC_NAMES) {
+        if (statistic != name.option) continue;
+        choice.statistic = name.statistic;
+        known = true;
+    }
+    if (!known) throw py::value_error("statistic must be 'maximum', 'p95_50' or 'mean'; it is '" + statistic + "'");
+    if (!(std::fabs(margin_db) <= MARGIN_DB_LIMIT))
+        throw py::value_error("margin_db must lie within 100 dB either way");
+    choice.margin_db = margin_db;
+    if (!breakpoints.is_none()) {
+        const int k = breakpoints.cast<int>();
+        if (k < TEST_PROFILE_BREAKPOINTS_MIN || k > TEST_PROFILE_BREAKPOINTS_MAX)
+            throw py::value_error("breakpoints must be a whole number from 2 to 20");
+        choice.breakpoints = k;
+    }
+    return choice;
+}
 
 }  // namespace
 
 void bind_envelope(py::module_& m) {
     py::object envelope_type = result_type(
         m, "Envelope",
-        "band centre lower upper files minimum mean maximum maximum_index k p95_50 note used messages names",
+        "band centre lower upper files minimum mean maximum maximum_index k p95_50 note used messages names profile "
+        "test_profile",
         "What psdbands.envelope gives: one entry per band with data, and which items were used.");
 
     m.def(
         "envelope",
-        [envelope_type](const py::object& spectra, const py::object& columns, const py::object& record) {
+        [envelope_type](const py::object& spectra, const py::object& columns, const py::object& record,
+                        const std::string& statistic, double margin_db, const py::object& breakpoints) {
+            const ProfileChoice choice = profile_choice(statistic, margin_db, breakpoints);
             // A path is iterable too, by its characters: one spectrum is a list of one.
             if (is_path(spectra))
                 throw py::type_error("spectra must be a list of spectra; it is one path: envelope([path])");
@@ -113,6 +150,9 @@ void bind_envelope(py::module_& m) {
                 raise_value_error(text);
             }
             const std::vector<BandEnvelope> bands = envelope.bands();
+            const EnvelopeProfiles profiles = envelope_profiles(bands, envelope.file_names(), "", "", choice);
+            if (!profiles.refusal.empty()) raise_value_error(profiles.refusal);
+            messages.insert(messages.end(), profiles.notes.begin(), profiles.notes.end());
             // The first used item of that name.
             const auto first_index = [&](const std::string& file) {
                 for (std::size_t k = 0; k < names.size(); ++k) {
@@ -126,9 +166,11 @@ void bind_envelope(py::module_& m) {
             return envelope_type(
                 *statistic_columns(bands),
                 column_of<std::int64_t>(bands, [&](const BandEnvelope& b) { return first_index(b.maximum_file); }),
-                *limit_columns(bands), used_array, system_texts(messages), system_texts(names));
+                *limit_columns(bands), used_array, system_texts(messages), system_texts(names), profiles.profile,
+                profiles.test ? py::object(py::str(profiles.test_profile)) : py::object(py::none()));
         },
         py::arg("spectra"), py::kw_only(), py::arg("columns") = py::none(), py::arg("record") = py::none(),
+        py::arg("statistic") = "maximum", py::arg("margin_db") = 0.0, py::arg("breakpoints") = py::none(),
         ENVELOPE_DOC);
 }
 

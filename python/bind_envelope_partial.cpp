@@ -187,7 +187,9 @@ void bind_envelope_partial(py::module_& m) {
             "outputs",
             [outputs_type](const EnvelopePartial& partial, const std::optional<std::string>& title) {
                 require_files(partial);
-                const EnvelopeTexts texts = envelope_texts(partial.statistics, partial.units, title);
+                // The maximum's profile, as psdbands-envelope --merge writes it without profile options.
+                const EnvelopeTexts texts = envelope_texts(partial.statistics, partial.units, title, {});
+                if (!texts.refusal.empty()) raise_value_error(texts.refusal);
                 return outputs_type(py::bytes(texts.csv), py::bytes(texts.svg), py::bytes(texts.profile));
             },
             py::arg("title") = py::none(), OUTPUTS_DOC)

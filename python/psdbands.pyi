@@ -16,7 +16,7 @@
 # of different lengths raise ValueError.
 
 import os
-from typing import Iterable, List, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import Iterable, List, Literal, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -90,6 +90,8 @@ class Envelope(NamedTuple):
     used: npt.NDArray[np.bool_]      # one per name: False for a spectrum stopped early or refused
     messages: list[str]
     names: list[str]                 # one per spectrum met: a path, 'path#3 (...)' for a record, 'spectra[i]'
+    profile: str                     # NAME.profile.txt: the statistic plus the margin, steps at band edges
+    test_profile: Optional[str]      # NAME.test-profile.txt when breakpoints is given
 
 class CheckLines(NamedTuple):
     point: npt.NDArray[np.int64]          # 1-based, in file order
@@ -212,10 +214,16 @@ def envelope(
     *,
     columns: _Columns = None,
     record: Optional[int] = None,
+    statistic: Literal["maximum", "p95_50", "mean"] = "maximum",
+    margin_db: float = 0.0,
+    breakpoints: Optional[int] = None,
 ) -> Envelope:
-    """Many spectra condensed into one band envelope as psdbands-envelope does.
-    A NaN band mean makes its band's minimum, mean and maximum NaN and gives no
-    P95/50; so does a band mean of zero, below zero or infinite."""
+    """Many spectra condensed into one band envelope as psdbands-envelope does, with
+    its profile and, when breakpoints (2 to 20) is given, its test profile, as the
+    texts of its files. A NaN band mean makes its band's minimum, mean and maximum
+    NaN and gives no P95/50; so does a band mean of zero, below zero or infinite.
+    Raises ValueError with psdbands-envelope's words when no sound profile or test
+    profile can be made."""
 
 _Limits = Union[float, Tuple[float, float], str]
 

@@ -116,6 +116,26 @@ TEST(EnvelopeMerge, PartialsMergedInAnyWayGiveTheBytesOfOneRun) {
     }
 }
 
+// The profiles are made by the merge, of the statistic, margin and breakpoints it
+// is given: the same bytes as one run given them.
+TEST(EnvelopeMerge, ProfilesOfAMergeAreThoseOfOneRun) {
+    test::TempFolder folder;
+    write_spectra(folder);
+    const Args profile_options = {"--statistic", "mean", "--margin", "3", "--breakpoints", "3"};
+    Args one_run = {"-o", "one", "r1.txt", "r2.txt", "r3.txt"};
+    one_run.insert(one_run.end(), profile_options.begin(), profile_options.end());
+    ASSERT_EQ(run_envelope(folder, one_run).status, 0);
+    ASSERT_EQ(run_envelope(folder, {"--partial", "-o", "a", "r3.txt", "r1.txt"}).status, 0);
+    ASSERT_EQ(run_envelope(folder, {"--partial", "-o", "b", "r2.txt"}).status, 0);
+    Args merge = {"--merge", "-o", "merged", "b.partial", "a.partial"};
+    merge.insert(merge.end(), profile_options.begin(), profile_options.end());
+    const test::ProgramResult merged = run_envelope(folder, merge);
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(outputs_of(folder, "merged"), outputs_of(folder, "one"));
+    EXPECT_EQ(folder.read("merged.test-profile.txt"), folder.read("one.test-profile.txt"));
+    EXPECT_NE(folder.read("one.profile.txt").find("# mean envelope of 3 files"), std::string::npos);
+}
+
 TEST(EnvelopeMerge, RefusedWithNothingWritten) {
     const struct Case {
         const char* name;

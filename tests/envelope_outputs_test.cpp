@@ -1,8 +1,7 @@
 // psdbands-envelope's texts: CSV fields that need quoting, bands without P95/50
-// and why, the profile's left-out bands, and the summary's reasons.
+// and why, and the summary's reasons (the profiles: envelope_profiles_test).
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,23 +51,6 @@ TEST(EnvelopeOutputs, CsvRowsAndQuotedFileNames) {
         EXPECT_EQ(csv, "band,centre,lower,upper,files,minimum,mean,maximum,maximum_file,k,"
                        "p95_50,note\r\n" + std::string(c.row) + "\r\n") << c.file_name;
     }
-}
-
-TEST(EnvelopeOutputs, ProfileLeavesOutMaximaThatAreNotFinite) {
-    const double inf = std::numeric_limits<double>::infinity();
-    const std::string profile = envelope_profile(
-        {band(1, 2.0, 3, LimitGap::none), band(2, inf, 3, LimitGap::not_above_zero),
-         band(3, 0.25, 3, LimitGap::none)},
-        {"a.txt", "c\nd.txt"}, "", "");
-    EXPECT_EQ(profile,
-              "# maximum envelope of 2 files over 3 one-twelfth-octave bands, by "
-              "psdbands-envelope 1.0.0\n"
-              "# one breakpoint per band centre: frequency (Hz), then the largest band mean\n"
-              "# file: a.txt\n"
-              "# file: c d.txt\n"
-              "# band 2 at 20 Hz left out: its maximum is inf\n"
-              "10 2\n"
-              "30 0.25\n");
 }
 
 // The names kept are the first in byte order; the count goes on past them.

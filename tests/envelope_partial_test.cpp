@@ -78,7 +78,7 @@ void add(EnvelopeAccumulator& envelope, const SyntheticFile& f) {
 
 // Every text written from an envelope: CSV, picture, profile and partial.
 std::string outputs_of(const EnvelopePartial& partial) {
-    const EnvelopeTexts texts = envelope_texts(partial.statistics, partial.units, std::nullopt);
+    const EnvelopeTexts texts = envelope_texts(partial.statistics, partial.units, std::nullopt, {});
     return texts.csv + "\n--\n" + texts.svg + "\n--\n" + texts.profile + "\n--\n" + partial_text(partial);
 }
 
@@ -160,7 +160,7 @@ TEST(EnvelopePartial, PictureDrawsABoundedSetOfFiles) {
             EXPECT_EQ(drawn.size(), static_cast<std::size_t>(envelope.file_count()));
         }
         const std::vector<BandEnvelope> bands = envelope.bands();
-        const EnvelopePictureInput input = {&bands, &drawn, envelope.file_count(), std::nullopt, "", {}};
+        const EnvelopePictureInput input = {&bands, &drawn, envelope.file_count(), std::nullopt, "", {}, nullptr, "", nullptr};
         const std::string svg = svg_text(build_envelope_picture(input));
         EXPECT_EQ(svg.find("Drawn faint: the files that hold") != std::string::npos, !c.every_file) << c.files;
         EXPECT_EQ(svg.find("Band means of each file") != std::string::npos, c.every_file) << c.files;

@@ -37,7 +37,7 @@ using test::XmlElement;
 const char* const envelope_program = PSDBANDS_ENVELOPE_EXE;
 const char* const check_program = PSDBANDS_CHECK_EXE;
 const std::string example_dir = PSDBANDS_EXAMPLES;
-const std::string shipped_picture_path = PSDBANDS_EXAMPLES "/../docs/example-envelope.svg";
+const std::string docs_dir = PSDBANDS_EXAMPLES "/../docs";
 
 // The treads' levels read off the picture's own axis, in file order.
 std::vector<double> tread_levels(const XmlElement& layer, const Scale& y) {
@@ -158,24 +158,26 @@ std::map<int, std::pair<double, double>> deviations(const test::TempFolder& fold
     std::map<int, std::pair<double, double>> rows;
     std::istringstream in(folder.read(table));
     std::string line;
-    std::getline(in, line);  // header
+    std::map<std::string, std::size_t> column;  // by the header's names
+    std::getline(in, line);
+    std::istringstream header(line);
+    for (std::string name; std::getline(header, name, ',');) column.emplace(name, column.size());
     while (std::getline(in, line)) {
         std::vector<std::string> fields;
         std::istringstream row(line);
         for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
-        if (fields.size() >= 9 && !fields[7].empty()) {
-            rows[std::stoi(fields[0])] = {std::stod(fields[5]), std::stod(fields[7])};
+        if (fields.size() > column.at("deviation_db") && !fields[column.at("deviation_db")].empty()) {
+            rows[std::stoi(fields[0])] = {std::stod(fields[column.at("measured")]),
+                                          std::stod(fields[column.at("deviation_db")])};
         }
     }
     return rows;
 }
 
-// NAME.profile.txt is a profile psdbands-check reads. Each file lies at or below
-// the maximum in every band, so against that profile no file deviates more than
-// the file holding the band's maximum. The profile's lines run between band
-// centres, so where the maximum is flat over neighbouring bands the reference's
-// band mean is the maximum itself and no deviation is positive; at a peak the
-// lines pass under the peak band's mean, and its maximum file lies above them.
+// NAME.profile.txt is a profile psdbands-check reads. Its band means are the
+// maximum of each band, so the file holding a band's maximum deviates by 0 dB
+// there (to 1e-9 dB, and never above), and every other file lies below by its
+// ratio to the maximum.
 TEST(EnvelopePicture, ProfileReadBackByCheck) {
     const struct Case {
         const char* name;
@@ -214,23 +216,20 @@ TEST(EnvelopePicture, ProfileReadBackByCheck) {
             tables.push_back(deviations(folder, file.substr(0, file.size() - 4) + ".check.csv"));
             ASSERT_GT(tables.back().size(), 40u) << c.name << file;
         }
-        int positive = 0;
         for (const auto& [band, top] : tables[0]) {
             std::pair<double, double> highest = top;
             for (const auto& table : tables) {
                 if (table.at(band).first > highest.first) highest = table.at(band);
             }
-            positive += highest.second > 1e-9;
+            EXPECT_LE(highest.second, 0.0) << c.name << " band " << band;
+            EXPECT_NEAR(highest.second, 0.0, 1e-9) << c.name << " band " << band;
             for (const auto& table : tables) {
                 const auto& [measured, deviation] = table.at(band);
                 EXPECT_NEAR(deviation - highest.second, 10 * std::log10(measured / highest.first), 1e-9)
                     << c.name << " band " << band;
             }
         }
-        if (c.flat.empty()) {
-            EXPECT_GT(positive, 0) << "the example's resonances are peaks over their neighbours";
-        } else {
-            EXPECT_EQ(positive, 0) << c.name;
+        if (!c.flat.empty()) {
             for (std::size_t f = 0; f < files.size(); ++f) {
                 for (const auto& [band, row] : tables[f]) {
                     EXPECT_NEAR(row.second, 10 * std::log10(c.flat[f].second / 2.0), 1e-9)
@@ -241,17 +240,81 @@ TEST(EnvelopePicture, ProfileReadBackByCheck) {
     }
 }
 
-// The picture in docs/ is what the program draws from the shipped runs today.
-TEST(EnvelopePicture, ShippedPictureIsCurrent) {
+// With --breakpoints the test profile is drawn over everything: a line through
+// its breakpoints, a dot at each where the file puts it, labelled with the
+// frequency and level the file gives; with a margin the levels it covers are
+// drawn dashed. The legend and summary name both.
+TEST(EnvelopePicture, TestProfileDrawnWithItsBreakpointsLabelled) {
     test::TempFolder folder;
     write_scaled_runs(folder);
-    const test::ProgramResult run = test::run_in(
-        folder, envelope_program, test::Stdin::at_end,
-        {"--units", "g", "--title", "Envelope of three runs", "-o", "example-envelope", "run_a.txt",
-         "run_b.txt", "run_c.txt"});
+    const test::ProgramResult run =
+        test::run_in(folder, envelope_program, test::Stdin::at_end,
+                     {"--units", "g", "--margin", "3", "--breakpoints", "8", "run_a.txt", "run_b.txt", "run_c.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(folder.read("example-envelope.svg") == read_file(shipped_picture_path))
-        << "docs/example-envelope.svg is out of date: cmake --build build/gcc --target docs";
+    const XmlElement svg = parse_xml(folder.read("envelope.svg"));
+    EXPECT_EQ(legend_texts(svg),
+              (std::vector<std::string>{"Test profile, 8 breakpoints", "Maximum +3 dB", "Maximum", "P95/50",
+                                        "Band means of each file (3 files)"}));
+    EXPECT_NE(test::text_of_class(svg, "summary").find(", test profile "), std::string::npos);
+
+    // The file's breakpoints: frequency, and the level the line gives or its comment.
+    std::vector<std::pair<std::string, std::string>> breakpoints;
+    std::istringstream lines(folder.read("envelope.test-profile.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        // "9.71  0.00577", or "121  +3.43 dB/oct  # 0.103": the level is the last word.
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) words.push_back(word);
+        breakpoints.emplace_back(words.front(), words.back());
+    }
+    ASSERT_EQ(breakpoints.size(), 8u) << folder.read("envelope.test-profile.txt");
+
+    const Scale x = scale_of(svg, 'x');
+    const Scale y = scale_of(svg, 'y');
+    const std::vector<const XmlElement*> dots = test::elements_named_in(svg, "marks", "circle");
+    const std::vector<const XmlElement*> labels = test::elements_named_in(svg, "mark-labels", "text");
+    ASSERT_EQ(dots.size(), 8u);
+    ASSERT_EQ(labels.size(), 8u);
+    for (std::size_t k = 0; k < 8; ++k) {
+        const double frequency = std::stod(breakpoints[k].first);
+        EXPECT_NEAR(number_attribute(*dots[k], "cx"), x.pixel(frequency), PIXEL_SLACK) << k;
+        // The level as the label shows it, three digits rounded up: within 1 %.
+        EXPECT_NEAR(number_attribute(*dots[k], "cy"), y.pixel(std::stod(breakpoints[k].second)),
+                    0.01 * std::fabs(y.pixels_per_decade))
+            << k;
+        const std::vector<const XmlElement*> parts = elements_named(*labels[k], "tspan");
+        ASSERT_EQ(parts.size(), 2u) << k;
+        EXPECT_EQ(parts[0]->text, breakpoints[k].first + " Hz") << k;
+        EXPECT_EQ(parts[1]->text, breakpoints[k].second) << k;
+    }
+    const std::vector<const XmlElement*> line = test::elements_named_in(svg, "reference", "polyline");
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(points_of(*line[0]).size(), 8u);
+    EXPECT_FALSE(test::elements_named_in(svg, "limits", "polyline").empty()) << "the levels, dashed";
+}
+
+// The pictures in docs/ are what the program draws from the shipped runs today.
+TEST(EnvelopePicture, ShippedPicturesAreCurrent) {
+    const struct Case {
+        const char* picture;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"example-envelope", {"--title", "Envelope of three runs"}},
+        {"example-test-profile", {"--title", "Test profile of three runs", "--breakpoints", "10"}},
+    };
+    test::TempFolder folder;
+    write_scaled_runs(folder);
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--units", "g"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"-o", c.picture, "run_a.txt", "run_b.txt", "run_c.txt"});
+        const test::ProgramResult run = test::run_in(folder, envelope_program, test::Stdin::at_end, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(folder.read(std::string(c.picture) + ".svg") ==
+                    read_file(docs_dir + "/" + c.picture + ".svg"))
+            << "docs/" << c.picture << ".svg is out of date: cmake --build build/gcc --target docs";
+    }
 }
 
 }  // namespace

@@ -84,16 +84,24 @@ TEST(EnvelopeProgram, ThreeFilesWorkedByHandReadBackByPython) {
     };
     EXPECT_EQ(rows, expected);
 
+    // Flat at each band's maximum from its lower edge to its upper; a straight line
+    // across the bands between, which hold no data.
     EXPECT_EQ(folder.read("envelope.profile.txt"),
               "# maximum envelope of 3 files over 3 one-twelfth-octave bands, by "
               "psdbands-envelope 1.0.0\n"
-              "# one breakpoint per band centre: frequency (Hz), then the largest band mean\n"
+              "# each band's level: the largest band mean\n"
+              "# flat across each band at its level, a step where two bands join, straight across bands "
+              "without one: frequency (Hz), then level\n"
               "# file: r1.txt\n"
               "# file: r2.txt\n"
               "# file: r3.txt\n"
-              "100 4\n"
-              "200 1\n"
-              "297.3134709359803 1\n");
+              "# bands 30 to 36 and 38 to 43 bridged: no file has data in them\n"
+              "97.15319411536058 4\n"
+              "108.6205731365894 4\n"
+              "194.30638823072115 1\n"
+              "205.4554623555935 1\n"
+              "288.8495335495491 1\n"
+              "306.03256146338583 1\n");
 }
 
 // Files that fail among files that do not: each failure has its line, the
@@ -260,6 +268,10 @@ TEST(EnvelopeProgram, CommandLine) {
         {{"-o"},                             64, "",                      true,  ""},
         {{"-o", "", "r1.txt"},               64, "",                      true,  ""},
         {{"--partial", "--title", "A", "r1.txt"}, 64, "",                 true,  ""},  // a partial keeps no title
+        // nor what the profiles are made of: the merge makes them
+        {{"--partial", "--breakpoints", "4", "r1.txt"}, 64, "",           true,  ""},
+        {{"--partial", "--margin", "3", "r1.txt"}, 64, "",                true,  ""},
+        {{"--partial", "--statistic", "mean", "r1.txt"}, 64, "",          true,  ""},
         {{"--files-from", ""},               64, "",                      true,  ""},
         // Names that leave no file's name: "-o ." would write ..csv, "-o sub/" sub/.csv.
         {{"-o", ".", "r1.txt"},              64, "",                      true,  ""},
@@ -297,7 +309,8 @@ TEST(EnvelopeProgram, CommandLine) {
     no_name.write("r1.txt", R1);
     EXPECT_EQ(run_envelope(no_name, {"-o", "sub/", "r1.txt"}).err,
               "psdbands-envelope: -o sub/ names no file to write; usage: psdbands-envelope [-o NAME] "
-              "[--units TEXT] [--title TEXT] [--columns A,B] [--partial] [--merge] [--files-from LIST] [--force] [FILE...]\n");
+              "[--units TEXT] [--title TEXT] [--columns A,B] [--statistic maximum|p95_50|mean] [--margin DB] "
+              "[--breakpoints K] [--partial] [--merge] [--files-from LIST] [--force] [FILE...]\n");
     // Units (of the PSD's values, as psdbands-plot takes them) and title are named
     // in the profile's comments.
     test::TempFolder folder;
@@ -305,7 +318,7 @@ TEST(EnvelopeProgram, CommandLine) {
     ASSERT_EQ(run_envelope(folder, {"--units", "g", "--title", "Run A", "r1.txt"}).status, 0);
     const std::string profile = folder.read("envelope.profile.txt");
     EXPECT_NE(profile.find("# title: Run A\n"), std::string::npos) << profile;
-    EXPECT_NE(profile.find("the largest band mean (g^2/Hz)\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("# each band's level: the largest band mean (g^2/Hz)\n"), std::string::npos) << profile;
 }
 
 }  // namespace

@@ -58,9 +58,10 @@ const Program PROGRAMS[] = {
     {"psdbands-plot", PSDBANDS_PLOT_EXE, {}, {"r.txt"}, {"r.svg"}, {"--title", "first"}, {"--title", "second"}},
     {"psdbands-check", PSDBANDS_CHECK_EXE, {}, {"r.txt"}, {"r.check.csv", "r.check-lines.csv", "r.check.svg"},
      {"--profile", "p.txt"}, {"--profile", "q.txt"}},
-    // One file fewer: every table row counts the files.
-    {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"-o", "e"}, {},
-     {"e.csv", "e.svg", "e.profile.txt"}, {"--title", "first", "r.txt", "s.txt"},
+    // One file fewer: every table row counts the files. The test profile is the
+    // last output of the set.
+    {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"-o", "e", "--breakpoints", "4"}, {},
+     {"e.csv", "e.svg", "e.profile.txt", "e.test-profile.txt"}, {"--title", "first", "r.txt", "s.txt"},
      {"--title", "second", "r.txt"}},
     // Its partial envelope, the statistics alone.
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"--partial", "-o", "e"}, {}, {"e.partial"}, {"r.txt", "s.txt"},
@@ -376,6 +377,10 @@ TEST(OutputFiles, OnlyTheProgramsOwnFilesAreReplaced) {
          "psdbands-envelope: e.profile.txt is not an earlier output of psdbands-envelope, so it is not "
          "replaced (--force replaces it); nothing is read or written\n"},
         {"envelope: the same, forced", PROGRAMS[2], "e.profile.txt", "20 0.04\n2000 0.04\n", true, 0, ""},
+        {"envelope: a test profile of the user's", PROGRAMS[2], "e.test-profile.txt",
+         "# qualification, rev B\n20 0.04\n2000 0.04\n", false, 1,
+         "psdbands-envelope: e.test-profile.txt is not an earlier output of psdbands-envelope, so it is not "
+         "replaced (--force replaces it); nothing is read or written\n"},
     };
     for (const Case& c : cases) {
         const Program& p = c.program;

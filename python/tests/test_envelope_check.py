@@ -189,3 +189,48 @@ def test_check_refuses_profiles_and_lines(call, error, words):
     with pytest.raises(error) as raised:
         call(([100, 200], [1, 1]))
     assert words in str(raised.value)
+
+
+# the files given and the options of the profiles
+PROFILES = [
+    (["run1.txt", "run2.txt", "run3.txt"], {}),
+    (["run1.txt", "random_vibration.in", "run3.txt"], {"breakpoints": 12}),
+    (["run1.txt", "random_vibration.in", "run3.txt", "zero.txt"],
+     {"statistic": "p95_50", "margin_db": 3.0, "breakpoints": 5}),
+    (["random_vibration.in", "run2.txt"], {"statistic": "mean", "margin_db": -1.5, "breakpoints": 20}),
+]
+
+
+@pytest.mark.parametrize("names, options", PROFILES, ids=lambda value: str(value))
+def test_profiles_match_the_program(tmp_path, examples, run_program, monkeypatch, names, options):
+    write_runs(tmp_path, examples, names)
+    arguments = ["-o", "env"]
+    for option, value in options.items():
+        arguments += ["--" + option.removesuffix("_db"), str(value)]
+    done = run_program("PSDBANDS_ENVELOPE_EXE", *arguments, *names)
+    assert done.returncode == 0, done.stderr
+    monkeypatch.chdir(tmp_path)  # the files named as the program names them
+    result = psdbands.envelope(names, **options)
+    assert result.profile == (tmp_path / "env.profile.txt").read_text()
+    written = tmp_path / "env.test-profile.txt"
+    assert result.test_profile == (written.read_text() if "breakpoints" in options else None)
+
+
+# spectra, options, and psdbands-envelope's words
+REFUSED = [
+    ([([100, 200], [0, 0])], {}, "no band has a level above 0 and finite (the largest band mean): "
+                                 "no profile can be made"),
+    ([([100], [0.5])], {"breakpoints": 3}, "no test profile of 3 breakpoints: 3 breakpoints need as many "
+                                           "band edges from the lowest band with data to the highest; there are 2"),
+    ([([100], [0.5])], {"statistic": "p95"}, "statistic must be 'maximum', 'p95_50' or 'mean'; it is 'p95'"),
+    ([([100], [0.5])], {"margin_db": 101.0}, "margin_db must lie within 100 dB either way"),
+    ([([100], [0.5])], {"margin_db": math.nan}, "margin_db must lie within 100 dB either way"),
+    ([([100], [0.5])], {"breakpoints": 21}, "breakpoints must be a whole number from 2 to 20"),
+]
+
+
+@pytest.mark.parametrize("spectra, options, words", REFUSED, ids=lambda value: str(value)[:40])
+def test_profiles_refused(spectra, options, words):
+    with pytest.raises(ValueError) as raised:
+        psdbands.envelope(spectra, **options)
+    assert str(raised.value) == words

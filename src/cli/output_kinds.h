@@ -29,6 +29,9 @@ inline constexpr OutputKind OUTPUT_KINDS[] = {
     {ENVELOPE_PROGRAM_NAME, "table",   "band,centre,lower,upper,files,"},
     {ENVELOPE_PROGRAM_NAME, "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-envelope "},
     {ENVELOPE_PROGRAM_NAME, "profile", "# maximum envelope of "},
+    {ENVELOPE_PROGRAM_NAME, "profile", "# P95/50 envelope of "},
+    {ENVELOPE_PROGRAM_NAME, "profile", "# mean envelope of "},
+    {ENVELOPE_PROGRAM_NAME, "test profile", "# test profile of "},
     {ENVELOPE_PROGRAM_NAME, "partial", "psdbands-envelope partial "},
 };
 

@@ -206,7 +206,38 @@ std::string left_out_text(const std::string& reason, const std::string& path, co
     return reason + "; " + shown_name(path) + " is left out of the " + whole;
 }
 
-std::string no_file_used_text() { return "no file could be used; nothing is written"; }
+std::string no_file_used_text() { return nothing_written_text("no file could be used"); }
+
+std::string nothing_written_text(const std::string& text) { return text + "; nothing is written"; }
+
+std::string band_list_text(const std::vector<int>& bands) {
+    std::vector<std::string> runs;
+    for (std::size_t k = 0; k < bands.size();) {
+        std::size_t end = k + 1;
+        while (end < bands.size() && bands[end] == bands[end - 1] + 1) ++end;
+        if (end - k >= 3) {
+            runs.push_back(std::to_string(bands[k]) + " to " + std::to_string(bands[end - 1]));
+        } else {
+            for (std::size_t j = k; j < end; ++j) runs.push_back(std::to_string(bands[j]));
+        }
+        k = end;
+    }
+    std::string text = bands.size() == 1 ? "band " : "bands ";
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        text += (k == 0 ? "" : k + 1 == runs.size() ? " and " : ", ") + runs[k];
+    }
+    return text;
+}
+
+std::string unmet_levels_text(const std::vector<int>& bands, bool bridged) {
+    const char* them = bands.size() == 1 ? "it" : "them";
+    return band_list_text(bands) + ": a level of 0 or below, or not finite, which no profile meets; the profile " +
+           (bridged ? std::string("bridges ") + them : std::string("leaves ") + them + " out");
+}
+
+std::string stand_in_text(const std::vector<int>& bands) {
+    return "no P95/50 in " + band_list_text(bands) + ": the maximum stands in for it in the profiles";
+}
 
 std::string names_no_file_text(const std::string& input, const char* what) {
     return shown_name(input) + " names no file to " + what;

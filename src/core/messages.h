@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/report_selection.h"
 #include "core/source_position.h"
@@ -116,6 +117,21 @@ std::string named_again_text(const std::string& repeat, const std::string& first
 // counted once": one file under two names of a list.
 std::string listed_again_text(const std::string& list, std::int64_t line, const std::string& repeat,
                               std::int64_t first_line);
+
+// "<text>; nothing is written": a run that made nothing to write.
+std::string nothing_written_text(const std::string& text);
+
+// "band 40", "bands 40 and 41", "bands 1 to 4, 40 and 76": band numbers, ascending
+// and not empty, runs of three or more joined.
+std::string band_list_text(const std::vector<int>& bands);
+
+// "<bands>: a level of 0 or below, or not finite, which no profile meets; the
+// profile bridges it" (between bands it meets), or "leaves it out" (beyond them);
+// "them" for more than one band.
+std::string unmet_levels_text(const std::vector<int>& bands, bool bridged);
+
+// "no P95/50 in <bands>: the maximum stands in for it in the profiles".
+std::string stand_in_text(const std::vector<int>& bands);
 
 // "<text>; it is left as it is": an output not written, as it was.
 std::string left_as_it_is_text(const std::string& text);

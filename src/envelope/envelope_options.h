@@ -1,6 +1,6 @@
-// psdbands-envelope's command line: the outputs' name, the units and title, whether
-// the inputs are spectra or partial envelopes and whether the output is the
-// envelope or a partial, and the files, named or listed.
+// psdbands-envelope's command line: the outputs' name, the units and title, what
+// the profiles are made of, whether the inputs are spectra or partial envelopes and
+// whether the output is the envelope or a partial, and the files, named or listed.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "cli/program_names.h"
+#include "envelope/envelope_levels.h"
 
 namespace psdbands {
 
@@ -18,11 +19,14 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
     "whose spectral records each count as a file) into one-twelfth-octave bands and writes, "
     "per band, the count, "
     "minimum, mean, maximum and P95/50 over the files (NAME.csv), their picture (NAME.svg) and "
-    "the maximum envelope as a profile (NAME.profile.txt). With --partial it writes the per band "
+    "the envelope as a profile of steps at the band edges (NAME.profile.txt): the maximum, "
+    "P95/50 or mean, with a margin in dB; with --breakpoints K, a test profile of K breakpoints "
+    "that covers it with the least rms found (NAME.test-profile.txt). With --partial it writes the per band "
     "statistics of its files to NAME.partial instead; with --merge it reads partials, made "
     "anywhere, and writes what one run over all their files would.",
     "Exit status: 0 every file used whole; 2 reading a file stopped early (it is left out) or "
-    "the stop rule left bands out; 1 a file could not be opened, an output not created or one "
+    "the stop rule left bands out; 1 a file could not be opened, no sound profile or test "
+    "profile could be made (nothing is written), an output not created or one "
     "would replace an input or a file that is not an earlier output of psdbands-envelope (see "
     "--force), no file could be used, the list could not be read, or a partial was refused "
     "(nothing is written); 255 writing an output or standard output failed; 64 bad options "
@@ -30,7 +34,7 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
 };
 
 struct EnvelopeOptions {
-    std::string name = "envelope";     // outputs NAME.csv, NAME.svg and NAME.profile.txt, or NAME.partial; never empty
+    std::string name = "envelope";     // outputs NAME.csv, NAME.svg, NAME.profile.txt (and NAME.test-profile.txt), or NAME.partial; never empty
     std::string units;                 // of the PSD's values ("g" for g²/Hz); empty: not given (the partials', else the files', else EU)
     std::optional<std::string> title;  // the picture's title, named in the profile; none: "Envelope of <n> files"
     ColumnChoice columns;              // of delimited text: the frequency's and the PSD's
@@ -39,6 +43,7 @@ struct EnvelopeOptions {
     std::optional<std::string> files_from;  // a list of more inputs, one a line; "-": standard input
     std::vector<std::string> files;    // the inputs named; at least one unless files_from is given
     bool force = false;                // replaces files that are not earlier outputs of the program
+    ProfileChoice profile;             // --statistic, --margin, --breakpoints; never with partial
 };
 
 using EnvelopeCommandLine = ParsedCommandLine<EnvelopeOptions>;

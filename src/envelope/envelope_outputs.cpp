@@ -1,27 +1,14 @@
-// The CSV table, the profile and the summary of psdbands-envelope.
+// The CSV table and the summary of psdbands-envelope.
 #include "envelope/envelope_outputs.h"
 
-#include <cmath>
-
 #include "cli/csv_table.h"
-#include "cli/version.h"
 #include "envelope/envelope_options.h"
 
 namespace psdbands {
-namespace {
-
-std::string one_line(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
 
 std::string files_text(std::int64_t count) {
     return std::to_string(count) + (count == 1 ? " file" : " files");
 }
-
-}  // namespace
 
 std::string limit_note(const BandEnvelope& band) {
     switch (band.limit_gap) {
@@ -49,40 +36,6 @@ std::string envelope_csv(const std::vector<BandEnvelope>& bands) {
                               b.maximum_file,
                               limit ? csv_number(b.tolerance_factor) : "",
                               limit ? csv_number(b.p95_50) : "", limit_note(b)});
-    }
-    return text;
-}
-
-std::string envelope_profile(const std::vector<BandEnvelope>& bands,
-                             const std::vector<std::string>& used_files, const std::string& units,
-                             const std::string& title) {
-    std::string text = "# maximum envelope of " + files_text(static_cast<std::int64_t>(used_files.size())) + " over " +
-                       std::to_string(bands.size()) + " one-twelfth-octave bands, by " +
-                       ENVELOPE_PROGRAM.name + ' ' + PROGRAM_VERSION + '\n';
-    if (!title.empty()) text += "# title: " + one_line(title) + '\n';
-    text += "# one breakpoint per band centre: frequency (Hz), then the largest band mean";
-    text += units.empty() ? std::string("\n") : " (" + one_line(units) + "^2/Hz)\n";
-    // A line a file may be most of the text: made in one allocation of its size.
-    constexpr std::string_view FILE_COMMENT = "# file: ";
-    constexpr std::size_t BAND_LINE_MOST = 80;  // "frequency level\n", or the comment of a band left out
-    std::size_t size = text.size() + BAND_LINE_MOST * bands.size();
-    for (const std::string& name : used_files) size += FILE_COMMENT.size() + name.size() + 1;
-    text.reserve(size);
-    for (const std::string& name : used_files) {
-        text += FILE_COMMENT;
-        text += one_line(name);
-        text += '\n';
-    }
-    for (const BandEnvelope& b : bands) {
-        if (!std::isfinite(b.maximum)) {
-            text += "# band " + std::to_string(b.band) + " at " + csv_number(b.centre) +
-                    " Hz left out: its maximum is " + csv_number(b.maximum) + '\n';
-        }
-    }
-    for (const BandEnvelope& b : bands) {
-        if (std::isfinite(b.maximum)) {
-            text += csv_number(b.centre) + ' ' + csv_number(b.maximum) + '\n';
-        }
     }
     return text;
 }

@@ -1,6 +1,6 @@
-// The texts psdbands-envelope writes: the CSV table of every band, the maximum
-// envelope as a breakpoint profile, and the one-line summary. Pure functions of
-// the envelope; no date or machine in them, so that a run repeats byte for byte.
+// The texts psdbands-envelope writes beside its profiles (envelope_profiles.h): the
+// CSV table of every band and the one-line summary. Pure functions of the
+// envelope; no date or machine in them, so that a run repeats byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,9 @@ namespace psdbands {
 // Points read from each file at most.
 inline constexpr std::int32_t ENVELOPE_POINT_LIMIT = LARGE_POINT_LIMIT;
 
+// "1 file", "3 files".
+std::string files_text(std::int64_t count);
+
 // Why a band has no P95/50, in the words of the CSV's note column; "" when it has one.
 std::string limit_note(const BandEnvelope& band);
 
@@ -23,16 +26,6 @@ std::string limit_note(const BandEnvelope& band);
 // lower, upper, files, minimum, mean, maximum, maximum_file, k, p95_50, note. k and
 // p95_50 are empty where the note says why.
 std::string envelope_csv(const std::vector<BandEnvelope>& bands);
-
-// '#' comment lines saying what the profile is and the files it came from
-// (used_files, in the order given), then "frequency level" for each band centre
-// with the band's maximum, ascending. A band whose maximum is not finite is left
-// out, and a comment says so. units (of the PSD's values: "g" is named "g^2/Hz")
-// and title, when not empty, are named in the comments; line ends in them become
-// spaces.
-std::string envelope_profile(const std::vector<BandEnvelope>& bands,
-                             const std::vector<std::string>& used_files, const std::string& units,
-                             const std::string& title);
 
 // "2 files left out of the envelope: gone.txt, stops.txt.", for count files left
 // out whose first names (in byte order) are names; " and 3 more" where count

@@ -3,8 +3,10 @@
 
 #include <optional>
 
+#include "cli/csv_table.h"
 #include "core/overall_rms.h"
 #include "envelope/envelope_outputs.h"
+#include "envelope/test_profile_text.h"
 #include "picture/rms_text.h"
 
 namespace psdbands {
@@ -25,6 +27,36 @@ Layer staircase_layer(LayerKind kind, Tone tone, std::string legend) {
     layer.kind = kind;
     layer.tone = tone;
     layer.legend = std::move(legend);
+    return layer;
+}
+
+// The levels as one dashed line along their steps, broken where a band has no
+// level: each band's tread, joined to the next band's where they share an edge.
+Layer levels_layer(const std::vector<LevelBand>& levels, std::string legend) {
+    Layer layer = staircase_layer(LayerKind::limit_lines, Tone::reference, std::move(legend));
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        const LevelBand& b = levels[k];
+        if (!b.level) continue;
+        const bool joined = k > 0 && levels[k - 1].level && levels[k - 1].upper == b.lower;
+        if (!joined) layer.polylines.emplace_back();
+        layer.polylines.back().push_back({b.lower, *b.level});
+        layer.polylines.back().push_back({b.upper, *b.level});
+    }
+    return layer;
+}
+
+// The test profile's line through its breakpoints as written, each marked with
+// its frequency and level as the file gives them ("80 Hz" over "0.0412").
+Layer test_profile_layer(const TestProfile& test) {
+    const std::vector<Breakpoint>& points = test.written.breakpoints;
+    Layer layer = staircase_layer(LayerKind::reference_curve, Tone::reference,
+                                  "Test profile, " + count_text(points.size(), "breakpoint", "breakpoints"));
+    layer.polylines.emplace_back();
+    for (const Breakpoint& b : points) {
+        layer.polylines.back().push_back({b.frequency, b.level});
+        layer.marks.push_back({{b.frequency, b.level},
+                               csv_number(b.frequency) + " Hz\n" + significant_text(b.level, LEVEL_DIGITS, Rounding::up)});
+    }
     return layer;
 }
 
@@ -75,6 +107,7 @@ PictureModel build_envelope_picture(const EnvelopePictureInput& input) {
         append_rms(picture.summary, "P95/50", band_rms(statistical.staircases[0]), picture.units);
         if (without_limit > 0) picture.summary += " (its bands only)";
     }
+    if (input.test_profile != nullptr) append_rms(picture.summary, "test profile", input.test_profile->rms, picture.units);
     picture.captions = input.captions;
     if (!every_file) {
         picture.captions.push_back("Drawn faint: the files that hold a band's maximum or minimum, and the " +
@@ -84,6 +117,8 @@ PictureModel build_envelope_picture(const EnvelopePictureInput& input) {
     const std::string gaps = limit_gap_counts(bands);
     if (!gaps.empty()) picture.captions.push_back("No P95/50 in " + gaps + ".");
     picture.layers = {std::move(family), std::move(statistical), std::move(maximum)};
+    if (input.levels != nullptr) picture.layers.push_back(levels_layer(*input.levels, input.levels_legend));
+    if (input.test_profile != nullptr) picture.layers.push_back(test_profile_layer(*input.test_profile));
     return build_picture(picture);
 }
 

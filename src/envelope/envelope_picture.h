@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "envelope/band_envelope.h"
+#include "envelope/level_band.h"
+#include "envelope/test_profile.h"
 #include "picture/picture_model.h"
 
 namespace psdbands {
@@ -23,15 +25,23 @@ struct EnvelopePictureInput {
     std::optional<std::string> title;        // none: "Envelope of <n> files"
     std::string units;                       // of the PSD as in psdbands-plot; empty: DEFAULT_UNITS
     std::vector<std::string> captions;       // what the run left out, in order
+    // The levels the profiles are fitted to, drawn when they are neither
+    // staircase above (a margin, or the mean), under this legend; none: not drawn.
+    const std::vector<LevelBand>* levels = nullptr;
+    std::string levels_legend;
+    const TestProfile* test_profile = nullptr;  // drawn over all when given
 };
 
 // The layers, first lowest: the files drawn (spectrum_family, one staircase each,
 // their bands' edges from the envelope; when file_count is above SAMPLED_FILES the
 // legend gives how many of the files are drawn and a caption says which), P95/50
 // (envelope_steps, statistical) over the bands that have it, then the maximum
-// (envelope_steps, maximum) over every band.
+// (envelope_steps, maximum) over every band; then the levels given, dashed
+// (limit_lines, reference tone), and the test profile's line through its
+// breakpoints as written, each labelled with its frequency and level
+// (reference_curve with marks).
 // The summary line gives the files, the bands and the rms of each envelope
-// (band_spectrum_rms); the captions are the given ones, then why bands have no
+// (band_spectrum_rms) and of the test profile; the captions are the given ones, then why bands have no
 // P95/50.
 PictureModel build_envelope_picture(const EnvelopePictureInput& input);
 

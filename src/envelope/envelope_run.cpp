@@ -81,15 +81,16 @@ int gather_spectra(const NextPath& next, const MeasuredOptions& options, Envelop
 
 void print_envelope_problem(const std::string& text) { say(ENVELOPE_PROGRAM.name, text); }
 
-std::vector<std::string> envelope_output_paths(const std::string& name) {
+std::vector<std::string> envelope_output_paths(const std::string& name, bool test_profile) {
     std::vector<std::string> paths;
     for (const char* extension : ENVELOPE_EXTENSIONS) paths.push_back(name + extension);
+    if (test_profile) paths.push_back(name + TEST_PROFILE_EXTENSION);
     return paths;
 }
 
 int run_envelope(const EnvelopeOptions& options) {
     const std::vector<std::string> outputs = options.partial ? std::vector<std::string>{options.name + PARTIAL_SUFFIX}
-                                                             : envelope_output_paths(options.name);
+                                                             : envelope_output_paths(options.name, options.profile.breakpoints.has_value());
     // A file named twice counts once, named or listed; what tells them apart is
     // needed only while the inputs are read (3 MB at 100,000 files).
     auto files_named = std::make_unique<FilesNamed>();
@@ -154,13 +155,18 @@ int run_envelope(const EnvelopeOptions& options) {
         written.push_back({outputs[0], partial_text(gathered)});
         summary = partial_summary(gathered.statistics.file_count(), gathered.statistics.bands().size(), outputs[0]);
     } else {
-        EnvelopeTexts made = envelope_texts(gathered.statistics, gathered.units, options.title);
-        std::string texts[] = {std::move(made.csv), std::move(made.svg), std::move(made.profile)};
-        static_assert(std::size(texts) == std::size(ENVELOPE_EXTENSIONS), "one text for each output path");
-        for (std::size_t k = 0; k < outputs.size(); ++k) written.push_back({outputs[k], std::move(texts[k])});
-        summary = envelope_summary(gathered.statistics.file_count(), made.bands, outputs);
+        EnvelopeTexts made = envelope_texts(gathered.statistics, gathered.units, options.title, options.profile);
+        if (!made.refusal.empty()) {
+            print_envelope_problem(nothing_written_text(made.refusal));
+            return worse_status(status, EXIT_NOT_DONE);
+        }
+        for (const std::string& note : made.notes) print_envelope_problem(note);
+        std::vector<std::string> texts = {std::move(made.csv), std::move(made.svg), std::move(made.profile)};
+        if (made.test_profile) texts.push_back(std::move(*made.test_profile));
+        for (std::size_t k = 0; k < outputs.size(); ++k) written.push_back({outputs[k], std::move(texts.at(k))});
+        summary = envelope_summary(gathered.statistics.file_count(), made.bands, outputs) + made.summary_tail;
     }
-    const int write_status = run_outputs.write(std::move(written));  // all new, or none
+    const int write_status = run_outputs.write(std::move(written));  // every one new, or none
     if (write_status == EXIT_COMPLETE) std::printf("%s\n", summary.c_str());
     return worse_status(status, write_status);
 }

@@ -21,6 +21,8 @@ namespace psdbands {
 //                    one's lower edge. Put it before the line so the line lies on it.
 //   reference_curve  polylines: the profile's breakpoints in ascending frequency,
 //                    in data units (no interpolation: straight on the log axes).
+//                    marks, when given: points drawn as dots, each with its label
+//                    beside it (a test profile's breakpoints).
 //   limit_lines      polylines: one layer per limit, tone alarm or abort, each
 //                    limit one polyline (or several, say above and below the
 //                    reference). Dashed.
@@ -75,6 +77,13 @@ struct MarkedSpan {
     std::string note;  // hover text; may be empty
 };
 
+// A point drawn as a dot with a label beside it, clear of the other labels where
+// the frame has room (mark_labels.h). Lines of the label are split at '\n'.
+struct MarkedPoint {
+    DataPoint at;
+    std::string label;
+};
+
 struct Layer {
     LayerKind kind = LayerKind::narrowband_line;
     Tone tone = Tone::automatic;
@@ -82,6 +91,7 @@ struct Layer {
     std::vector<std::vector<DataPoint>> polylines;      // line, reference, limits
     std::vector<std::vector<ReportedBand>> staircases;  // steps, family, envelope
     std::vector<MarkedSpan> spans;                      // marked bands
+    std::vector<MarkedPoint> marks;                     // reference: labelled points
 };
 
 // What a log axis can show. A point: frequency and PSD finite and above zero. A

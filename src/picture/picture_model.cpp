@@ -68,7 +68,7 @@ PlotAxis axis_for(const Range& data, const LogAxis& empty, double clearance, dou
 
 // What the axes can show of one layer, with the extent it adds to each axis.
 Layer drawable_part(const Layer& layer, Range& x, Range& y, bool& has_data) {
-    Layer kept = {layer.kind, drawn_tone(layer), layer.legend, {}, {}, {}};
+    Layer kept = {layer.kind, drawn_tone(layer), layer.legend, {}, {}, {}, {}};
     for (const std::vector<DataPoint>& polyline : layer.polylines) {
         bool run_open = false;  // whether the point before joined a run
         for (const DataPoint& p : polyline) {
@@ -95,6 +95,13 @@ Layer drawable_part(const Layer& layer, Range& x, Range& y, bool& has_data) {
             has_data = true;
         }
         if (!bands.empty()) kept.staircases.push_back(std::move(bands));
+    }
+    for (const MarkedPoint& mark : layer.marks) {
+        if (!point_drawable(mark.at.frequency, mark.at.psd)) continue;
+        kept.marks.push_back(mark);
+        x.add(mark.at.frequency);
+        y.add(mark.at.psd);
+        has_data = true;
     }
     for (const MarkedSpan& span : layer.spans) {
         if (!span_drawable(span)) continue;

@@ -51,8 +51,8 @@ struct PictureModel {
     // One per input layer, in the same order, holding what the axes can show of it
     // (picture_layers.h: point_drawable, band_drawable, span_drawable), its tone
     // resolved. Polylines are broken at every point left out, so a polyline of one
-    // point shows as a dot; staircases keep their drawable bands; a layer may be
-    // left with nothing.
+    // point shows as a dot; staircases keep their drawable bands, marks their
+    // drawable points; a layer may be left with nothing.
     std::vector<Layer> layers;
     bool has_data = false;  // any point or band drawn; otherwise "No data" in the frame
     std::string title;
@@ -61,8 +61,8 @@ struct PictureModel {
     std::string units;
 };
 
-// Each axis covers every drawable point, band (edges and mean) and span of every
-// layer, and ends at or just beyond a labelled value (plot_axes.h: readable_axis,
+// Each axis covers every drawable point, mark, band (edges and mean) and span of
+// every layer, and ends at or just beyond a labelled value (plot_axes.h: readable_axis,
 // label_axis_ends); with nothing on it, EMPTY_FREQUENCY_AXIS or EMPTY_PSD_AXIS.
 PictureModel build_picture(const PictureInput& input);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/shown_number.h"
+#include "picture/mark_labels.h"
 #include "picture/text_lines.h"
 #include "picture/xml_text.h"
 
@@ -341,6 +342,87 @@ void append_polylines(std::string& svg, const PictureModel& model, const Frame& 
     svg += "</g>\n";
 }
 
+PixelPoint pixel_point(const PictureModel& model, const Frame& frame, const DataPoint& p) {
+    return {x_pixel(model.frequency_axis, std::log10(p.frequency)), y_pixel(frame, model.psd_axis, std::log10(p.psd))};
+}
+
+// The lines a layer draws, as segments in pixels: its polylines, and its
+// staircases' treads and risers. The faint and dense kinds (a narrowband line,
+// the files' staircases) give none: a label may lie over them.
+std::vector<PixelSegment> drawn_segments(const PictureModel& model, const Frame& frame, const Layer& layer) {
+    std::vector<PixelSegment> segments;
+    if (layer.kind == LayerKind::narrowband_line || layer.kind == LayerKind::spectrum_family) return segments;
+    for (const std::vector<DataPoint>& run : layer.polylines) {
+        for (std::size_t j = 1; j < run.size(); ++j) {
+            segments.push_back({pixel_point(model, frame, run[j - 1]), pixel_point(model, frame, run[j])});
+        }
+    }
+    for (const std::vector<ReportedBand>& staircase : layer.staircases) {
+        const std::vector<Step> steps = staircase_steps(model, frame, staircase);
+        for (std::size_t b = 0; b < steps.size(); ++b) {
+            segments.push_back({{steps[b].left, steps[b].y}, {steps[b].right, steps[b].y}});
+            if (steps[b].joined) segments.push_back({{steps[b].left, steps[b - 1].y}, {steps[b].left, steps[b].y}});
+        }
+    }
+    return segments;
+}
+
+// Each mark as a dot in the layer's colour, and its label beside it over a white
+// halo, clear of the layer's own line first and of the other layers' lines where
+// there is room (mark_labels.h).
+void append_marks(std::string& svg, const PictureModel& model, const Frame& frame, const Layer& layer) {
+    const char* colour = colour_of(layer.tone);
+    std::vector<PixelPoint> points;
+    std::vector<std::string> labels;
+    for (const MarkedPoint& mark : layer.marks) {
+        points.push_back(pixel_point(model, frame, mark.at));
+        labels.push_back(mark.label);
+    }
+    std::vector<std::vector<PixelSegment>> line_tiers = {drawn_segments(model, frame, layer), {}};
+    for (const Layer& other : model.layers) {
+        if (&other == &layer) continue;
+        const std::vector<PixelSegment> segments = drawn_segments(model, frame, other);
+        line_tiers[1].insert(line_tiers[1].end(), segments.begin(), segments.end());
+    }
+    svg += "<g class=\"marks\" fill=\"";
+    svg += colour;
+    svg += "\" stroke=\"none\">\n";
+    for (const PixelPoint& p : points) {
+        svg += "<circle";
+        append_attribute(svg, "cx", p.x);
+        append_attribute(svg, "cy", p.y);
+        append_attribute(svg, "r", MARK_RADIUS);
+        svg += "/>\n";
+    }
+    svg += "</g>\n<g class=\"mark-labels\" text-anchor=\"middle\" font-size=\"";
+    append_fixed(svg, MARK_LABEL_FONT, 0);
+    svg += "\" fill=\"";
+    svg += colour;
+    svg += "\" stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
+    const std::vector<PixelBox> boxes =
+        place_mark_labels(points, labels, line_tiers, {FRAME_LEFT, frame.top, FRAME_RIGHT, frame.bottom()});
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const double middle = (boxes[k].left + boxes[k].right) / 2;
+        svg += "<text>";
+        double baseline = boxes[k].top + MARK_LABEL_LINE;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = labels[k].find('\n', start);
+            svg += "<tspan";
+            append_attribute(svg, "x", middle);
+            append_attribute(svg, "y", baseline);
+            svg += '>';
+            append_xml_text(svg, std::string_view(labels[k]).substr(start, end == std::string::npos ? std::string::npos : end - start));
+            svg += "</tspan>";
+            if (end == std::string::npos) break;
+            start = end + 1;
+            baseline += MARK_LABEL_LINE;
+        }
+        svg += "</text>\n";
+    }
+    svg += "</g>\n";
+}
+
 // A translucent column over each span, the frame's whole height.
 void append_spans(std::string& svg, const PictureModel& model, const Frame& frame,
                   const Layer& layer) {
@@ -371,7 +453,8 @@ void append_spans(std::string& svg, const PictureModel& model, const Frame& fram
 }
 
 bool shows_anything(const Layer& layer) {
-    return !layer.polylines.empty() || !layer.staircases.empty() || !layer.spans.empty();
+    return !layer.polylines.empty() || !layer.staircases.empty() || !layer.spans.empty() ||
+           !layer.marks.empty();
 }
 
 void append_layers(std::string& svg, const PictureModel& model, const Frame& frame) {
@@ -379,9 +462,12 @@ void append_layers(std::string& svg, const PictureModel& model, const Frame& fra
         if (!shows_anything(layer)) continue;
         switch (layer.kind) {
         case LayerKind::narrowband_line:
-        case LayerKind::reference_curve:
         case LayerKind::limit_lines:
             append_polylines(svg, model, frame, layer);
+            break;
+        case LayerKind::reference_curve:
+            append_polylines(svg, model, frame, layer);
+            if (!layer.marks.empty()) append_marks(svg, model, frame, layer);
             break;
         case LayerKind::band_steps:
         case LayerKind::envelope_steps:
@@ -574,12 +660,14 @@ std::size_t estimated_bytes(const PictureModel& model) {
     constexpr std::size_t PER_PATH_STEP = 32;       // "V y H x" of a faint staircase
     constexpr std::size_t PER_POINT = 24;           // "x,y " of a polyline
     constexpr std::size_t PER_SPAN = 512;           // a column and its note
+    constexpr std::size_t PER_MARK = 384;           // a dot and its label
     std::size_t bytes = FIXED + model.captions.size() * 256;
     for (const Layer& layer : model.layers) {
         for (const std::vector<DataPoint>& line : layer.polylines) bytes += 96 + line.size() * PER_POINT;
         const std::size_t per_step = layer.kind == LayerKind::spectrum_family ? PER_PATH_STEP : PER_STEP;
         for (const std::vector<ReportedBand>& steps : layer.staircases) bytes += 64 + steps.size() * per_step;
         bytes += layer.spans.size() * PER_SPAN;
+        bytes += layer.marks.size() * PER_MARK;
     }
     return bytes;
 }
