@@ -35,4 +35,5 @@ PYBIND11_MODULE(psdbands, m) {
     psdbands::python::bind_bands(m);
     psdbands::python::bind_envelope(m);
     psdbands::python::bind_check(m);
+    psdbands::python::bind_units(m);
 }

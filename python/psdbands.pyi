@@ -92,6 +92,12 @@ class Check(NamedTuple):
     difference_db: Optional[float]
     messages: list[str]
 
+class Units(NamedTuple):
+    amplitude: str  # 'g', 'm/s²': what rms values are in
+    psd: str        # 'g²/Hz', '(m/s²)²/Hz'
+    rms: str        # 'g rms', 'm/s² rms'
+    note: str       # what was understood, as the programs say it; '' when taken as given
+
 def read(path: _Path, max_points: int = 20000) -> ReadResult:
     """Reads a spectrum file as the psdbands programs do. Numbers beyond a double's
     range become infinities with their sign; "nan" and "inf" are no numbers and stop
@@ -127,3 +133,9 @@ def check(
     spectrum file that cannot be opened, ValueError with psdbands-check's words for a
     profile that cannot be read or is refused, and for lines that are not finite with
     0 <= alarm_db <= abort_db."""
+
+def units(text: str) -> Units:
+    """A unit read as every psdbands program reads --units: a PSD's own unit
+    ('g^2/Hz', 'EU2/Hz') or a squared or rms one is read back to its amplitude unit,
+    and a compound unit is bracketed before it is squared ('(m/s²)²/Hz'). Raises
+    ValueError for an empty text."""

@@ -124,14 +124,14 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
 
     EXPECT_EQ(legend_texts(svg),
               (std::vector<std::string>{"Reference", "Alarm \u00b13 dB", "Abort \u00b16 dB",
-                                        "Narrowband PSD (g\u00b2/Hz)",
                                         "Band means, one-twelfth octave (68 bands)",
+                                        "Narrowband PSD (g\u00b2/Hz)",
                                         "Beyond alarm (1 band)"}));
     const std::vector<std::string> captions = captions_of(svg);
     ASSERT_EQ(captions.size(), 1u);
     EXPECT_EQ(captions[0].rfind("Against profile.txt, alarm \u00b13 dB, abort \u00b16 dB: 67 bands "
                                 "checked, 1 beyond alarm (largest +4.0 dB at 753.62 Hz), 0 beyond "
-                                "abort; 14.5 against 14.1 g rms (+0.2 dB)",
+                                "abort; 14.5 against 14.1 g rms over 20\u20132000 Hz (+0.2 dB)",
                                 0),
               0u)
         << captions[0];
@@ -195,6 +195,9 @@ TEST(CheckPicture, ShippedPictureIsCurrent) {
         test::run_in(folder, check_program, test::Stdin::at_end,
                      {"--profile", "example_profile.txt", "--units", "g", "random_vibration.in"});
     ASSERT_EQ(run.status, 4) << run.err;
+    // Without --title, the title says what was checked against what.
+    EXPECT_EQ(test::text_of_class(parse_xml(folder.read("random_vibration.check.svg")), "title"),
+              "PSD of random_vibration.in against example_profile.txt");
     EXPECT_TRUE(folder.read("random_vibration.check.svg") == read_file(shipped_picture_path))
         << "docs/example-check.svg is out of date: cmake --build build/gcc --target docs";
 }

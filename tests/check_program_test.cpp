@@ -77,7 +77,7 @@ TEST(CheckProgram, SpectrumOnTheProfileIsWithinEverywhere) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("run1.txt: 67 bands checked, 0 beyond alarm, 0 beyond abort; "
-                            "14.1 against 14.1 g rms (", 0), 0u) << run.out;
+                            "14.1 against 14.1 g rms over 20\u20132000 Hz (", 0), 0u) << run.out;
     const auto [header, rows] = read_csv(folder, "run1.check.csv");
     EXPECT_EQ(header, "band,centre,lower,upper,points,measured,reference,deviation_db,state");
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(BAND_COUNT));

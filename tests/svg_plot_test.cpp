@@ -143,8 +143,8 @@ TEST(SvgPlotDocument, StepsAtTheirEdgesAndMeansAsTheLabelsRead) {
 
 // Each step sits on the points it averages: drawn from the same scale, the 100 Hz
 // and 105 Hz points lie under band 29's edges and either side of its mean. The
-// steps let the line show through where they lie on it.
-TEST(SvgPlotDocument, StepsSitOnTheirPointsAndShowTheLine) {
+// steps lie on the line, however dense it is, and the line is light.
+TEST(SvgPlotDocument, StepsSitOnTheirPointsOverTheLine) {
     const XmlElement svg = parse_xml(test::typical_plot().svg());
     const std::vector<std::vector<Pixel>> lines = spectrum_lines(svg);
     ASSERT_EQ(lines.size(), 1u);
@@ -162,14 +162,16 @@ TEST(SvgPlotDocument, StepsSitOnTheirPointsAndShowTheLine) {
     // Band 37 holds one point: its step passes through it.
     EXPECT_NEAR(number_attribute(*steps[1], "y1"), lines[0][2].y, 0.011);
 
-    // The line is drawn after the steps, which are opaque: it shows on them.
+    // The steps are drawn after the line, opaque: they show on it.
     const std::vector<const XmlElement*> drawn = all_elements(svg);
     const auto position_of = [&](const std::string& cls) {
         const XmlElement* element = &only_element_of_class(svg, cls);
         return std::find(drawn.begin(), drawn.end(), element) - drawn.begin();
     };
-    EXPECT_LT(position_of("bands"), position_of("spectrum"));
+    EXPECT_LT(position_of("spectrum"), position_of("bands"));
     EXPECT_EQ(only_element_of_class(svg, "bands").attribute("stroke-opacity"), nullptr);
+    // The line's blue mixed with three fifths of white.
+    EXPECT_EQ(*only_element_of_class(svg, "spectrum").attribute("stroke"), "#a5c9e1");
 }
 
 // Runs of points become lines, runs of one a dot, each point where the labels say.

@@ -84,7 +84,9 @@ OverallCheck check_overall(const Profile& profile, const std::vector<double>& fr
                             overall_rms(span_frequency.data(), span_psd.data(),
                                         static_cast<int>(span_frequency.size())),
                             std::nullopt,
-                            static_cast<std::int64_t>(span_frequency.size())};
+                            static_cast<std::int64_t>(span_frequency.size()),
+                            first,
+                            last};
     if (overall.measured_rms) {
         overall.difference_db = 20.0 * portable_log10(*overall.measured_rms / overall.reference_rms);
     }

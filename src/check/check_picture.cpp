@@ -74,6 +74,8 @@ PictureModel build_check_picture(const CheckPictureInput& input) {
     const std::vector<BandCheck>& bands = *input.bands;
     const Profile& profile = *input.profile;
     PictureInput picture = plot_picture_input(input.plot);
+    if (input.plot.title == nullptr)
+        picture.title = "PSD of " + std::string(input.plot.source_name) + " against " + input.profile_name;
 
     Layer reference;
     reference.kind = LayerKind::reference_curve;

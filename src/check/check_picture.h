@@ -31,11 +31,13 @@ struct CheckPictureInput {
 
 // The layers, first lowest: the bands without data, beyond alarm and beyond abort
 // marked (marked_bands in tones no_data, alarm and abort, a hover text per band),
-// psdbands-plot's band steps and narrowband line, the abort and the alarm lines
+// psdbands-plot's narrowband line and band steps over it, the abort and the alarm lines
 // (limit_lines, each a polyline above and one below the reference: the
 // breakpoints' levels times 10^(±dB/10), which are straight on log-log axes too),
-// then the reference curve through the breakpoints. psdbands-plot's title, summary
-// and captions, then a caption naming the profile and the lines with the result.
+// then the reference curve through the breakpoints. The title says what was checked
+// against what ("PSD of run1.txt against profile.txt") unless the plot's title is
+// given; psdbands-plot's summary and captions, then a caption naming the profile
+// and the lines with the result.
 PictureModel build_check_picture(const CheckPictureInput& input);
 
 }  // namespace psdbands

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "cli/exit_status.h"
 #include "cli/measured_file.h"
 #include "cli/program_io.h"
+#include "cli/units_option.h"
 #include "core/messages.h"
 #include "picture/svg_plot.h"
 #include "plot/plot_input.h"
@@ -34,8 +36,8 @@ void print_check_problem_errno(const char* what, const std::string& path, int er
 
 class CheckRun {
   public:
-    CheckRun(const CheckOptions& options, const Profile& profile)
-        : options_(options), profile_(profile) {}
+    CheckRun(const CheckOptions& options, const Profile& profile, std::string units)
+        : options_(options), profile_(profile), units_(std::move(units)) {}
 
     // Checks one input; returns its status.
     int check_file(const std::string& input_path);
@@ -47,6 +49,7 @@ class CheckRun {
 
     const CheckOptions& options_;
     const Profile& profile_;
+    const std::string units_;  // the amplitude unit (run_units)
     std::vector<std::string> outputs_written_;
 };
 
@@ -101,11 +104,11 @@ int CheckRun::check_file(const std::string& input_path) {
     const FileCheck checked = check_measured_file(profile_, options_.tolerance, *measured);
     const std::vector<BandCheck>& bands = checked.bands;
     const std::string name = shown_name(input_path);
-    const std::string result = summary_result(bands, checked.overall, options_.units);
+    const std::string result = summary_result(bands, checked.overall, units_);
     const int table_status = write_output(table_path, check_csv_text(bands));
     if (table_status != EXIT_COMPLETE) return table_status;
     const CheckPictureInput picture = {
-        plot_input(name, *measured, options_.units, options_.title),
+        plot_input(name, *measured, units_, options_.title),
         &profile_,
         options_.tolerance,
         &bands,
@@ -137,12 +140,13 @@ FileCheck check_measured_file(const Profile& profile, const Tolerance& tolerance
 }
 
 int run_check(const CheckOptions& options) {
+    std::string units = run_units(PROGRAM, options.units);
     const std::variant<Profile, ProfileFault> read = read_profile_file(options.profile_path);
     if (const ProfileFault* fault = std::get_if<ProfileFault>(&read)) {
         print_check_problem(fault_text(options.profile_path, *fault));
         return EXIT_USAGE;
     }
-    CheckRun run(options, std::get<Profile>(read));
+    CheckRun run(options, std::get<Profile>(read), std::move(units));
     int status = EXIT_COMPLETE;
     for (const std::string& input : options.inputs) status = worse_status(status, run.check_file(input));
     return status;

@@ -5,12 +5,12 @@
 
 #include "core/overall_rms.h"
 #include "core/shown_number.h"
+#include "picture/rms_text.h"
 
 namespace psdbands {
 
 namespace {
 
-constexpr int RMS_SIGNIFICANT_DIGITS = 3;
 constexpr int CENTRE_DECIMALS = 2;
 
 // A nominal centre with at most two decimals, trailing zeros dropped: "630", "31.56".
@@ -20,8 +20,6 @@ std::string centre_text(double centre) {
     if (shown.back() == '.') shown.pop_back();
     return shown;
 }
-
-std::string rms_text(double rms) { return shown_significant(rms, RMS_SIGNIFICANT_DIGITS); }
 
 // "2 beyond alarm (largest +4.1 dB at 630 Hz)", or "0 beyond alarm".
 std::string state_count(const std::vector<BandCheck>& bands, BandState state, const char* words) {
@@ -59,15 +57,12 @@ std::string summary_result(const std::vector<BandCheck>& bands, const OverallChe
                        state_count(bands, BandState::beyond_abort, "beyond abort");
     if (no_data > 0) line += ", " + std::to_string(no_data) + " no data";
     line += "; ";
-    const std::string reference = rms_text(overall.reference_rms) + " " + units + " rms";
-    if (overall.measured_rms) {
-        line += rms_text(*overall.measured_rms) + " against " + reference + " (" +
-                shown_decibels(*overall.difference_db) + " dB)";
-    } else if (overall.span_points > 0) {
-        line += std::string("measured ") + RMS_UNDEFINED + " against " + reference;
-    } else {
-        line += "no points against " + reference;
-    }
+    const std::string measured = overall.measured_rms  ? rms_value_text(*overall.measured_rms)
+                                 : overall.span_points > 0 ? std::string("measured ") + RMS_UNDEFINED
+                                                           : std::string("no points");
+    line += rms_against_text(measured, overall.reference_rms, units, overall.span_low,
+                             overall.span_high);
+    if (overall.measured_rms) line += " (" + shown_decibels(*overall.difference_db) + " dB)";
     return line;
 }
 

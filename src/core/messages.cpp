@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/psd_units.h"
 #include "core/shown_number.h"
 
 namespace psdbands {
@@ -182,7 +183,27 @@ std::string left_out_text(const std::string& reason, const std::string& path, co
     return reason + "; " + shown_name(path) + " is left out of the " + whole;
 }
 
+std::string left_out_caption_text(const std::vector<std::string>& paths, const char* whole) {
+    constexpr std::size_t NAMES_IN_CAPTION = 10;
+    std::string text = std::to_string(paths.size()) + (paths.size() == 1 ? " file" : " files") +
+                       " left out of the " + whole + ": ";
+    for (std::size_t i = 0; i < paths.size() && i < NAMES_IN_CAPTION; ++i) {
+        text += (i == 0 ? "" : ", ") + shown_name(paths[i]);
+    }
+    if (paths.size() > NAMES_IN_CAPTION) {
+        text += " and " + std::to_string(paths.size() - NAMES_IN_CAPTION) + " more";
+    }
+    return text + ".";
+}
+
 std::string no_file_used_text() { return "no file could be used; nothing is written"; }
+
+std::string units_understood_text(const std::string& source, const std::string& given,
+                                  const std::string& amplitude) {
+    const std::string unit = shown_name(amplitude);
+    return source + " '" + shown_name(given) + "' is read as the amplitude unit " + unit +
+           ": PSD in " + psd_unit(unit) + ", rms in " + rms_unit(unit);
+}
 
 std::string names_no_file_text(const std::string& input, const char* what) {
     return shown_name(input) + " names no file to " + what;

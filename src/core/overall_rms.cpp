@@ -12,19 +12,24 @@ namespace psdbands {
 std::optional<double> overall_rms(const double* frequency, const double* psd, int point_count) {
     if (point_count <= 0) return std::nullopt;
     // A not-a-number frequency has no place in the order; the sort needs one.
+    bool ascending = true;
     for (int k = 0; k < point_count; ++k) {
         if (std::isnan(frequency[k])) return std::nullopt;
+        ascending = ascending && (k == 0 || !(frequency[k] < frequency[k - 1]));
     }
-    std::vector<int> order(static_cast<std::size_t>(point_count));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [frequency](int a, int b) { return frequency[a] < frequency[b]; });
-
     double integral = 0.0;
-    for (std::size_t k = 1; k < order.size(); ++k) {
-        const int a = order[k - 1];
-        const int b = order[k];
+    const auto add = [&](int a, int b) {
         integral += 0.5 * (psd[a] + psd[b]) * (frequency[b] - frequency[a]);
+    };
+    if (ascending) {
+        // The stable sort below would leave this order as it is: the same sums, without it.
+        for (int k = 1; k < point_count; ++k) add(k - 1, k);
+    } else {
+        std::vector<int> order(static_cast<std::size_t>(point_count));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [frequency](int a, int b) { return frequency[a] < frequency[b]; });
+        for (std::size_t k = 1; k < order.size(); ++k) add(order[k - 1], order[k]);
     }
     if (!std::isfinite(integral) || integral < 0.0) return std::nullopt;
     return std::sqrt(integral);

@@ -5,6 +5,7 @@
 
 #include "cli/csv_table.h"
 #include "cli/version.h"
+#include "core/psd_units.h"
 #include "envelope/envelope_options.h"
 
 namespace psdbands {
@@ -65,7 +66,7 @@ std::string envelope_profile(const std::vector<BandEnvelope>& bands,
                        ENVELOPE_PROGRAM.name + ' ' + PROGRAM_VERSION + '\n';
     if (!title.empty()) text += "# title: " + one_line(title) + '\n';
     text += "# one breakpoint per band centre: frequency (Hz), then the largest band mean";
-    text += units.empty() ? std::string("\n") : " (" + one_line(units) + "^2/Hz)\n";
+    text += units.empty() ? std::string("\n") : " (" + psd_unit_ascii(one_line(units)) + ")\n";
     for (std::size_t i = 0; i < file_names.size(); ++i) {
         if (i < used.size() && used[i]) text += "# file: " + one_line(file_names[i]) + '\n';
     }

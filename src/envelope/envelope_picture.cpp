@@ -15,9 +15,14 @@ std::string count_text(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-// The rms of a staircase of band levels (band_spectrum_rms).
-std::optional<double> band_rms(const std::vector<ReportedBand>& steps) {
-    return band_spectrum_rms(steps.data(), static_cast<int>(steps.size()));
+// ", maximum 9.12 g rms over 9.715–1947 Hz": a staircase's rms (band_spectrum_rms)
+// over its bands' edges; nothing for a staircase of no band.
+std::string band_rms_text(const char* of, const std::vector<ReportedBand>& steps,
+                          const std::string& units) {
+    if (steps.empty()) return "";
+    return std::string(", ") + of + ' ' +
+           rms_over_text(band_spectrum_rms(steps.data(), static_cast<int>(steps.size())), units,
+                         steps.front().lower_edge, steps.back().upper_edge);
 }
 
 Layer staircase_layer(LayerKind kind, Tone tone, std::string legend) {
@@ -67,11 +72,9 @@ PictureModel build_envelope_picture(const EnvelopePictureInput& input) {
     picture.title = input.title ? *input.title : "Envelope of " + count_text(files.size(), "file", "files");
     picture.summary = count_text(files.size(), "file", "files") + " over " +
                       count_text(bands.size(), "band", "bands");
-    append_rms(picture.summary, "maximum", band_rms(maximum.staircases[0]), picture.units);
-    if (!statistical.staircases[0].empty()) {
-        append_rms(picture.summary, "P95/50", band_rms(statistical.staircases[0]), picture.units);
-        if (without_limit > 0) picture.summary += " (its bands only)";
-    }
+    picture.summary += band_rms_text("maximum", maximum.staircases[0], picture.units);
+    picture.summary += band_rms_text("P95/50", statistical.staircases[0], picture.units);
+    if (!statistical.staircases[0].empty() && without_limit > 0) picture.summary += " (its bands only)";
     picture.captions = input.captions;
     const std::string gaps = limit_gap_counts(bands);
     if (!gaps.empty()) picture.captions.push_back("No P95/50 in " + gaps + ".");

@@ -13,6 +13,7 @@
 #include "cli/exit_status.h"
 #include "cli/measured_file.h"
 #include "cli/program_io.h"
+#include "cli/units_option.h"
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_options.h"
@@ -30,22 +31,6 @@ void print_errno_problem(const char* what, const std::string& path, int error_nu
 // Writes text to path. Returns EXIT_COMPLETE, or the status of the failure it reported.
 int write_output(const std::string& path, const std::string& text) {
     return output_write_status(write_output_file(ENVELOPE_PROGRAM.name, path, text));
-}
-
-constexpr std::size_t NAMES_IN_CAPTION = 10;  // files left out named in the picture, at most
-
-// "2 files left out of the envelope: gone.txt, stops.txt.", the names cut after
-// NAMES_IN_CAPTION with how many more; standard error says why for each.
-std::string left_out_caption(const std::vector<std::string>& names) {
-    std::string text = std::to_string(names.size()) +
-                       (names.size() == 1 ? " file" : " files") + " left out of the envelope: ";
-    for (std::size_t i = 0; i < names.size() && i < NAMES_IN_CAPTION; ++i) {
-        text += (i == 0 ? "" : ", ") + names[i];
-    }
-    if (names.size() > NAMES_IN_CAPTION) {
-        text += " and " + std::to_string(names.size() - NAMES_IN_CAPTION) + " more";
-    }
-    return text + ".";
 }
 
 }  // namespace
@@ -68,6 +53,7 @@ int run_envelope(const EnvelopeOptions& options) {
         }
     }
 
+    const std::string units = run_units(ENVELOPE_PROGRAM.name, options.units);
     int status = EXIT_COMPLETE;
     EnvelopeAccumulator envelope;
     std::vector<bool> used(options.files.size(), false);
@@ -92,14 +78,14 @@ int run_envelope(const EnvelopeOptions& options) {
         const std::string& path = options.files[i];
         if (!room.opened) {
             print_errno_problem("cannot open", path, room.open_error);
-            left_out.push_back(shown_name(path));
+            left_out.push_back(path);
             status = worse_status(status, EXIT_NOT_DONE);
             return;
         }
         const MeasuredFile& measured = *room.file;
         if (!measured.read_stop.empty()) {
             print_envelope_problem(left_out_text(measured.read_stop, path, "envelope"));
-            left_out.push_back(shown_name(path));
+            left_out.push_back(path);
             status = worse_status(status, EXIT_PARTIAL_INPUT);
             return;
         }
@@ -133,12 +119,12 @@ int run_envelope(const EnvelopeOptions& options) {
     }
 
     const std::vector<BandEnvelope> bands = envelope.bands();
-    EnvelopePictureInput picture = {&bands, &file_means, options.title, options.units, {}};
-    if (!left_out.empty()) picture.captions.push_back(left_out_caption(left_out));
+    EnvelopePictureInput picture = {&bands, &file_means, options.title, units, {}};
+    if (!left_out.empty()) picture.captions.push_back(left_out_caption_text(left_out, "envelope"));
     const std::string texts[] = {
         envelope_csv(bands, options.files),
         svg_text(build_envelope_picture(picture)),
-        envelope_profile(bands, options.files, used, options.units, options.title.value_or("")),
+        envelope_profile(bands, options.files, used, units, options.title.value_or("")),
     };
     static_assert(std::size(texts) == std::size(ENVELOPE_EXTENSIONS), "one text for each output path");
     int write_status = EXIT_COMPLETE;

@@ -5,6 +5,10 @@
 
 namespace psdbands {
 
+static_assert(static_cast<std::size_t>(Tone::series_8) - static_cast<std::size_t>(Tone::series_1) + 1 ==
+                  SERIES_COUNT,
+              "one tone for each series");
+
 bool point_drawable(double frequency, double psd) {
     return std::isfinite(frequency) && std::isfinite(psd) && frequency > 0.0 && psd > 0.0;
 }
@@ -17,6 +21,10 @@ bool band_drawable(const ReportedBand& band) {
 bool span_drawable(const MarkedSpan& span) {
     return span.lower_edge > 0.0 && std::isfinite(span.upper_edge) &&
            span.lower_edge < span.upper_edge;
+}
+
+Tone series_tone(std::size_t k) {
+    return static_cast<Tone>(static_cast<std::size_t>(Tone::series_1) + k % SERIES_COUNT);
 }
 
 Tone drawn_tone(const Layer& layer) {

@@ -3,6 +3,7 @@
 // a log axis can show of each layer; the SVG writer draws any layer of any kind.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,14 @@ namespace psdbands {
 
 // How to build each kind (fields not named stay empty):
 //
-//   narrowband_line  polylines: one per spectrum, points in file order. A thin line;
-//                    points a log axis cannot show break it, a lone point is a dot.
+//   narrowband_line  polylines or lines: one per spectrum, points in file order. A
+//                    thin line in a light tone of its colour; points a log axis
+//                    cannot show break it, a lone point is a dot. Put it before the
+//                    steps, so that they lie on it however dense it is.
 //   band_steps       staircases: one, the bands in ascending order with their means.
 //                    A bold opaque staircase: a tread per band from its lower to its
 //                    upper edge, a riser where a band's upper edge is the next
-//                    one's lower edge. Put it before the line so the line lies on it.
+//                    one's lower edge. Dashed in the tones of the later series.
 //   reference_curve  polylines: the profile's breakpoints in ascending frequency,
 //                    in data units (no interpolation: straight on the log axes).
 //   limit_lines      polylines: one layer per limit, tone alarm or abort, each
@@ -31,6 +34,9 @@ namespace psdbands {
 //                    light tone, no hover texts: many of them stay readable.
 //   envelope_steps   staircases: one per layer, drawn as band_steps in its own
 //                    tone (maximum, statistical), one legend entry per layer.
+//
+// Every polyline is condensed to the columns the picture can show
+// (line_condensing.h), so a line of a million points costs a few thousand.
 //
 // Layers are drawn in list order, the first lowest. The legend lists, topmost
 // first, every layer with a legend text and something the axes can show.
@@ -59,7 +65,22 @@ enum class Tone {
     maximum,
     statistical,
     no_data,  // grey: for marked bands that hold no data
+    // Spectra compared in one picture, each in a series of its own: colours apart,
+    // and apart in grey too by lightness or dashes. series_tone(k) gives the k-th.
+    series_1,
+    series_2,
+    series_3,
+    series_4,
+    series_5,
+    series_6,
+    series_7,
+    series_8,
 };
+
+inline constexpr std::size_t SERIES_COUNT = 8;
+
+// The tone of the k-th spectrum compared (k from 0), the series in turn.
+Tone series_tone(std::size_t k);
 
 struct DataPoint {
     double frequency;  // Hz
@@ -73,11 +94,21 @@ struct MarkedSpan {
     std::string note;  // hover text; may be empty
 };
 
+// A long line held by the caller, who keeps it until build_picture returns:
+// frequency[k * stride] and psd[k * stride] for k < count.
+struct LineValues {
+    const double* frequency = nullptr;
+    const double* psd = nullptr;
+    std::size_t stride = 1;
+    std::size_t count = 0;
+};
+
 struct Layer {
     LayerKind kind = LayerKind::narrowband_line;
     Tone tone = Tone::automatic;
     std::string legend;  // empty: no legend entry
     std::vector<std::vector<DataPoint>> polylines;      // line, reference, limits
+    std::vector<LineValues> lines;                      // line: as polylines, not copied
     std::vector<std::vector<ReportedBand>> staircases;  // steps, family, envelope
     std::vector<MarkedSpan> spans;                      // marked bands
 };

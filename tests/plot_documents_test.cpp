@@ -1,0 +1,157 @@
+// Pictures for documents: with librsvg, psdbands-plot --png --pdf writes both
+// beside the SVG, and they are read back here (the PNG's pixels and its writer's
+// chunk, the PDF's cross-reference table, writer, and drawing colours); without
+// it, the options are refused with the rsvg-convert command, which is run instead
+// and its PNG read back.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "plot/document_export.h"
+#include "svg_reading.h"
+#include "svg_render.h"
+#include "test_support.h"
+#include "xml_document.h"
+
+namespace psdbands {
+namespace {
+
+using test::number_attribute;
+using test::parse_xml;
+
+const char* const plot_program = PSDBANDS_PLOT_EXE;
+const std::string example_input_path = PSDBANDS_EXAMPLES "/random_vibration.in";
+const char* const WRITER = "psdbands-plot 1.0.0";
+const char* const STEPS_COLOUR = "#d95f02";
+
+test::ProgramResult run_plot(const test::TempFolder& folder, const std::vector<std::string>& args) {
+    return test::run_in(folder, plot_program, test::Stdin::at_end, args);
+}
+
+// A PNG read back: its size is PNG_SCALE times the SVG's, the band steps show in
+// their colour.
+void expect_png_of(const std::string& png, const std::string& svg_text, const char* what) {
+    test::RgbaImage image;
+    ASSERT_NO_THROW(image = test::decode_png(png)) << what;
+    const test::XmlElement svg = parse_xml(svg_text);
+    EXPECT_EQ(image.width, PNG_SCALE * number_attribute(svg, "width")) << what;
+    EXPECT_EQ(image.height, PNG_SCALE * number_attribute(svg, "height")) << what;
+    EXPECT_GT(test::pixels_near(image, STEPS_COLOUR, 8), 2000u) << what << ": the band steps";
+}
+
+// Everything each FlateDecode stream of a PDF holds, inflated.
+std::vector<std::string> inflated_streams(const std::string& pdf) {
+    std::vector<std::string> streams;
+    for (std::size_t at = pdf.find("stream\n"); at != std::string::npos; at = pdf.find("stream\n", at + 1)) {
+        if (at >= 3 && pdf.compare(at - 3, 3, "end") == 0) continue;
+        const std::size_t start = at + 7;
+        const std::size_t end = pdf.find("endstream", start);
+        if (end == std::string::npos) break;
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK) continue;
+        std::string out;
+        char buffer[65536];
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pdf.data() + start));
+        z.avail_in = static_cast<uInt>(end - start);
+        int result = Z_OK;
+        while (result == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            result = inflate(&z, Z_NO_FLUSH);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        }
+        inflateEnd(&z);
+        if (result == Z_STREAM_END) streams.push_back(out);
+    }
+    return streams;
+}
+
+// A PDF read back: header and end, every object where the cross-reference table
+// says, its writer named and no date, and the band steps stroked in their colour.
+void expect_pdf(const std::string& pdf) {
+    ASSERT_EQ(pdf.rfind("%PDF-1.", 0), 0u);
+    EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
+    EXPECT_NE(pdf.find(std::string("/Creator (") + WRITER + ")"), std::string::npos);
+    EXPECT_NE(pdf.find("/Title (PSD of random_vibration.in)"), std::string::npos);
+    EXPECT_EQ(pdf.find("/CreationDate"), std::string::npos);
+
+    const std::size_t xref = std::stoul(pdf.substr(pdf.rfind("startxref\n") + 10));
+    ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
+    std::smatch head;
+    const std::string table = pdf.substr(xref);
+    ASSERT_TRUE(std::regex_search(table, head, std::regex("^xref\n0 ([0-9]+)\n")));
+    const int objects = std::stoi(head[1]);
+    ASSERT_GT(objects, 3);
+    for (int k = 1; k < objects; ++k) {
+        const std::size_t entry = xref + head.length(0) + 20 * static_cast<std::size_t>(k);
+        const std::size_t offset = std::stoul(pdf.substr(entry, 10));
+        EXPECT_EQ(pdf.compare(offset, std::to_string(k).size() + 6, std::to_string(k) + " 0 obj"), 0)
+            << "object " << k;
+    }
+
+    bool steps = false;
+    const std::regex stroke("([0-9.]+) ([0-9.]+) ([0-9.]+) RG");
+    for (const std::string& content : inflated_streams(pdf)) {
+        for (auto m = std::sregex_iterator(content.begin(), content.end(), stroke); m != std::sregex_iterator(); ++m) {
+            steps = steps || (std::fabs(std::stod((*m)[1]) - 0xd9 / 255.0) < 0.003 &&
+                              std::fabs(std::stod((*m)[2]) - 0x5f / 255.0) < 0.003 &&
+                              std::fabs(std::stod((*m)[3]) - 0x02 / 255.0) < 0.003);
+        }
+    }
+    EXPECT_TRUE(steps) << "the band steps stroked in #d95f02";
+}
+
+TEST(PlotDocuments, PngAndPdfReadBack) {
+    test::TempFolder folder;
+    folder.write("random_vibration.in", test::read_file(example_input_path));
+    const test::ProgramResult run = run_plot(folder, {"--png", "--pdf", "random_vibration.in"});
+    if (!documents_available()) {
+        EXPECT_EQ(run.status, 64);
+        EXPECT_NE(run.err.find("--png needs a build with librsvg"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(png_recipe("run1.svg", "run1.png")), std::string::npos) << run.err;
+        EXPECT_FALSE(folder.exists("random_vibration.svg"));
+        // The way this build gives: the SVG, then the command the option named.
+        ASSERT_EQ(run_plot(folder, {"random_vibration.in"}).status, 0);
+        const std::string renderer = test::on_path("rsvg-convert");
+        ASSERT_NE(renderer, "") << "rsvg-convert not found: apt-get install librsvg2-bin";
+        ASSERT_EQ(test::run_in(folder, renderer, test::Stdin::at_end,
+                               {"--zoom", std::to_string(PNG_SCALE), "-o", "random_vibration.png",
+                                "random_vibration.svg"})
+                      .status,
+                  0);
+        expect_png_of(folder.read("random_vibration.png"), folder.read("random_vibration.svg"), "rsvg-convert");
+        return;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote random_vibration.svg\nWrote random_vibration.png\nWrote random_vibration.pdf\n");
+    EXPECT_EQ(run.err, "");
+    const std::string png = folder.read("random_vibration.png");
+    expect_png_of(png, folder.read("random_vibration.svg"), "the program's PNG");
+    // The writer's name right after the header chunk: signature 8 bytes, IHDR 25.
+    const std::string chunk = std::string("tEXtSoftware") + '\0' + WRITER;
+    EXPECT_EQ(png.compare(33 + 4, chunk.size(), chunk), 0) << png.substr(33, 40);
+    const std::string pdf = folder.read("random_vibration.pdf");
+    expect_pdf(pdf);
+
+    // The same picture gives the same bytes.
+    ASSERT_EQ(run_plot(folder, {"--png", "--pdf", "random_vibration.in"}).status, 0);
+    EXPECT_TRUE(folder.read("random_vibration.png") == png);
+    EXPECT_TRUE(folder.read("random_vibration.pdf") == pdf);
+
+    // An overlay writes its documents under its name.
+    const test::ProgramResult overlay =
+        run_plot(folder, {"--overlay", "-o", "both", "--png", "random_vibration.in", "random_vibration.in"});
+    ASSERT_EQ(overlay.status, 0) << overlay.err;
+    EXPECT_EQ(overlay.out, "Wrote both.svg\nWrote both.png\n");
+    test::RgbaImage image;
+    ASSERT_NO_THROW(image = test::decode_png(folder.read("both.png")));
+}
+
+}  // namespace
+}  // namespace psdbands
