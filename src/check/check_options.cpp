@@ -15,7 +15,9 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                       Empty::allowed, Given::required)
                 .number("--alarm", "DB", options.tolerance.alarm_db, "the alarm line, dB either side (default 3)")
                 .number("--abort", "DB", options.tolerance.abort_db, "the abort line, dB either side (default 6)")
-                .text("--units", "TEXT", options.units, "the unit of the PSD's values (default EU)",
+                .text("--units", "TEXT", options.units,
+                      "the unit of the values' amplitude: g gives g\u00b2/Hz and g rms; a PSD's unit "
+                      "(g^2/Hz) is read as g (default EU)",
                       Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE)")
                 .files("FILE", options.inputs, "measured PSD files (default: a.in)")

@@ -26,7 +26,7 @@ inline constexpr ProgramText CHECK_PROGRAM = {
 struct CheckOptions {
     std::string profile_path;
     Tolerance tolerance;                // finite, 0 <= alarm <= abort
-    std::string units = DEFAULT_UNITS;  // of the PSD's values: "g" gives "g rms"; never empty
+    std::string units = DEFAULT_UNITS;  // as given (psd_units.h reads it): "g" gives "g rms"; never empty
     std::optional<std::string> title;   // the picture's title, even when empty; none: "PSD of <file>"
     std::vector<std::string> inputs;    // at least one: "a.in" when none is named
 };

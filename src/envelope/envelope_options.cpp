@@ -10,7 +10,9 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                       "name of the outputs: NAME.csv, NAME.svg, NAME.profile.txt (default envelope)",
                       Empty::refused)
                 .text("--units", "TEXT", options.units,
-                      "unit of the PSD's values, EU unless given: g gives g\u00b2/Hz", Empty::refused)
+                      "unit of the values' amplitude, EU unless given: g gives g\u00b2/Hz and g rms; a "
+                      "PSD's unit (g^2/Hz) is read as g",
+                      Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title, named in the profile")
                 .files("FILE", options.files, "PSD files: frequency (Hz) and PSD pairs", Given::required);
         });

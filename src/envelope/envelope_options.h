@@ -23,7 +23,7 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
 
 struct EnvelopeOptions {
     std::string name = "envelope";     // outputs NAME.csv, NAME.svg and NAME.profile.txt; never empty
-    std::string units;                 // of the PSD's values ("g" for g²/Hz); empty: not given, EU in the picture
+    std::string units;                 // as given (psd_units.h reads it); empty: not given, EU in the picture
     std::optional<std::string> title;  // the picture's title, named in the profile; none: "Envelope of <n> files"
     std::vector<std::string> files;    // at least one
 };

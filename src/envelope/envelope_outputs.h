@@ -29,9 +29,9 @@ std::string envelope_csv(const std::vector<BandEnvelope>& bands,
 // '#' comment lines saying what the profile is and the files it came from (those of
 // file_names whose used flag is set, in order), then "frequency level" for each band
 // centre with the band's maximum, ascending. A band whose maximum is not finite is
-// left out, and a comment says so. units (of the PSD's values: "g" is named
-// "g^2/Hz") and title, when not empty, are named in the comments; line ends in
-// them become spaces.
+// left out, and a comment says so. units (the amplitude unit: "g" is named
+// "g^2/Hz", "m/s²" "(m/s²)^2/Hz") and title, when not empty, are named in the
+// comments; line ends in them become spaces.
 std::string envelope_profile(const std::vector<BandEnvelope>& bands,
                              const std::vector<std::string>& file_names,
                              const std::vector<bool>& used, const std::string& units,

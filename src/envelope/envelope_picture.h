@@ -26,7 +26,7 @@ struct EnvelopePictureInput {
     const std::vector<BandEnvelope>* bands;  // the envelope, ascending
     const std::vector<FileBandMeans>* files; // one per file used, in order
     std::optional<std::string> title;        // none: "Envelope of <n> files"
-    std::string units;                       // of the PSD as in psdbands-plot; empty: DEFAULT_UNITS
+    std::string units;                       // the amplitude unit (psd_units.h); empty: DEFAULT_UNITS
     std::vector<std::string> captions;       // what the run left out, in order
 };
 

@@ -140,3 +140,16 @@ Document pdf_document(const std::string& svg, const std::string& title) {
 }
 
 }  // namespace psdbands
+
+// fontconfig, which librsvg draws text through, keeps its font configuration for
+// the life of the process and never frees it: not a leak of this program's, so a
+// build under AddressSanitizer tells LeakSanitizer to pass over it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PSDBANDS_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(PSDBANDS_LEAK_CHECKED)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
