@@ -11,20 +11,22 @@ namespace psdbands {
 
 std::optional<double> overall_rms(const double* frequency, const double* psd, int point_count) {
     if (point_count <= 0) return std::nullopt;
-    // A not-a-number frequency has no place in the order; the sort needs one.
-    bool ascending = true;
-    for (int k = 0; k < point_count; ++k) {
-        if (std::isnan(frequency[k])) return std::nullopt;
-        ascending = ascending && (k == 0 || !(frequency[k] < frequency[k - 1]));
-    }
+    // Points in ascending order (the usual file) are added as they come; a point
+    // below the one before sends all of them through the sort, whose stable order
+    // leaves ascending points as they are, so both ways give the same sums.
     double integral = 0.0;
     const auto add = [&](int a, int b) {
         integral += 0.5 * (psd[a] + psd[b]) * (frequency[b] - frequency[a]);
     };
-    if (ascending) {
-        // The stable sort below would leave this order as it is: the same sums, without it.
-        for (int k = 1; k < point_count; ++k) add(k - 1, k);
-    } else {
+    bool ascending = true;
+    for (int k = 0; k < point_count; ++k) {
+        if (std::isnan(frequency[k])) return std::nullopt;  // no place in the order
+        if (k == 0 || !ascending) continue;
+        ascending = !(frequency[k] < frequency[k - 1]);
+        if (ascending) add(k - 1, k);
+    }
+    if (!ascending) {
+        integral = 0.0;
         std::vector<int> order(static_cast<std::size_t>(point_count));
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),

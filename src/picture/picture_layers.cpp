@@ -9,10 +9,6 @@ static_assert(static_cast<std::size_t>(Tone::series_8) - static_cast<std::size_t
                   SERIES_COUNT,
               "one tone for each series");
 
-bool point_drawable(double frequency, double psd) {
-    return std::isfinite(frequency) && std::isfinite(psd) && frequency > 0.0 && psd > 0.0;
-}
-
 bool band_drawable(const ReportedBand& band) {
     return std::isfinite(band.mean) && band.mean > 0.0 && band.lower_edge > 0.0 &&
            std::isfinite(band.upper_edge) && band.lower_edge < band.upper_edge;

@@ -3,6 +3,7 @@
 // a log axis can show of each layer; the SVG writer draws any layer of any kind.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -116,7 +117,10 @@ struct Layer {
 // What a log axis can show. A point: frequency and PSD finite and above zero. A
 // band: mean finite and above zero, edges finite, above zero and in order. A span:
 // edges finite, above zero and in order.
-bool point_drawable(double frequency, double psd);
+inline bool point_drawable(double frequency, double psd) {
+    // Comparisons are false for not-a-number; above zero and below infinity is finite.
+    return frequency > 0.0 && psd > 0.0 && frequency < HUGE_VAL && psd < HUGE_VAL;
+}
 bool band_drawable(const ReportedBand& band);
 bool span_drawable(const MarkedSpan& span);
 

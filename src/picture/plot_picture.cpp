@@ -27,20 +27,34 @@ std::string count_text(int count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-}  // namespace
-
-std::string overall_rms_text(const PlotInput& input) {
-    if (input.point_count == 0) return "no points";
+// What one pass over the points finds: the span of their finite frequencies, and
+// the points a log axis cannot show, by why.
+struct Survey {
     Range frequencies;
+    int psd_not_positive = 0;  // points with a PSD of zero or below
+    int other_points = 0;      // points left out for their frequency or an infinite value
+};
+
+Survey survey(const PlotInput& input) {
+    Survey found;
     for (int k = 0; k < input.point_count; ++k) {
-        if (std::isfinite(input.frequency[k])) frequencies.add(input.frequency[k]);
+        const double frequency = input.frequency[k];
+        const double psd = input.psd[k];
+        if (std::isfinite(frequency)) found.frequencies.add(frequency);
+        if (!point_drawable(frequency, psd)) ++(psd <= 0.0 ? found.psd_not_positive : found.other_points);
     }
-    if (frequencies.empty()) return RMS_UNDEFINED;
-    return rms_over_text(overall_rms(input.frequency, input.psd, input.point_count), input.units,
-                         frequencies.low, frequencies.high);
+    return found;
 }
 
-std::vector<std::string> plot_captions(const PlotInput& input, const std::string& prefix) {
+std::string overall_rms_text(const PlotInput& input, const Survey& found) {
+    if (input.point_count == 0) return "no points";
+    if (found.frequencies.empty()) return RMS_UNDEFINED;
+    return rms_over_text(overall_rms(input.frequency, input.psd, input.point_count), input.units,
+                         found.frequencies.low, found.frequencies.high);
+}
+
+std::vector<std::string> plot_captions(const PlotInput& input, const std::string& prefix,
+                                       const Survey& found) {
     std::vector<std::string> lines;
     if (input.read_stop != nullptr) lines.push_back(input.read_stop);
     if (input.report_shortfall != nullptr) lines.push_back(input.report_shortfall);
@@ -52,21 +66,15 @@ std::vector<std::string> plot_captions(const PlotInput& input, const std::string
             lines.push_back(std::string(input.source_name) + " holds no points.");
         return lines;
     }
-    int psd_not_positive = 0;  // points with a PSD of zero or below
-    int other_points = 0;      // points left out for their frequency or an infinite value
-    for (int k = 0; k < input.point_count; ++k) {
-        if (!point_drawable(input.frequency[k], input.psd[k]))
-            ++(input.psd[k] <= 0.0 ? psd_not_positive : other_points);
-    }
     int bands = 0;
     for (int b = 0; b < input.band_count; ++b) bands += !band_drawable(input.bands[b]);
-    if (psd_not_positive > 0) {
-        lines.push_back(prefix + count_text(psd_not_positive, "point", "points") +
+    if (found.psd_not_positive > 0) {
+        lines.push_back(prefix + count_text(found.psd_not_positive, "point", "points") +
                         " with a PSD of zero or below left out of the line: a log axis cannot"
                         " show them.");
     }
-    if (other_points > 0) {
-        lines.push_back(prefix + count_text(other_points, "point", "points") +
+    if (found.other_points > 0) {
+        lines.push_back(prefix + count_text(found.other_points, "point", "points") +
                         " with a frequency of zero or below, or a value that is not finite, left"
                         " out of the line.");
     }
@@ -75,6 +83,14 @@ std::vector<std::string> plot_captions(const PlotInput& input, const std::string
                         " with a mean of zero or below, or not finite, not drawn.");
     }
     return lines;
+}
+
+}  // namespace
+
+std::string overall_rms_text(const PlotInput& input) { return overall_rms_text(input, survey(input)); }
+
+std::vector<std::string> plot_captions(const PlotInput& input, const std::string& prefix) {
+    return plot_captions(input, prefix, survey(input));
 }
 
 Layer narrowband_layer(const PlotInput& input, Tone tone) {
@@ -106,16 +122,17 @@ PictureInput plot_picture_input(const PlotInput& input) {
     PictureInput picture;
     picture.title = input.title != nullptr ? input.title
                                            : std::string("PSD of ") + input.source_name;
+    const Survey found = survey(input);
     picture.summary = input.point_count == 0 ? "no points"
                                              : count_text(input.point_count, "point", "points") +
-                                                   ": overall " + overall_rms_text(input);
+                                                   ": overall " + overall_rms_text(input, found);
     if (input.band_count > 0) {
         picture.summary += "; band means " +
                            rms_over_text(band_spectrum_rms(input.bands, input.band_count), input.units,
                                          input.bands[0].lower_edge,
                                          input.bands[input.band_count - 1].upper_edge);
     }
-    picture.captions = plot_captions(input, "");
+    picture.captions = plot_captions(input, "", found);
     picture.units = input.units;
     picture.layers = {std::move(line), std::move(steps)};
     return picture;

@@ -1,6 +1,10 @@
-// PNG and PDF through librsvg's library, rendering with cairo.
+// PNG and PDF through librsvg's library, rendering with cairo. The library is
+// loaded the first time a document is drawn, not at every start: linked in, its
+// fifty shared libraries would add some 14 ms to every run of psdbands-plot, most
+// of which draw an SVG alone.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 #include <zlib.h>
 
@@ -15,9 +19,75 @@ namespace psdbands {
 
 namespace {
 
+// librsvg's shared library (API 2.0, ABI 2), which brings glib, cairo and zlib
+// with it: every function below is found through it.
+constexpr char RSVG_LIBRARY[] = "librsvg-2.so.2";
+
 constexpr std::size_t PNG_SIGNATURE_BYTES = 8;
 constexpr std::size_t IHDR_CHUNK_BYTES = 4 + 4 + 13 + 4;  // length, type, data, CRC
 constexpr char SOFTWARE_KEYWORD[] = "Software";
+
+// The functions taken from the loaded library; error says why they could not be.
+struct Library {
+    decltype(&rsvg_handle_new_from_data) new_from_data = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_size_in_pixels) size_in_pixels = nullptr;
+    decltype(&rsvg_handle_render_document) render_document = nullptr;
+    decltype(&g_object_unref) object_unref = nullptr;
+    decltype(&g_error_free) error_free = nullptr;
+    decltype(&cairo_image_surface_create) image_surface_create = nullptr;
+    decltype(&cairo_pdf_surface_create_for_stream) pdf_surface_create = nullptr;
+    decltype(&cairo_pdf_surface_set_metadata) pdf_set_metadata = nullptr;
+    decltype(&cairo_surface_write_to_png_stream) write_png = nullptr;
+    decltype(&cairo_surface_finish) surface_finish = nullptr;
+    decltype(&cairo_surface_status) surface_status = nullptr;
+    decltype(&cairo_surface_destroy) surface_destroy = nullptr;
+    decltype(&cairo_create) create = nullptr;
+    decltype(&cairo_status) status = nullptr;
+    decltype(&cairo_destroy) destroy = nullptr;
+    decltype(&cairo_status_to_string) status_to_string = nullptr;
+    decltype(&crc32) crc = nullptr;
+    std::string error;
+};
+
+template <typename Function>
+void take(void* handle, const char* name, Function& function, std::string& error) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (function == nullptr && error.empty()) error = std::string(RSVG_LIBRARY) + " lacks " + name;
+}
+
+Library loaded_library() {
+    Library l;
+    // Kept for the life of the process, as the library's own caches are.
+    void* handle = dlopen(RSVG_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        l.error = why != nullptr ? why : std::string("cannot load ") + RSVG_LIBRARY;
+        return l;
+    }
+    take(handle, "rsvg_handle_new_from_data", l.new_from_data, l.error);
+    take(handle, "rsvg_handle_get_intrinsic_size_in_pixels", l.size_in_pixels, l.error);
+    take(handle, "rsvg_handle_render_document", l.render_document, l.error);
+    take(handle, "g_object_unref", l.object_unref, l.error);
+    take(handle, "g_error_free", l.error_free, l.error);
+    take(handle, "cairo_image_surface_create", l.image_surface_create, l.error);
+    take(handle, "cairo_pdf_surface_create_for_stream", l.pdf_surface_create, l.error);
+    take(handle, "cairo_pdf_surface_set_metadata", l.pdf_set_metadata, l.error);
+    take(handle, "cairo_surface_write_to_png_stream", l.write_png, l.error);
+    take(handle, "cairo_surface_finish", l.surface_finish, l.error);
+    take(handle, "cairo_surface_status", l.surface_status, l.error);
+    take(handle, "cairo_surface_destroy", l.surface_destroy, l.error);
+    take(handle, "cairo_create", l.create, l.error);
+    take(handle, "cairo_status", l.status, l.error);
+    take(handle, "cairo_destroy", l.destroy, l.error);
+    take(handle, "cairo_status_to_string", l.status_to_string, l.error);
+    take(handle, "crc32", l.crc, l.error);
+    return l;
+}
+
+const Library& library() {
+    static const Library loaded = loaded_library();
+    return loaded;
+}
 
 std::string writer_name() { return std::string(PLOT_PROGRAM.name) + ' ' + PROGRAM_VERSION; }
 
@@ -31,29 +101,30 @@ void append_big_endian(std::string& bytes, std::uint32_t value) {
 }
 
 // A tEXt chunk: keyword, a zero byte, the text; its CRC over type and data.
-std::string text_chunk(const char* keyword, const std::string& text) {
+std::string text_chunk(const Library& l, const char* keyword, const std::string& text) {
     std::string type_and_data = std::string("tEXt") + keyword + '\0' + text;
     std::string chunk;
     append_big_endian(chunk, static_cast<std::uint32_t>(type_and_data.size() - 4));
     chunk += type_and_data;
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(type_and_data.data()),
+    const uLong crc = l.crc(l.crc(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(type_and_data.data()),
                             static_cast<uInt>(type_and_data.size()));
     append_big_endian(chunk, static_cast<std::uint32_t>(crc));
     return chunk;
 }
 
+// Owners of what the library hands out, each released through it.
 struct HandleFree {
-    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+    void operator()(RsvgHandle* handle) const { library().object_unref(handle); }
 };
 using Handle = std::unique_ptr<RsvgHandle, HandleFree>;
 
 struct SurfaceFree {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    void operator()(cairo_surface_t* surface) const { library().surface_destroy(surface); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 
 struct ContextFree {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+    void operator()(cairo_t* cr) const { library().destroy(cr); }
 };
 using Context = std::unique_ptr<cairo_t, ContextFree>;
 
@@ -65,22 +136,21 @@ struct Parsed {
     std::string error;
 };
 
-std::string taken_error(GError* error) {
+std::string taken_error(const Library& l, GError* error) {
     std::string text = error != nullptr ? error->message : "librsvg gave no reason";
-    if (error != nullptr) g_error_free(error);
+    if (error != nullptr) l.error_free(error);
     return text;
 }
 
-Parsed parsed(const std::string& svg) {
+Parsed parsed(const Library& l, const std::string& svg) {
     Parsed result;
     GError* error = nullptr;
-    result.handle.reset(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
-                                                  svg.size(), &error));
+    result.handle.reset(l.new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));
     if (result.handle == nullptr) {
-        result.error = taken_error(error);
+        result.error = taken_error(l, error);
         return result;
     }
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(result.handle.get(), &result.width, &result.height)) {
+    if (!l.size_in_pixels(result.handle.get(), &result.width, &result.height)) {
         result.error = "the picture has no size in pixels";
         result.handle.reset();
     }
@@ -88,13 +158,13 @@ Parsed parsed(const std::string& svg) {
 }
 
 // Renders the parsed picture onto the whole of a width by height surface.
-std::string render(const Parsed& picture, cairo_surface_t* surface, double width, double height) {
-    const Context cr(cairo_create(surface));
+std::string render(const Library& l, const Parsed& picture, cairo_surface_t* surface, double width,
+                   double height) {
+    const Context cr(l.create(surface));
     const RsvgRectangle viewport = {0, 0, width, height};
     GError* error = nullptr;
-    if (!rsvg_handle_render_document(picture.handle.get(), cr.get(), &viewport, &error))
-        return taken_error(error);
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(cairo_status(cr.get()));
+    if (!l.render_document(picture.handle.get(), cr.get(), &viewport, &error)) return taken_error(l, error);
+    if (l.status(cr.get()) != CAIRO_STATUS_SUCCESS) return l.status_to_string(l.status(cr.get()));
     return "";
 }
 
@@ -103,38 +173,42 @@ std::string render(const Parsed& picture, cairo_surface_t* surface, double width
 bool documents_available() { return true; }
 
 Document png_document(const std::string& svg) {
-    const Parsed picture = parsed(svg);
+    const Library& l = library();
+    if (!l.error.empty()) return {"", l.error};
+    const Parsed picture = parsed(l, svg);
     if (!picture.error.empty()) return {"", picture.error};
     const double width = picture.width * PNG_SCALE;
     const double height = picture.height * PNG_SCALE;
-    const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                                     static_cast<int>(height)));
-    std::string error = render(picture, surface.get(), width, height);
+    const Surface surface(
+        l.image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height)));
+    const std::string error = render(l, picture, surface.get(), width, height);
     if (!error.empty()) return {"", error};
     std::string png;
-    const cairo_status_t written = cairo_surface_write_to_png_stream(surface.get(), append_bytes, &png);
-    if (written != CAIRO_STATUS_SUCCESS) return {"", cairo_status_to_string(written)};
-    png.insert(PNG_SIGNATURE_BYTES + IHDR_CHUNK_BYTES, text_chunk(SOFTWARE_KEYWORD, writer_name()));
+    const cairo_status_t written = l.write_png(surface.get(), append_bytes, &png);
+    if (written != CAIRO_STATUS_SUCCESS) return {"", l.status_to_string(written)};
+    png.insert(PNG_SIGNATURE_BYTES + IHDR_CHUNK_BYTES, text_chunk(l, SOFTWARE_KEYWORD, writer_name()));
     return {png, ""};
 }
 
 Document pdf_document(const std::string& svg, const std::string& title) {
-    const Parsed picture = parsed(svg);
+    const Library& l = library();
+    if (!l.error.empty()) return {"", l.error};
+    const Parsed picture = parsed(l, svg);
     if (!picture.error.empty()) return {"", picture.error};
     const double width = picture.width * PDF_POINTS_PER_PIXEL;
     const double height = picture.height * PDF_POINTS_PER_PIXEL;
     std::string pdf;
     {
-        const Surface surface(cairo_pdf_surface_create_for_stream(append_bytes, &pdf, width, height));
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, writer_name().c_str());
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+        const Surface surface(l.pdf_surface_create(append_bytes, &pdf, width, height));
+        l.pdf_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, writer_name().c_str());
+        l.pdf_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
         // A date that is no date leaves the creation date out, which cairo would set to now.
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
-        const std::string error = render(picture, surface.get(), width, height);
+        l.pdf_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
+        const std::string error = render(l, picture, surface.get(), width, height);
         if (!error.empty()) return {"", error};
-        cairo_surface_finish(surface.get());
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-            return {"", cairo_status_to_string(cairo_surface_status(surface.get()))};
+        l.surface_finish(surface.get());
+        if (l.surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+            return {"", l.status_to_string(l.surface_status(surface.get()))};
     }
     return {pdf, ""};
 }
