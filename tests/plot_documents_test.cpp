@@ -153,5 +153,21 @@ TEST(PlotDocuments, PngAndPdfReadBack) {
     ASSERT_NO_THROW(image = test::decode_png(folder.read("both.png")));
 }
 
+// The commands a build without librsvg names: each path one shell word.
+TEST(PlotDocuments, RecipesForRsvgConvert) {
+    const struct Case {
+        std::string command;
+        const char* expected;
+    } cases[] = {
+        {png_recipe("run1.svg", "run1.png"),         "rsvg-convert --zoom 2 -o run1.png run1.svg"},
+        {pdf_recipe("data/run1.svg", "data/run1.pdf"), "rsvg-convert -f pdf -o data/run1.pdf data/run1.svg"},
+        {png_recipe("my run.svg", "my run.png"),     "rsvg-convert --zoom 2 -o 'my run.png' 'my run.svg'"},
+        {png_recipe("it's.svg", "it's.png"),         "rsvg-convert --zoom 2 -o 'it'\\''s.png' 'it'\\''s.svg'"},
+        // A leading '-' would read as an option.
+        {pdf_recipe("-x.svg", "-x.pdf"),             "rsvg-convert -f pdf -o ./-x.pdf ./-x.svg"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.command, c.expected);
+}
+
 }  // namespace
 }  // namespace psdbands
