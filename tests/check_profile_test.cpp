@@ -37,6 +37,11 @@ TEST(CheckProfile, BreakpointsAsWritten) {
         {"a slope, any case",     "100 0.5\n200 +3.0102999566398120dB/oct\n400 -3.0102999566398120 DB/OCT\n",
                                                                         {{100, 0.5}, {200, 1}, {400, 0.5}}},
         {"a flat slope",          "100 0.5\n300 0db/Oct\n",             {{100, 0.5}, {300, 0.5}}},
+        // A frequency written again is a step: the level jumps there.
+        {"a step",                "20 0.5\n40 0.5\n40 2\n80 +3.0102999566398120dB/oct\n",
+                                                                        {{20, 0.5}, {40, 0.5}, {40, 2}, {80, 4}}},
+        {"two steps in a row",    "20 0.5\n40 1\n40 2\n80 2\n80 0.25\n160 0.25\n",
+                                                                        {{20, 0.5}, {40, 1}, {40, 2}, {80, 2}, {80, 0.25}, {160, 0.25}}},
     };
     for (const Case& c : cases) {
         const Profile profile = parsed(c.text);
@@ -71,7 +76,11 @@ TEST(CheckProfile, FaultsAtTheirLineAndColumn) {
         {"comments only",         "# none\n\n",                   3, 1, "no breakpoints; a profile needs two or more"},
         {"one breakpoint",        "# x\n20 0.5\n",                3, 1, "only one breakpoint (line 2); a profile needs two or more"},
         {"one, no final newline", "20 0.5",                       1, 7, "only one breakpoint (line 1); a profile needs two or more"},
-        {"repeated frequency",    "20 0.5\n40 1\n40 2\n",         3, 1, "frequency 40 Hz does not rise above 40 Hz on line 2"},
+        {"a step at the end",     "20 0.5\n40 1\n40 2\n",         4, 1, "the profile ends on a step at 40 Hz (line 3); a step needs a breakpoint above it"},
+        {"a step at the start",   "20 0.5\n20 1\n40 1\n",         2, 1, "a step at the first frequency, 20 Hz; a step needs a breakpoint below it"},
+        {"three at a frequency",  "20 0.5\n40 1\n40 2\n4e1 3\n80 1\n", 4, 1, "a third breakpoint at 4e1 Hz; a step is two"},
+        {"a slope at a step",     "20 0.5\n40 1\n40 +3dB/oct\n80 1\n", 3, 4, "a slope at a step; the step's second breakpoint gives a level"},
+        {"below a step",          "20 0.5\n40 1\n40 2\n30 1\n",   4, 1, "frequency 30 Hz does not rise above 40 Hz on line 3"},
         {"falling frequency",     "20 0.5\n\n 10 1\n",            3, 2, "frequency 10 Hz does not rise above 20 Hz on line 1"},
         {"zero frequency",        "0 0.5\n10 1\n",                1, 1, "frequency 0 Hz is not above 0 Hz"},
         {"zero level",            "20 0.5\n40 0\n",               2, 4, "level 0 is not above 0"},

@@ -100,5 +100,29 @@ TEST(CheckReference, CoverageAndLevels) {
     EXPECT_NEAR(reference_rms(profile), std::sqrt(56000.0 / 1200 + 160), 1e-13);
 }
 
+// A step (two breakpoints at one frequency) adds nothing to an integral; the level
+// at the step is the one after it, as a band holds its lower edge.
+TEST(CheckReference, StepsAtAFrequency) {
+    const Profile profile{{{10, 1}, {100, 1}, {100, 4}, {1000, 4}}};
+    const struct Case {
+        const char* name;
+        double lower, upper;
+        double expected;
+    } cases[] = {
+        {"a band ending at the step",   90,  100, 1},
+        {"a band starting at the step", 100, 110, 4},
+        {"a band across the step",      90,  110, (1 * 10 + 4 * 10) / 20.0},
+        {"the whole span",              10,  1000, (1 * 90 + 4 * 900) / 990.0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> mean = reference_band_mean(profile, c.lower, c.upper);
+        ASSERT_TRUE(mean.has_value()) << c.name;
+        EXPECT_NEAR(*mean, c.expected, 1e-14 * c.expected) << c.name;
+    }
+    EXPECT_EQ(*reference_level(profile, 100), 4);
+    EXPECT_EQ(*reference_level(profile, std::nextafter(100.0, 0.0)), 1);
+    EXPECT_NEAR(reference_rms(profile), std::sqrt(90.0 + 3600.0), 1e-12);
+}
+
 }  // namespace
 }  // namespace psdbands

@@ -85,6 +85,17 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view lower_pre
     return true;
 }
 
+// Why a breakpoint at the frequency of the last one read cannot make a step there,
+// or "" when it can: a step needs a breakpoint below it, and is two breakpoints.
+std::string step_fault(const std::vector<Breakpoint>& read, std::string_view frequency_text) {
+    const std::string at = std::string(frequency_text) + " Hz";
+    if (read.size() == 1) return "a step at the first frequency, " + at + "; a step needs a breakpoint below it";
+    if (read[read.size() - 2].frequency == read.back().frequency) {
+        return "a third breakpoint at " + at + "; a step is two";
+    }
+    return "";
+}
+
 // The breakpoint of the line before, as the next line needs it.
 struct Earlier {
     std::string frequency_text;
@@ -129,10 +140,15 @@ bool ProfileReader::read_line(std::string_view line) {
         return refuse(frequency_at, "frequency " + std::string(frequency_text) +
                                         " Hz is not above 0 Hz");
     }
-    if (!profile_.breakpoints.empty() && !(frequency > profile_.breakpoints.back().frequency)) {
+    const bool step = !profile_.breakpoints.empty() && frequency == profile_.breakpoints.back().frequency;
+    if (!profile_.breakpoints.empty() && !(frequency > profile_.breakpoints.back().frequency) && !step) {
         return refuse(frequency_at, "frequency " + std::string(frequency_text) +
                                         " Hz does not rise above " + earlier_.frequency_text +
                                         " Hz on line " + std::to_string(earlier_.line));
+    }
+    if (step) {
+        std::string fault = step_fault(profile_.breakpoints, frequency_text);
+        if (!fault.empty()) return refuse(frequency_at, std::move(fault));
     }
 
     const std::size_t value_at = skip_blanks(line, frequency_end);
@@ -166,6 +182,7 @@ bool ProfileReader::read_line(std::string_view line) {
         if (profile_.breakpoints.empty()) {
             return refuse(value_at, "a slope on the first breakpoint; the first gives a level");
         }
+        if (step) return refuse(value_at, "a slope at a step; the step's second breakpoint gives a level");
         const Breakpoint& before = profile_.breakpoints.back();
         level = before.level * portable_pow10(value * portable_log2(frequency / before.frequency) / 10.0);
         if (!(level > 0.0) || !std::isfinite(level)) {
@@ -200,6 +217,12 @@ std::variant<Profile, ProfileFault> ProfileReader::read(std::string_view text) {
                 return ProfileFault{line_number_, end_column,
                                     "only one breakpoint (line " + std::to_string(earlier_.line) +
                                         "); a profile needs two or more"};
+            }
+            if (profile_.breakpoints[count - 2].frequency == profile_.breakpoints[count - 1].frequency) {
+                return ProfileFault{line_number_, end_column,
+                                    "the profile ends on a step at " + earlier_.frequency_text +
+                                        " Hz (line " + std::to_string(earlier_.line) +
+                                        "); a step needs a breakpoint above it"};
             }
             return std::move(profile_);
         }

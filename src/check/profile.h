@@ -15,7 +15,10 @@ struct Breakpoint {
     double level;      // EU^2/Hz, finite, above 0
 };
 
-// At least two breakpoints, frequencies strictly rising.
+// At least two breakpoints, frequencies rising. Two breakpoints in a row may share
+// a frequency: a step, the level jumping there from the first's to the second's.
+// Never three at one frequency, and no step at the first or last frequency, so the
+// span is never empty and every step lies inside it.
 struct Profile {
     std::vector<Breakpoint> breakpoints;
 };
@@ -37,9 +40,10 @@ std::string fault_text(const std::string& path, const ProfileFault& fault);
 // blank lines are allowed; LF, CR LF and lone CR end lines. Numbers are an optional
 // sign, digits with an optional '.', an optional exponent, '.' as the decimal
 // point whatever the locale. A slope line's level is the level before it times
-// 10^(slope * log2(f / f_before) / 10). The first fault found, in file order, is
-// returned; the checks made once the file is read (fewer than two breakpoints)
-// come last.
+// 10^(slope * log2(f / f_before) / 10). A frequency written again on the next
+// breakpoint line is a step (see Profile); that line gives a level, not a slope.
+// The first fault found, in file order, is returned; the checks made once the file
+// is read (fewer than two breakpoints, a step at the end) come last.
 std::variant<Profile, ProfileFault> parse_profile(std::string_view text);
 
 // parse_profile of the file at path, read in binary; a file that cannot be opened

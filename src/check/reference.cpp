@@ -1,7 +1,8 @@
 // Closed-form integrals of the power-law segments. On a segment the level is
 // L(f) = L(a) (f / a)^n, so its integral from a to b is L(a) a ((b/a)^(n+1) - 1) / (n+1),
 // taken as L(a) a expm1((n+1) ln(b/a)) / (n+1): exact in the limit n = -1 (where it
-// is L(a) a ln(b/a)) and without cancellation near it.
+// is L(a) a ln(b/a)) and without cancellation near it. A step is a segment of no
+// width: it adds nothing, and its exponent is never asked for.
 #include "check/reference.h"
 #include "core/portable_math.h"
 

@@ -10,7 +10,8 @@
 namespace psdbands {
 
 // The level at f (EU^2/Hz) for f within [first, last] breakpoint frequency; no
-// value outside. At a breakpoint, its own level.
+// value outside. At a breakpoint, its own level; at a step, the level after it, as
+// a band holds its lower edge.
 std::optional<double> reference_level(const Profile& profile, double f);
 
 // The integral of the reference over [lower, upper] (EU^2), when the profile covers
