@@ -51,8 +51,8 @@ class PlotRun {
     int overlay();
 
   private:
-    // The outputs named after base_path by replacing its extension (path_beside),
-    // or after base itself plus the extension for an overlay.
+    // The outputs beside an input, its extension replaced (path_beside: "run1.svg"),
+    // or an overlay's, its name with each extension added ("overlay.svg").
     Outputs outputs_beside(const std::string& input_path) const;
     Outputs outputs_named(const std::string& name) const;
     bool would_replace(const std::string& input_path, const Outputs& outputs);
