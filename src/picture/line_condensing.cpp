@@ -2,6 +2,7 @@
 #include "picture/line_condensing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/portable_math.h"
 
@@ -38,6 +39,10 @@ class Columns {
         return last_;
     }
 
+    // The frequencies column c takes: low <= f < high, open beyond the axis' ends.
+    double low(std::size_t c) const { return c == 0 ? -INFINITY : edges_[c]; }
+    double high(std::size_t c) const { return c + 1 == columns() ? INFINITY : edges_[c + 1]; }
+
   private:
     std::size_t columns() const { return edges_.size() - 1; }
     bool inside(std::size_t c, double frequency) const {
@@ -71,8 +76,9 @@ std::vector<std::vector<DataPoint>> condensed_runs(const LineValues& line, const
     std::vector<std::vector<DataPoint>> runs;
     Columns column_of(axis, columns);
     bool open = false;  // a stretch is open, in the run at runs.back()
-    std::size_t column = 0;
     Stretch stretch = {};
+    // The open stretch's column, low <= f < high, and its lowest and highest value.
+    double low = 0.0, high = 0.0, lowest = 0.0, highest = 0.0;
     const auto close = [&] {
         if (open) append_stretch(runs.back(), line, stretch);
         open = false;
@@ -84,17 +90,19 @@ std::vector<std::vector<DataPoint>> condensed_runs(const LineValues& line, const
             close();
             continue;
         }
-        const bool run_open = open;
-        const std::size_t c = column_of.of(frequency);
-        if (open && c == column) {
-            if (psd < line.psd[stretch.lowest * line.stride]) stretch.lowest = k;
-            if (psd > line.psd[stretch.highest * line.stride]) stretch.highest = k;
+        if (open && frequency >= low && frequency < high) {
+            if (psd < lowest) lowest = psd, stretch.lowest = k;
+            if (psd > highest) highest = psd, stretch.highest = k;
             stretch.last = k;
             continue;
         }
+        const bool run_open = open;
         close();
         if (!run_open) runs.emplace_back();
-        column = c;
+        const std::size_t c = column_of.of(frequency);
+        low = column_of.low(c);
+        high = column_of.high(c);
+        lowest = highest = psd;
         stretch = {k, k, k, k};
         open = true;
     }
