@@ -142,8 +142,13 @@ std::string taken_error(const Library& l, GError* error) {
     return text;
 }
 
+// The SVG parsed by the library, loaded first; error says why not.
 Parsed parsed(const Library& l, const std::string& svg) {
     Parsed result;
+    if (!l.error.empty()) {
+        result.error = l.error;
+        return result;
+    }
     GError* error = nullptr;
     result.handle.reset(l.new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));
     if (result.handle == nullptr) {
@@ -174,7 +179,6 @@ bool documents_available() { return true; }
 
 Document png_document(const std::string& svg) {
     const Library& l = library();
-    if (!l.error.empty()) return {"", l.error};
     const Parsed picture = parsed(l, svg);
     if (!picture.error.empty()) return {"", picture.error};
     const double width = picture.width * PNG_SCALE;
@@ -192,7 +196,6 @@ Document png_document(const std::string& svg) {
 
 Document pdf_document(const std::string& svg, const std::string& title) {
     const Library& l = library();
-    if (!l.error.empty()) return {"", l.error};
     const Parsed picture = parsed(l, svg);
     if (!picture.error.empty()) return {"", picture.error};
     const double width = picture.width * PDF_POINTS_PER_PIXEL;
