@@ -70,7 +70,8 @@ bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
 bool same_stop(const ReadStop& a, const ReadStop& b) {
     return a.end == b.end && a.offset == b.offset && a.byte == b.byte && a.place == b.place &&
            a.error_number == b.error_number && a.psd_missing == b.psd_missing &&
-           a.cut_pair_dropped == b.cut_pair_dropped;
+           a.cut_pair_dropped == b.cut_pair_dropped && a.split_offset == b.split_offset &&
+           a.split_count == b.split_count;
 }
 
 Read read_by(const std::string& bytes, ReadWay way) {

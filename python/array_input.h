@@ -20,13 +20,17 @@ struct SpectrumInput {
     std::int32_t point_count;
 };
 
-// values (named name in messages) as a one-dimensional float64 C-ordered array:
-// the object itself where it is one already, else a converted copy. Integers and
-// floats of any width are taken; booleans, complex numbers, text and other objects
-// raise TypeError, other dimensions than one ValueError.
-Float64Array float64_vector(const pybind11::handle& values, const char* name);
+// values (named name in messages) as a one-dimensional NumPy array of real numbers,
+// not yet converted (numpy.asarray: an array or a view of one stays itself).
+// Integers and floats of any width are taken; masked arrays, booleans, complex
+// numbers, text and other objects raise TypeError, other dimensions than one ValueError.
+pybind11::array number_array(const pybind11::handle& values, const char* name);
 
-// Both arrays, which must have the same length, at most 2^31 - 1 (ValueError).
+// array as float64 in C order: itself where it is that already, else a converted copy.
+Float64Array float64_vector(const pybind11::array& array, const char* name);
+
+// Both arrays, which must have the same length, at most 2^31 - 1 (ValueError):
+// their lengths are held before either is copied.
 SpectrumInput spectrum_input(const pybind11::handle& frequency, const pybind11::handle& psd);
 
 }  // namespace psdbands::python

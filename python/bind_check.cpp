@@ -18,6 +18,7 @@
 #include "check/band_check.h"
 #include "check/check_run.h"
 #include "check/profile.h"
+#include "os_error.h"
 #include "spectrum_item.h"
 
 namespace py = pybind11;
@@ -80,13 +81,14 @@ void bind_check(py::module_& m) {
             const std::string path = file_system_path(profile_path);
             const std::variant<Profile, ProfileFault> read = read_profile_file(path);
             if (const ProfileFault* fault = std::get_if<ProfileFault>(&read))
-                throw py::value_error(fault_text(path, *fault));
+                raise_value_error(fault_text(path, *fault));
             const Profile& profile = std::get<Profile>(read);
 
             const std::unique_ptr<MeasuredFile> measured =
                 measured_item(spectrum, "spectrum", CHECK_POINT_LIMIT);
             std::vector<std::string> messages;
             if (!measured->read_stop.empty()) messages.push_back(measured->read_stop);
+            messages.insert(messages.end(), measured->notes.begin(), measured->notes.end());
             if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
 
             FileCheck checked;
@@ -112,7 +114,7 @@ void bind_check(py::module_& m) {
                 column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
                 column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }),
                 states, status, overall.reference_rms, optional_value(overall.measured_rms),
-                optional_value(overall.difference_db), messages);
+                optional_value(overall.difference_db), system_texts(messages));
         },
         py::arg("spectrum"), py::arg("profile"), py::arg("alarm_db") = DEFAULT_ALARM_DB,
         py::arg("abort_db") = DEFAULT_ABORT_DB, CHECK_DOC);

@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_outputs.h"
+#include "os_error.h"
 #include "spectrum_item.h"
 
 namespace py = pybind11;
@@ -51,7 +52,8 @@ Returns Envelope, one entry per band that holds data in any used item, ascending
                 left out, and bands the stop rule leaves out.
 
 Raises OSError with the programs' words for a file that cannot be opened,
-TypeError for an item that is neither a path nor a pair, and ValueError when
+TypeError for an item that is neither a path nor a pair and for spectra that is
+one path (a list of one is one spectrum), and ValueError when
 spectra is empty or no item could be used, or for arrays as band_means does.)";
 
 }  // namespace
@@ -64,12 +66,17 @@ void bind_envelope(py::module_& m) {
 
     m.def(
         "envelope",
-        [envelope_type](const py::iterable& spectra) {
+        [envelope_type](const py::object& spectra) {
+            // A path is iterable too, by its characters: one spectrum is a list of one.
+            if (is_path(spectra))
+                throw py::type_error("spectra must be a list of spectra; it is one path: envelope([path])");
+            if (!py::isinstance<py::iterable>(spectra))
+                throw py::type_error("spectra must be a list of spectra (paths, ReadResults or pairs)");
             EnvelopeAccumulator envelope;
             std::vector<bool> used;
             std::vector<std::string> messages;
             std::size_t index = 0;
-            for (const py::handle item : spectra) {
+            for (const py::handle item : py::reinterpret_borrow<py::iterable>(spectra)) {
                 const std::string name = "spectra[" + std::to_string(index) + "]";
                 const std::unique_ptr<MeasuredFile> measured =
                     measured_item(item, name, ENVELOPE_POINT_LIMIT);
@@ -79,6 +86,7 @@ void bind_envelope(py::module_& m) {
                 if (!whole) {
                     messages.push_back(left_out_text(measured->read_stop, file_system_path(item), "envelope"));
                 } else {
+                    messages.insert(messages.end(), measured->notes.begin(), measured->notes.end());
                     if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
                     const ReportSelection& report = measured->report;
                     envelope.add_file(
@@ -91,7 +99,7 @@ void bind_envelope(py::module_& m) {
             if (envelope.file_count() == 0) {
                 std::string text = "no spectrum could be used";
                 for (const std::string& message : messages) text += "; " + message;
-                throw py::value_error(text);
+                raise_value_error(text);
             }
             const std::vector<BandEnvelope> bands = envelope.bands();
             constexpr double none = std::numeric_limits<double>::quiet_NaN();
@@ -113,7 +121,7 @@ void bind_envelope(py::module_& m) {
                 column_of<std::int64_t>(bands, [](const BandEnvelope& b) { return b.maximum_file; }),
                 column_of<double>(bands, [&](const BandEnvelope& b) { return limit_given(b) ? b.tolerance_factor : none; }),
                 column_of<double>(bands, [&](const BandEnvelope& b) { return limit_given(b) ? b.p95_50 : none; }),
-                notes, used_array, messages);
+                notes, used_array, system_texts(messages));
         },
         py::arg("spectra"), ENVELOPE_DOC);
 }

@@ -87,7 +87,7 @@ void bind_reading(py::module_& m) {
             }
             return read_result(owning_array(std::move(file->spectrum.frequency)),
                                owning_array(std::move(file->spectrum.psd)), stop_name(end), line,
-                               column, file->read_stop);
+                               column, system_text(file->read_stop));
         },
         py::arg("path"), py::arg("max_points") = PSDBANDS_POINT_LIMIT, READ_DOC);
 }

@@ -11,11 +11,6 @@ namespace psdbands::python {
 
 namespace {
 
-bool is_path(const py::handle& item) {
-    return py::isinstance<py::str>(item) || py::isinstance<py::bytes>(item) ||
-           py::isinstance(item, py::module_::import("os").attr("PathLike"));
-}
-
 std::unique_ptr<MeasuredFile> measured_arrays(const py::handle& frequency, const py::handle& psd,
                                               const std::string& name) {
     const SpectrumInput input = spectrum_input(frequency, psd);
@@ -30,6 +25,11 @@ std::unique_ptr<MeasuredFile> measured_arrays(const py::handle& frequency, const
 }
 
 }  // namespace
+
+bool is_path(const py::handle& item) {
+    return py::isinstance<py::str>(item) || py::isinstance<py::bytes>(item) ||
+           py::isinstance(item, py::module_::import("os").attr("PathLike"));
+}
 
 std::string file_system_path(const py::handle& path) {
     const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);

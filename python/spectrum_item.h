@@ -20,6 +20,9 @@ namespace psdbands::python {
 std::unique_ptr<MeasuredFile> measured_item(const pybind11::handle& item, const std::string& name,
                                             std::int32_t max_points);
 
+// Whether item is a path: str, bytes or os.PathLike.
+bool is_path(const pybind11::handle& item);
+
 // path as the bytes the system opens (os.fsencode); ValueError when it holds a NUL.
 std::string file_system_path(const pybind11::handle& path);
 

@@ -152,7 +152,7 @@ TEST(CheckProgram, StatusesAndWhichWins) {
         {"a file not checked beats abort", {{"s.txt", abort}}, {"gone.txt", "s.txt"}, 1,
          "psdbands-check: cannot open gone.txt: No such file or directory\n", {"s.check.csv"}},
         {"two inputs, one table", {{"r.txt", on}, {"r.dat", on}}, {"r.txt", "r.dat"}, 1,
-         "psdbands-check: r.check.csv holds the check of an earlier file; r.dat is not checked\n",
+         "psdbands-check: r.check.csv holds the table of an earlier file; r.dat is not checked\n",
          {"r.check.csv"}},
         {"a table named as a later input", {{"r.txt", on}, {"r.check.csv", on}},
          {"r.txt", "r.check.csv"}, 1,
@@ -230,7 +230,7 @@ TEST(CheckProgram, OutputThatCannotBeWritten) {
 // A profile fault or a bad option: one line on standard error, status 64, no table.
 TEST(CheckProgram, BadProfilesAndOptionsWriteNothing) {
     const std::string usage = "; usage: psdbands-check --profile FILE [--alarm DB] [--abort DB] "
-                              "[--units TEXT] [--title TEXT] [FILE...]\n";
+                              "[--units TEXT] [--title TEXT] [--force] [FILE...]\n";
     const struct Case {
         const char* name;
         std::string profile;

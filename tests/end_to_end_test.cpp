@@ -94,26 +94,72 @@ TEST(EndToEnd, TypicalRunWritesTwoRecords) {
 }
 
 // Nothing is read from the console, and arguments change nothing.
-TEST(EndToEnd, IgnoresStandardInputAndArguments) {
+TEST(EndToEnd, IgnoresStandardInput) {
     struct Case {
         const char* name;
         Stdin input;
-        std::vector<std::string> args;
     } cases[] = {
-        {"standard input closed",      Stdin::closed,       {}},
-        {"standard input at its end",  Stdin::at_end,       {}},
-        {"standard input with text",   Stdin::holding_text, {}},
-        {"arguments naming files",     Stdin::at_end,       {"b.in", "b.out", "-h", "--help"}},
+        {"standard input closed",      Stdin::closed},
+        {"standard input at its end",  Stdin::at_end},
+        {"standard input with text",   Stdin::holding_text},
     };
     for (const Case& c : cases) {
         TempFolder folder;
         folder.write("a.in", TYPICAL_INPUT);
-        folder.write("b.in", "1000 9\n");
-        const test::ProgramResult run = run_in(folder, test::psdbands_program, c.input, c.args);
+        const test::ProgramResult run = run_in(folder, test::psdbands_program, c.input);
         EXPECT_EQ(run.status, 0) << c.name;
         EXPECT_EQ(run.out, TRANSCRIPT) << c.name;
         EXPECT_EQ(run.stdin_bytes_read, 0) << c.name;
         EXPECT_EQ(folder.read("a.out"), TYPICAL_REPORT) << c.name;
+    }
+}
+
+// psdbands reads a.in whatever it is given: a file named on its command line is
+// not what it reports on, so it says what to do instead and makes no report; the
+// earlier a.out stays. --help and --version are answered on standard output.
+TEST(EndToEnd, ArgumentsAreAnsweredNotRun) {
+    const std::string instead =
+        "psdbands: takes no arguments: it reads a.in and writes a.out; to use new_run.txt, cp "
+        "new_run.txt a.in and run psdbands again, or run psdbands-plot new_run.txt or psdbands-check "
+        "--profile FILE new_run.txt\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        Stdout output;
+        int status;
+        const char* out;  // "" or the start of standard output
+        std::string err;
+    } cases[] = {
+        {"a file named",        {"new_run.txt"},                       Stdout::to_file, 64, "", instead},
+        {"files and options",   {"new_run.txt", "b.out", "--help"},   Stdout::to_file, 64, "", instead},
+        {"an option",           {"-v"},                                Stdout::to_file, 64, "",
+         "psdbands: takes no options (-v): it reads a.in and writes a.out; psdbands --help says more\n"},
+        {"an empty argument",   {""},                                  Stdout::to_file, 64, "",
+         "psdbands: takes no arguments: it reads a.in and writes a.out; to use '', cp '' a.in and run "
+         "psdbands again, or run psdbands-plot '' or psdbands-check --profile FILE ''\n"},
+        {"--version",           {"--version"},                         Stdout::to_file, 0,
+         "psdbands 1.0.0\n", ""},
+        {"--help",              {"--help"},                            Stdout::to_file, 0,
+         "Condenses the PSD in a.in", ""},
+        {"-h",                  {"-h"},                                Stdout::to_file, 0,
+         "Condenses the PSD in a.in", ""},
+        {"--help, output full", {"--help"},                            Stdout::full,    255, "",
+         "psdbands: cannot write standard output: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.write("a.in", TYPICAL_INPUT);
+        folder.write("new_run.txt", "1000 9\n");
+        folder.write("a.out", "earlier report");
+        const test::ProgramResult run = run_in(folder, test::psdbands_program, Stdin::at_end, c.args, c.output);
+        EXPECT_EQ(run.status, c.status) << c.name;
+        if (c.out[0] == '\0') {
+            EXPECT_EQ(run.out, "") << c.name;
+        } else {
+            EXPECT_EQ(run.out.substr(0, std::string(c.out).size()), c.out) << c.name;
+        }
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(folder.read("a.out"), "earlier report") << c.name;
         EXPECT_FALSE(folder.exists("b.out")) << c.name;
     }
 }
@@ -480,11 +526,13 @@ TEST(EndToEnd, WhatTheReportLeavesOutIsSaid) {
           "in 67 bands above it" + sort_hint}, 2},
         // Pairs (100, 1) (0.1, 105) (2, 0.2) (200, 3) (0.3, 0): the last frequency is below band 1.
         {{"three columns",              "100 1 0.1\n105 2 0.2\n200 3 0.3\n", "",
+          "psdbands: a.in: the last frequency, 0.3 Hz, has no PSD value and counts as 0\n"
           "psdbands: a.in: frequencies go down at point 2 of 5 (counting from 1): 0.1 Hz after "
           "100 Hz; the report stops at the last point, 0.3 Hz, and leaves out 2 points in 2 bands "
           "above it, so it is empty" + sort_hint}, 2},
         // A point count before the data: pairs (3, 100) (0.5, 105) (0.7, 200) (0.25, 0).
         {{"one number before the data", "3\n" + TYPICAL_INPUT, "",
+          "psdbands: a.in: the last frequency, 0.25 Hz, has no PSD value and counts as 0\n"
           "psdbands: a.in: the report is empty: the bands cover 9.7153 Hz up to 1946.9055 Hz, "
           "and of the 4 points read 4 lie below them and 0 at or above\n"}, 0},
         {{"points only outside the bands", "5 1\n2000 3\n", "",
@@ -497,6 +545,37 @@ TEST(EndToEnd, WhatTheReportLeavesOutIsSaid) {
         {{"ascending",                  TYPICAL_INPUT, TYPICAL_REPORT, ""}, 0},
         {{"down within one band",       "105 1\n100 2\n", "\r\n \t     100.00 \t  1.5000e+000", ""}, 0},
         {{"down from above the bands",  "3000 1\n100 2\n", "\r\n \t     100.00 \t  2.0000e+000", ""}, 0},
+    };
+    for (const Case& c : cases) expect_run(c.run, c.status);
+}
+
+// What the reader does without stopping is said, and changes neither the report
+// nor the status: a number cut at 349 characters, whose characters from there on
+// begin the next number, and a last frequency whose PSD value the file lacks.
+TEST(EndToEnd, WhatTheReaderDidSilentlyIsSaid) {
+    // 0.5 and 346 zeros: 349 characters, as many as a number takes.
+    const std::string longest = "0.5" + std::string(346, '0');
+    const std::string split =
+        "psdbands: a.in:1:354: a number longer than 349 characters is split here: its characters from "
+        "here on begin the next number";
+    const std::string zero_at_300 = TYPICAL_REPORT + "\r\n \t     297.31 \t  0.0000e+000";
+    const struct Case {
+        RunCase run;
+        int status;
+    } cases[] = {
+        // "105" runs on from the long PSD value and is read as the next frequency.
+        {{"a number split",          "100 " + longest + "105 0.7\n200 0.25\n", TYPICAL_REPORT,
+          split + "\n"}, 0},
+        {{"two numbers split",       "100 " + longest + "105 0.7\n200 0.25" + std::string(345, '0') + "300 1\n",
+          TYPICAL_REPORT + "\r\n \t     297.31 \t  1.0000e+000", split + " (and 1 more number further on)\n"}, 0},
+        {{"349 characters, not split", "100 " + longest + " 105 0.7\n200 0.25\n", TYPICAL_REPORT, ""}, 0},
+        {{"a last frequency alone",  TYPICAL_INPUT + "300\n", zero_at_300,
+          "psdbands: a.in: the last frequency, 300 Hz, has no PSD value and counts as 0\n"}, 0},
+        {{"a last frequency and a lone sign", TYPICAL_INPUT + "300 -", zero_at_300,
+          "psdbands: a.in: the last frequency, 300 Hz, has no PSD value and counts as 0\n"}, 0},
+        // A stop is said first; the split before it still counts.
+        {{"a split, then a stop",    "100 " + longest + "105 0.7\n200 0.25\nx", TYPICAL_REPORT,
+          "psdbands: a.in:3:1: 'x' cannot begin a number; reading stopped there\n" + split + "\n"}, 2},
     };
     for (const Case& c : cases) expect_run(c.run, c.status);
 }

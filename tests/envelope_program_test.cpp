@@ -213,6 +213,40 @@ TEST(EnvelopeProgram, RefusesOutputsThatWouldReplaceAnInput) {
     }
 }
 
+// One file under two names (the same name, another path, a link, a hard link) is
+// one file of the envelope: a line says so, and the table is that of the files
+// named once. Two files that hold the same bytes are two files.
+TEST(EnvelopeProgram, AFileNamedTwiceCountsOnce) {
+    const struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* summary_start;
+        std::string err;
+    } cases[] = {
+        {"the same name",   {"r1.txt", "r1.txt", "r2.txt"},   "envelope of 2 files",
+         "psdbands-envelope: r1.txt is r1.txt named again; it is counted once\n"},
+        {"another path",    {"r1.txt", "./r1.txt", "r2.txt"}, "envelope of 2 files",
+         "psdbands-envelope: ./r1.txt is r1.txt named again; it is counted once\n"},
+        {"a link",          {"r1.txt", "r2.txt", "link.txt"}, "envelope of 2 files",
+         "psdbands-envelope: link.txt is r1.txt named again; it is counted once\n"},
+        {"a hard link",     {"hard.txt", "r2.txt", "r1.txt"}, "envelope of 2 files",
+         "psdbands-envelope: r1.txt is hard.txt named again; it is counted once\n"},
+        {"a copy",          {"r1.txt", "copy.txt", "r2.txt"}, "envelope of 3 files", ""},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        folder.write("r1.txt", R1);
+        folder.write("r2.txt", R2);
+        folder.write("copy.txt", R1);
+        ASSERT_EQ(symlink("r1.txt", folder.file("link.txt").c_str()), 0);
+        ASSERT_EQ(link(folder.file("r1.txt").c_str(), folder.file("hard.txt").c_str()), 0);
+        const test::ProgramResult run = run_envelope(folder, c.args);
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.out.rfind(c.summary_start, 0), 0u) << c.name << ": " << run.out;
+        EXPECT_EQ(run.err, c.err) << c.name;
+    }
+}
+
 TEST(EnvelopeProgram, CommandLine) {
     const struct Case {
         std::vector<std::string> args;
@@ -225,6 +259,11 @@ TEST(EnvelopeProgram, CommandLine) {
         {{"--bogus", "r1.txt"},              64, "",                      true,  ""},
         {{"-o"},                             64, "",                      true,  ""},
         {{"-o", "", "r1.txt"},               64, "",                      true,  ""},
+        // Names that leave no file's name: "-o ." would write ..csv, "-o sub/" sub/.csv.
+        {{"-o", ".", "r1.txt"},              64, "",                      true,  ""},
+        {{"-o", "sub/", "r1.txt"},           64, "",                      true,  ""},
+        {{"-o", "sub/..", "r1.txt"},         64, "",                      true,  ""},
+        {{"-o", "sub/run", "r1.txt"},         0, "envelope of 1 file",    false, "sub/run.csv"},
         {{"--version"},                       0, "psdbands-envelope 1.0.0\n", false, ""},
         {{"--help"},                          0, "Condenses many PSD",    false, ""},
         {{"-o", "flight", "r1.txt"},          0, "envelope of 1 file",    false, "flight.csv"},
@@ -234,8 +273,9 @@ TEST(EnvelopeProgram, CommandLine) {
     for (const Case& c : cases) {
         test::TempFolder folder;
         folder.write("r1.txt", R1);
+        mkdir(folder.file("sub").c_str(), 0755);
         const test::ProgramResult run = run_envelope(folder, c.args);
-        const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+        const std::string shown = c.args.empty() ? "(none)" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
         EXPECT_EQ(run.status, c.status) << shown;
         EXPECT_EQ(run.out.rfind(c.out_start, 0), 0u) << shown << ": " << run.out;
         if (c.usage_line) {
@@ -250,6 +290,11 @@ TEST(EnvelopeProgram, CommandLine) {
             EXPECT_TRUE(folder.exists(c.written)) << shown;
         }
     }
+    test::TempFolder no_name;
+    no_name.write("r1.txt", R1);
+    EXPECT_EQ(run_envelope(no_name, {"-o", "sub/", "r1.txt"}).err,
+              "psdbands-envelope: -o sub/ names no file to write; usage: psdbands-envelope [-o NAME] "
+              "[--units TEXT] [--title TEXT] [--force] FILE...\n");
     // Units (of the PSD's values, as psdbands-plot takes them) and title are named
     // in the profile's comments.
     test::TempFolder folder;

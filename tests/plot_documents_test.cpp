@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/output_kinds.h"
 #include "plot/document_export.h"
 #include "svg_reading.h"
 #include "svg_render.h"
@@ -72,10 +73,13 @@ std::vector<std::string> inflated_streams(const std::string& pdf) {
     return streams;
 }
 
-// A PDF read back: header and end, every object where the cross-reference table
-// says, its writer named and no date, and the band steps stroked in their colour.
+// A PDF read back: header and end, its writer's line third, every object where
+// the cross-reference table says (the line moved them), its writer named and no
+// date, and the band steps stroked in their colour.
 void expect_pdf(const std::string& pdf) {
     ASSERT_EQ(pdf.rfind("%PDF-1.", 0), 0u);
+    const std::size_t third_line = pdf.find('\n', pdf.find('\n') + 1) + 1;
+    EXPECT_EQ(pdf.compare(third_line, 21, std::string("%") + WRITER + "\n"), 0) << pdf.substr(0, 40);
     EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
     EXPECT_NE(pdf.find(std::string("/Creator (") + WRITER + ")"), std::string::npos);
     EXPECT_NE(pdf.find("/Title (PSD of random_vibration.in)"), std::string::npos);
@@ -151,6 +155,55 @@ TEST(PlotDocuments, PngAndPdfReadBack) {
     EXPECT_EQ(overlay.out, "Wrote both.svg\nWrote both.png\n");
     test::RgbaImage image;
     ASSERT_NO_THROW(image = test::decode_png(folder.read("both.png")));
+}
+
+// The documents are known for this program's by their first bytes, as its
+// pictures are: an earlier run's are replaced, a user's file under their names is
+// kept (nothing of the set is written) unless --force, and no other program takes
+// them for its own.
+TEST(PlotDocuments, KnownByTheirFirstBytes) {
+    if (!documents_available()) GTEST_SKIP() << "this build draws no PNG or PDF";
+    test::TempFolder folder;
+    folder.write("run1.txt", "100 0.5\n105 0.7\n200 0.25\n");
+    ASSERT_EQ(run_plot(folder, {"--png", "--pdf", "run1.txt"}).status, 0);
+    for (const char* name : {"run1.png", "run1.pdf"}) {
+        const std::string opening = folder.read(name).substr(0, opening_bytes());
+        EXPECT_TRUE(opens_as_output_of("psdbands-plot", opening)) << name;
+        EXPECT_FALSE(opens_as_output_of("psdbands-check", opening)) << name;
+        EXPECT_FALSE(opens_as_output_of("psdbands-envelope", opening)) << name;
+    }
+    EXPECT_NE(folder.read("run1.pdf").find(std::string("\n%") + WRITER + "\n"), std::string::npos);
+    const test::ProgramResult again = run_plot(folder, {"--title", "Again", "--png", "--pdf", "run1.txt"});
+    EXPECT_EQ(again.status, 0) << again.err;
+
+    // A user's PNG (rsvg-convert's own, without the maker's chunk) and a user's PDF.
+    const std::string renderer = test::on_path("rsvg-convert");
+    ASSERT_NE(renderer, "");
+    ASSERT_EQ(test::run_in(folder, renderer, test::Stdin::at_end, {"-o", "theirs.png", "run1.svg"}).status, 0);
+    const struct Case {
+        const char* name;
+        const char* users_file;
+        std::string bytes;
+        const char* option;
+    } cases[] = {
+        {"a PNG of the user's", "run1.png", folder.read("theirs.png"), "--png"},
+        {"a PDF of the user's", "run1.pdf", "%PDF-1.4\n%user's report\n", "--pdf"},
+    };
+    for (const Case& c : cases) {
+        folder.write(c.users_file, c.bytes);
+        const std::string svg = folder.read("run1.svg");
+        const test::ProgramResult kept = run_plot(folder, {c.option, "run1.txt"});
+        EXPECT_EQ(kept.status, 1) << c.name;
+        EXPECT_EQ(kept.err, std::string("psdbands-plot: ") + c.users_file +
+                                " is not an earlier output of psdbands-plot, so it is not replaced (--force "
+                                "replaces it); run1.txt is not drawn\n")
+            << c.name;
+        EXPECT_TRUE(folder.read(c.users_file) == c.bytes) << c.name;
+        EXPECT_TRUE(folder.read("run1.svg") == svg) << c.name << ": nothing of the set is written";
+        EXPECT_EQ(run_plot(folder, {"--force", c.option, "run1.txt"}).status, 0) << c.name;
+        EXPECT_TRUE(opens_as_output_of("psdbands-plot", folder.read(c.users_file).substr(0, opening_bytes())))
+            << c.name;
+    }
 }
 
 // The commands a build without librsvg names: each path one shell word.

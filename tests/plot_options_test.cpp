@@ -73,8 +73,8 @@ TEST(PlotOptions, MistakesGetOneLineAndStatus64) {
         EXPECT_EQ(parsed.err.rfind("psdbands-plot: ", 0), 0u) << c.name << ": " << parsed.err;
         EXPECT_EQ(parsed.err.find('\n'), parsed.err.size() - 1) << c.name << ": one line";
         EXPECT_NE(parsed.err.find(c.reason), std::string::npos) << c.name << ": " << parsed.err;
-        EXPECT_NE(parsed.err.find("; usage: psdbands-plot [--units TEXT] [--title TEXT] [--overlay] [-o NAME] "
-                                  "[--png] [--pdf] [FILE...]\n"),
+        EXPECT_NE(parsed.err.find("; usage: psdbands-plot [--units TEXT] [--title TEXT] [--force] [--overlay] "
+                                  "[-o NAME] [--png] [--pdf] [FILE...]\n"),
                   std::string::npos)
             << c.name;
     }

@@ -25,11 +25,11 @@ struct Program {
 
 const Program PROGRAMS[] = {
     {"psdbands-plot", PSDBANDS_PLOT_EXE, {"r.txt"}, "r.svg",
-     "psdbands-plot [--units TEXT] [--title TEXT] [--overlay] [-o NAME] [--png] [--pdf] [FILE...]"},
+     "psdbands-plot [--units TEXT] [--title TEXT] [--force] [--overlay] [-o NAME] [--png] [--pdf] [FILE...]"},
     {"psdbands-check", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", "r.txt"}, "r.check.svg",
-     "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--units TEXT] [--title TEXT] [FILE...]"},
+     "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--units TEXT] [--title TEXT] [--force] [FILE...]"},
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"r.txt"}, "envelope.svg",
-     "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] FILE..."},
+     "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--force] FILE..."},
 };
 
 // A folder holding a spectrum r.txt on the published profile, and that profile as p.txt.
@@ -179,6 +179,19 @@ TEST(ProgramLayer, UnitsReadAlike) {
                 EXPECT_NE(run.out.find(c.rms), std::string::npos) << c.given << ": " << run.out;
             }
         }
+    }
+}
+
+// A last frequency without its PSD value counts as 0 in every program, and each
+// says so; 3000 Hz lies above the bands, so nothing else changes.
+TEST(ProgramLayer, ALastFrequencyWithoutItsValueIsSaidAlike) {
+    for (const Program& p : PROGRAMS) {
+        test::TempFolder folder;
+        fill(folder);
+        folder.write("r.txt", test::spectrum_on_profile() + "3000\n");
+        const test::ProgramResult run = test::run_in(folder, p.path, test::Stdin::at_end, p.run_args);
+        EXPECT_EQ(run.status, 0) << p.name;
+        EXPECT_EQ(run.err, std::string(p.name) + ": r.txt: the last frequency, 3000 Hz, has no PSD value and counts as 0\n");
     }
 }
 

@@ -82,8 +82,14 @@ XmlElement parse_xml(const std::string& document) {
     if (doc->intSubset != nullptr || doc->extSubset != nullptr) {
         throw std::runtime_error("a document type: the plot writes none");
     }
+    // Before the root, one comment naming the program that made the picture.
+    bool maker_named = false;
     for (xmlNode* node = doc->children; node != nullptr; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE) {
+        const bool maker = !maker_named && node->type == XML_COMMENT_NODE &&
+                           text_of(node->content).rfind(" psdbands-", 0) == 0 && node->next != nullptr &&
+                           node->next->type == XML_ELEMENT_NODE;
+        maker_named = maker_named || maker;
+        if (node->type != XML_ELEMENT_NODE && !maker) {
             throw std::runtime_error("node of type " + std::to_string(node->type) +
                                      " beside the root: the plot writes none");
         }

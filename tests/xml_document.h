@@ -20,8 +20,9 @@ struct XmlElement {
 };
 
 // Reads a whole document, which must be well-formed UTF-8 XML. Throws
-// std::runtime_error with libxml2's reason and line on any fault, and on comments,
-// CDATA, processing instructions and document types (the plot writes none of them).
+// std::runtime_error with libxml2's reason and line on any fault, and on comments
+// (but the one before the root that names the program), CDATA, processing
+// instructions and document types (the plot writes none of them).
 // Nothing is fetched from outside.
 XmlElement parse_xml(const std::string& document);
 

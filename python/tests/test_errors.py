@@ -3,6 +3,7 @@
 # programs' words and errno), bad limits, paths and items.
 import errno
 import os
+import pathlib
 
 import numpy as np
 import pytest
@@ -21,6 +22,16 @@ ARRAY_ERRORS = [
     (([True, False], [1.0, 2.0]),          TypeError,  "it holds booleans (dtype bool)"),
     (([1.0, None], [1.0, 2.0]),            TypeError,  "it holds values that are not numbers (dtype object)"),
     ((None, None),                         TypeError,  "frequency must hold real numbers"),
+    # asarray would take the masked value 2e9 as a frequency.
+    ((np.ma.array([100.0, 2e9], mask=[False, True]), [1.0, 2.0]), TypeError, "frequency is a masked array"),
+    (([1.0, 2.0], np.ma.masked_invalid([1.0, np.nan])),            TypeError, "psd is a masked array"),
+    # Views that claim 2**40 values of one (stride 0): the lengths are held before
+    # any copy, which would ask for 8 TiB.
+    ((np.lib.stride_tricks.as_strided(np.zeros(1), (2**40,), (0,)), [1.0]),
+     ValueError, "frequency and psd must have the same length; they have 1099511627776 and 1 values"),
+    ((np.lib.stride_tricks.as_strided(np.zeros(1), (2**40,), (0,)),
+      np.lib.stride_tricks.as_strided(np.zeros(1, np.float32), (2**40,), (0,))),
+     ValueError, "at most 2147483647 points are taken; got 1099511627776"),
 ]
 
 
@@ -77,6 +88,10 @@ OTHER_ERRORS = [
     (lambda: psdbands.read("a\0.in"),                   ValueError, "a path holds a NUL character"),
     (lambda: psdbands.read(12),                         TypeError,  ""),
     (lambda: psdbands.envelope([]),                     ValueError, "spectra is empty: give at least one spectrum"),
+    # A path is iterable by its characters; one spectrum is a list of one.
+    (lambda: psdbands.envelope("run.txt"),              TypeError,  "spectra must be a list of spectra; it is one path"),
+    (lambda: psdbands.envelope(b"run.txt"),             TypeError,  "spectra must be a list of spectra; it is one path"),
+    (lambda: psdbands.envelope(pathlib.Path("run.txt")), TypeError, "spectra must be a list of spectra; it is one path"),
     (lambda: psdbands.envelope([object()]),             TypeError,  "spectra[0] is neither a path nor a (frequency, psd) pair"),
     (lambda: psdbands.envelope([([1], [1]), 3]),        TypeError,  "spectra[1] is neither a path nor a (frequency, psd) pair"),
     (lambda: psdbands.envelope([([1, 2], [1])]),        ValueError, "frequency and psd must have the same length"),
@@ -91,3 +106,33 @@ def test_other_errors(call, error, words):
     with pytest.raises(error) as raised:
         call()
     assert words in str(raised.value)
+
+
+# Names that are not UTF-8, legal on Linux, are taken as bytes or as the str
+# os.fsdecode gives, as the programs take them, and the words that name them come
+# back as os.fsdecode makes them: os.fsencode gives the programs' bytes again.
+@pytest.mark.parametrize("as_given", [lambda name: name, os.fsdecode], ids=["bytes", "str"])
+def test_names_that_are_not_utf8(tmp_path, examples, as_given):
+    folder = os.fsencode(tmp_path)
+    stopped = folder + b"/run\xff.txt"
+    with open(stopped, "wb") as f:
+        f.write(b"100 0.5\n200 0.25\nx\n")
+    profile = folder + b"/profile\xfe.txt"
+    with open(profile, "wb") as f:
+        f.write(b"20 0.026\n50 0\n")
+    where = b"run\xff.txt:3:1: 'x' cannot begin a number; reading stopped there"
+
+    read = psdbands.read(as_given(stopped))
+    assert os.fsencode(read.message) == folder + b"/" + where
+    assert list(read.frequency) == [100.0, 200.0]
+    envelope = psdbands.envelope([as_given(stopped), examples / "random_vibration.in"])
+    assert os.fsencode(envelope.messages[0]) == folder + b"/" + where + b"; " + stopped + b" is left out of the envelope"
+    check = psdbands.check(as_given(stopped), examples / "example_profile.txt")
+    assert os.fsencode(check.messages[0]) == folder + b"/" + where
+
+    with pytest.raises(FileNotFoundError) as missing:
+        psdbands.read(as_given(folder + b"/gone\xff.txt"))
+    assert os.fsencode(str(missing.value)) == b"cannot open " + folder + b"/gone\xff.txt: No such file or directory"
+    with pytest.raises(ValueError) as refused:
+        psdbands.check(as_given(stopped), as_given(profile))
+    assert os.fsencode(str(refused.value)).startswith(profile + b":2:4: ")

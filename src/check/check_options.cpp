@@ -20,6 +20,7 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                       "(g^2/Hz) is read as g (default EU)",
                       Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE)")
+                .flag("--force", options.force, FORCE_HELP)
                 .files("FILE", options.inputs, "measured PSD files (default: a.in)")
                 .rule([&options] { return tolerance_fault(options.tolerance, "--alarm", "--abort"); });
         });

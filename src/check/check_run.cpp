@@ -1,5 +1,6 @@
-// Each input: refuse an output that would replace a file of the run, read it,
-// compare it, write its table and its picture, print its summary.
+// Each input: refuse an output that would replace a file of the run or a file of
+// the user's, read it, compare it, write its table and its picture as one set,
+// print its summary.
 #include "check/check_run.h"
 
 #include <cerrno>
@@ -16,8 +17,10 @@
 #include "check/profile.h"
 #include "cli/exit_status.h"
 #include "cli/measured_file.h"
+#include "cli/output_kinds.h"
 #include "cli/program_io.h"
 #include "cli/units_option.h"
+#include "cli/run_outputs.h"
 #include "core/messages.h"
 #include "picture/svg_plot.h"
 #include "plot/plot_input.h"
@@ -37,49 +40,27 @@ void print_check_problem_errno(const char* what, const std::string& path, int er
 class CheckRun {
   public:
     CheckRun(const CheckOptions& options, const Profile& profile, std::string units)
-        : options_(options), profile_(profile), units_(std::move(units)) {}
+        : options_(options),
+          profile_(profile),
+          units_(std::move(units)),
+          outputs_(PROGRAM, options.force, run_inputs(options)) {}
 
     // Checks one input; returns its status.
     int check_file(const std::string& input_path);
 
   private:
-    bool output_would_replace(const std::string& input_path, const std::string& output_path,
-                              const char* what);
-    int write_output(const std::string& output_path, const std::string& text);
+    // Every file the run reads: the profile and each input named.
+    static std::vector<std::string> run_inputs(const CheckOptions& options) {
+        std::vector<std::string> inputs = {options.profile_path};
+        inputs.insert(inputs.end(), options.inputs.begin(), options.inputs.end());
+        return inputs;
+    }
 
     const CheckOptions& options_;
     const Profile& profile_;
     const std::string units_;  // the amplitude unit (run_units)
-    std::vector<std::string> outputs_written_;
+    RunOutputs outputs_;
 };
-
-// An output ("table" or "picture") must replace neither a file this run reads (the
-// profile, any input named, this one's or a later one's) nor an output this run
-// wrote from another file.
-bool CheckRun::output_would_replace(const std::string& input_path, const std::string& output_path,
-                                    const char* what) {
-    const char* output = output_path.c_str();
-    std::vector<const std::string*> read_by_run = {&input_path, &options_.profile_path};
-    for (const std::string& input : options_.inputs) read_by_run.push_back(&input);
-    for (const std::string* read : read_by_run) {
-        if (!same_file(read->c_str(), output)) continue;
-        print_check_problem(replaces_input_text(input_path, output_path, "checked", what,
-                                                read == &input_path ? nullptr : read));
-        return true;
-    }
-    for (const std::string& earlier : outputs_written_) {
-        if (!same_file(earlier.c_str(), output)) continue;
-        print_check_problem(earlier_output_text(output_path, "check", input_path, "checked"));
-        return true;
-    }
-    return false;
-}
-
-int CheckRun::write_output(const std::string& output_path, const std::string& text) {
-    const OutputWrite written = write_output_file(PROGRAM, output_path, text);
-    if (written != OutputWrite::not_created) outputs_written_.push_back(output_path);
-    return output_write_status(written);
-}
 
 int CheckRun::check_file(const std::string& input_path) {
     const std::string table_path = check_csv_path(input_path);
@@ -88,35 +69,48 @@ int CheckRun::check_file(const std::string& input_path) {
         print_check_problem(names_no_file_text(input_path, "write beside"));
         return EXIT_NOT_DONE;
     }
-    if (output_would_replace(input_path, table_path, "table") ||
-        output_would_replace(input_path, picture_path, "picture"))
-        return EXIT_NOT_DONE;
     int open_error = 0;
-    const std::unique_ptr<MeasuredFile> measured =
-        read_measured_file(input_path, CHECK_POINT_LIMIT, open_error);
-    if (measured == nullptr) {
+    FileIdentity opened;
+    std::FILE* const stream = open_input(input_path.c_str(), open_error, &opened);
+    if (stream == nullptr) {
         print_check_problem_errno("cannot open", input_path, open_error);
         return EXIT_NOT_DONE;
     }
-    print_check_problem(measured->read_stop);
-    print_check_problem(measured->shortfall);
+    const OutputSource source{input_path, opened, "checked"};
+    std::string refusal = opened.state == FileState::present && opened.type != FileType::regular
+                              ? not_regular_text(input_path)
+                              : outputs_.refusal(table_path, "table", source);
+    if (refusal.empty()) refusal = outputs_.refusal(picture_path, "picture", source);
+    if (!refusal.empty()) {
+        std::fclose(stream);
+        print_check_problem(refusal);
+        return EXIT_NOT_DONE;
+    }
+    MeasuredFile measured;
+    read_measured_stream(stream, input_path, CHECK_POINT_LIMIT, measured);
+    std::fclose(stream);  // everything is read; the result changes nothing
+    print_check_problem(measured.read_stop);
+    for (const std::string& note : measured.notes) print_check_problem(note);
+    print_check_problem(measured.shortfall);
 
-    const FileCheck checked = check_measured_file(profile_, options_.tolerance, *measured);
+    const FileCheck checked = check_measured_file(profile_, options_.tolerance, measured);
     const std::vector<BandCheck>& bands = checked.bands;
     const std::string name = shown_name(input_path);
     const std::string result = summary_result(bands, checked.overall, units_);
-    const int table_status = write_output(table_path, check_csv_text(bands));
-    if (table_status != EXIT_COMPLETE) return table_status;
     const CheckPictureInput picture = {
-        plot_input(name, *measured, units_, options_.title),
+        plot_input(name, measured, units_, options_.title),
         &profile_,
         options_.tolerance,
         &bands,
         shown_name(options_.profile_path),
         result,
     };
-    const int picture_status = write_output(picture_path, svg_text(build_check_picture(picture)));
-    if (picture_status != EXIT_COMPLETE) return picture_status;
+    // The table and the picture are one set: both are new, or both as they were.
+    const int write_status = outputs_.write({
+        {table_path, check_csv_text(bands)},
+        {picture_path, svg_made_by(PROGRAM, svg_text(build_check_picture(picture)))},
+    });
+    if (write_status != EXIT_COMPLETE) return write_status;
     std::printf("%s: %s\n", name.c_str(), result.c_str());
     return checked.status;
 }

@@ -42,6 +42,11 @@ using TakeValue = std::function<std::string(const std::string& text)>;
 
 enum class Given { optional, required };
 
+// What --force does, in every program's help.
+inline constexpr char FORCE_HELP[] =
+    "replace an existing output even when its first bytes do not show it as an earlier output of "
+    "this program (a file of your own under that name)";
+
 // Whether an option's text may be empty.
 enum class Empty { allowed, refused };
 

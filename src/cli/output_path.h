@@ -16,4 +16,11 @@ namespace psdbands {
 // those. Plain string rules: no file system is asked.
 std::string path_beside(std::string_view input_path, std::string_view extension);
 
+// Where the file's own name starts in path: after its last '/' (or '\' on Windows).
+std::size_t file_name_start(std::string_view path);
+
+// Whether path ends in a file's own name: not "", ".", "..", nor a path ending in
+// a separator or in one of those ("-o dir/" names no file to write).
+bool names_a_file(std::string_view path);
+
 }  // namespace psdbands

@@ -1,5 +1,5 @@
-// The programs' dealings with the system: descriptors, inputs, same-file checks and
-// the lines on standard error.
+// The programs' dealings with the system: descriptors, inputs, outputs written in
+// place and the lines on standard error.
 #include "cli/program_io.h"
 
 #include "cli/exit_status.h"
@@ -7,18 +7,12 @@
 
 #include <cerrno>
 #include <csignal>
-// Where stat gives device and inode numbers, it answers "same file?" without
-// std::filesystem, whose code would double the size of the static program and
-// lengthen its start; elsewhere (Windows) std::filesystem answers. The same
-// systems number their open files from the lowest free descriptor up.
+// The same systems number their open files from the lowest free descriptor up.
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #define PSDBANDS_POSIX 1
 #else
-#include <filesystem>
-#include <system_error>
 #define PSDBANDS_POSIX 0
 #endif
 
@@ -66,37 +60,23 @@ bool standard_output_written(const char* program) {
     return false;
 }
 
-std::FILE* open_input(const char* path, int& error_number) {
+std::FILE* open_input(const char* path, int& error_number, FileIdentity* identity) {
     error_number = 0;
     std::FILE* stream = std::fopen(path, "rb");
     if (stream == nullptr) {
         error_number = errno;
         return nullptr;
     }
-#if PSDBANDS_POSIX
-    // A directory opens for reading here, but holds no input.
-    struct stat status;
-    if (fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
+    const FileIdentity opened = identity_of_stream(stream);
+    // A directory opens for reading on some systems, but holds no input.
+    if (opened.state == FileState::present && opened.type == FileType::directory) {
         std::fclose(stream);
         error_number = EISDIR;
         return nullptr;
     }
-#endif
+    if (identity != nullptr) *identity = opened;
     return stream;
 }
-
-#if PSDBANDS_POSIX
-bool same_file(const char* first, const char* second) {
-    struct stat a, b;
-    return stat(first, &a) == 0 && stat(second, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
-#else
-bool same_file(const char* first, const char* second) {
-    std::error_code error;
-    return std::filesystem::equivalent(first, second, error) && !error;
-}
-#endif
 
 OutputWrite write_output_file(const char* program, const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");

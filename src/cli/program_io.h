@@ -1,10 +1,12 @@
 // What every program does around the core with the system: standard descriptors
-// held at start, inputs opened for reading, outputs checked against inputs, and
+// held at start, inputs opened for reading and told by what they are, and
 // one-line messages on standard error that start with the program's name.
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+#include "cli/file_identity.h"
 
 namespace psdbands {
 
@@ -25,12 +27,10 @@ void hold_standard_descriptors();
 bool standard_output_written(const char* program);
 
 // Opens path for binary reading. Returns the stream, or null with error_number set
-// to the errno of the failed open; a directory is EISDIR.
-std::FILE* open_input(const char* path, int& error_number);
-
-// True when both paths name one existing file (a link, say), so that opening the
-// second for writing would empty the first before it is read.
-bool same_file(const char* first, const char* second);
+// to the errno of the failed open; a directory is EISDIR. identity, when given,
+// becomes what the system says of the file opened (identity_of_stream), so that
+// an output is held against the very file read, not against a name.
+std::FILE* open_input(const char* path, int& error_number, FileIdentity* identity = nullptr);
 
 // What became of an output written whole.
 enum class OutputWrite {
@@ -41,6 +41,8 @@ enum class OutputWrite {
 
 // Creates or empties path, writes bytes to it and closes it, binary; says a failure
 // on standard error as "<program>: cannot create <path>: <reason>" or "cannot write".
+// In place: for a device or a pipe, which has no earlier file to keep (RunOutputs
+// writes every other output whole or not at all).
 OutputWrite write_output_file(const char* program, const std::string& path, const std::string& bytes);
 
 // The status an output's fate gives: EXIT_COMPLETE when written, EXIT_NOT_DONE when

@@ -42,10 +42,10 @@ std::string hex_byte(const char* prefix, unsigned char byte) {
 }
 
 // "a.in:4:1: ", or "a.in: at byte 1234: " where lines could not be counted.
-std::string place_text(const std::string& path, const ReadStop& stop,
+std::string place_text(const std::string& path, std::int64_t offset,
                        const std::optional<SourcePosition>& where) {
     if (where) return at_place_text(path, where->line, where->column, "");
-    return shown_name(path) + ": at byte " + std::to_string(stop.offset + 1) + ": ";
+    return shown_name(path) + ": at byte " + std::to_string(offset + 1) + ": ";
 }
 
 // A letter or '#' before any point opens a header of words or comments; a ',' or
@@ -100,7 +100,7 @@ std::string read_stop_text(const std::string& path, const ReadStop& stop,
         const std::string shown = stop.byte > 0x20 && stop.byte < 0x7F
                                       ? std::string{'\'', static_cast<char>(stop.byte), '\''}
                                       : hex_byte("byte 0x", stop.byte);
-        text = place_text(path, stop, where) + shown + " cannot begin a number; reading stopped there" +
+        text = place_text(path, stop.offset, where) + shown + " cannot begin a number; reading stopped there" +
                stray_byte_hint(stop, point_count);
         if (stop.psd_missing)
             text += "; the frequency before it, " + hz(last_frequency) +
@@ -108,14 +108,14 @@ std::string read_stop_text(const std::string& path, const ReadStop& stop,
         return text;
     }
     case ReadEnd::too_many_points:
-        text = place_text(path, stop, where) + "more than " + std::to_string(limit) +
+        text = place_text(path, stop.offset, where) + "more than " + std::to_string(limit) +
                " points; only the first " + std::to_string(limit) + " are used";
         if (last_band != nullptr)
             text += ": the report ends with the band at " + shown_fixed(last_band->centre, CENTRE_DECIMALS) +
                     " Hz, which may hold only part of its points";
         return text + limit_note;
     case ReadEnd::read_error:
-        text = place_text(path, stop, where) + "read error: " + std::strerror(stop.error_number) +
+        text = place_text(path, stop.offset, where) + "read error: " + std::strerror(stop.error_number) +
                "; reading stopped there";
         if (stop.cut_pair_dropped && point_count > 0)
             text += "; the pair it cut short is left out, so the points end at point " +
@@ -125,6 +125,23 @@ std::string read_stop_text(const std::string& path, const ReadStop& stop,
         return text;
     }
     return text;
+}
+
+std::string split_number_text(const std::string& path, const ReadStop& stop,
+                              const std::optional<SourcePosition>& where) {
+    if (stop.split_count == 0) return "";
+    std::string text = place_text(path, stop.split_offset, where) + "a number longer than " + std::to_string(MAX_NUMBER_CHARS) +
+                       " characters is split here: its characters from here on begin the next number";
+    const std::int64_t more = stop.split_count - 1;
+    if (more > 0) text += " (and " + std::to_string(more) + " more number" + plural(more) + " further on)";
+    return text;
+}
+
+std::string missing_last_psd_text(const std::string& path, const ReadStop& stop, const double* frequency,
+                                  std::int32_t point_count) {
+    if (stop.end != ReadEnd::end_of_input || !stop.psd_missing || point_count == 0) return "";
+    return shown_name(path) + ": the last frequency, " + hz(frequency[point_count - 1]) +
+           " Hz, has no PSD value and counts as 0";
 }
 
 std::string shortfall_text(const std::string& path, const ReportShortfall& s, ReadEnd read_end) {
@@ -159,7 +176,7 @@ std::string file_problem_text(const char* doing, const std::string& path, int er
 }
 
 std::string same_file_text(const std::string& output, const std::string& input) {
-    return shown_name(output) + " is the same file as " + shown_name(input) + "; it is left as it is";
+    return left_as_it_is_text(shown_name(output) + " is the same file as " + shown_name(input));
 }
 
 std::string replaces_input_text(const std::string& input, const std::string& output,
@@ -169,8 +186,7 @@ std::string replaces_input_text(const std::string& input, const std::string& out
 }
 
 std::string output_replaces_input_text(const std::string& output, const std::string& input) {
-    return shown_name(output) + " would replace the input file " + shown_name(input) +
-           "; nothing is read or written";
+    return nothing_done_text(shown_name(output) + " would replace the input file " + shown_name(input));
 }
 
 std::string earlier_output_text(const std::string& output, const char* what,
@@ -207,6 +223,42 @@ std::string units_understood_text(const std::string& source, const std::string& 
 
 std::string names_no_file_text(const std::string& input, const char* what) {
     return shown_name(input) + " names no file to " + what;
+}
+
+std::string not_regular_text(const std::string& input) {
+    return shown_name(input) + " is not a regular file: nothing is written beside it";
+}
+
+std::string not_done_text(const std::string& text, const std::string& input, const char* done) {
+    return text + "; " + shown_name(input) + " is not " + done;
+}
+
+std::string nothing_done_text(const std::string& text) { return text + "; nothing is read or written"; }
+
+std::string cannot_tell_text(const std::string& output, const std::string& input, int error_number) {
+    return "cannot tell whether " + shown_name(output) + " is " + shown_name(input) + ": " +
+           std::strerror(error_number);
+}
+
+std::string not_replaced_text(const std::string& output, const char* program, int error_number) {
+    const std::string why = error_number != 0 ? file_problem_text("cannot read", output, error_number)
+                                              : shown_name(output) + " is not an earlier output of " + program;
+    return why + ", so it is not replaced (--force replaces it)";
+}
+
+std::string left_as_it_is_text(const std::string& text) { return text + "; it is left as it is"; }
+
+std::string no_arguments_text(const std::string& argument) {
+    const std::string name = shown_name(argument);
+    if (argument.size() > 1 && argument[0] == '-')
+        return "takes no options (" + name + "): it reads a.in and writes a.out; psdbands --help says more";
+    return "takes no arguments: it reads a.in and writes a.out; to use " + name + ", cp " + name +
+           " a.in and run psdbands again, or run psdbands-plot " + name + " or psdbands-check --profile FILE " +
+           name;
+}
+
+std::string named_again_text(const std::string& repeat, const std::string& first) {
+    return shown_name(repeat) + " is " + shown_name(first) + " named again; it is counted once";
 }
 
 }  // namespace psdbands

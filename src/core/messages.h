@@ -33,6 +33,19 @@ std::string read_stop_text(const std::string& path, const ReadStop& stop,
                            std::int32_t point_count, std::int32_t limit,
                            const ReportSelection& report, const std::string& limit_note);
 
+// That a number was cut at MAX_NUMBER_CHARS characters and what came after it
+// began the next number, naming where the first cut was (where: its line and
+// column, none when they could not be counted) and how many more there were:
+// "a.in:1:351: a number longer than 349 characters is split here: its characters
+// from here on begin the next number". Empty when no number was cut.
+std::string split_number_text(const std::string& path, const ReadStop& stop,
+                              const std::optional<SourcePosition>& where);
+
+// "a.in: the last frequency, 200 Hz, has no PSD value and counts as 0", when the
+// input ended where that value was due (a stop says so in its own line); else empty.
+std::string missing_last_psd_text(const std::string& path, const ReadStop& stop, const double* frequency,
+                                  std::int32_t point_count);
+
 // What the report leaves out of the points read (ReportShortfall), or that the
 // whole input held no number at all; empty when nothing is left out, or when the
 // reading stopped early (its own line explains an empty report then).
@@ -81,5 +94,36 @@ std::string units_understood_text(const std::string& source, const std::string& 
 
 // "<input> names no file to <what>".
 std::string names_no_file_text(const std::string& input, const char* what);
+
+// "<input> is not a regular file: nothing is written beside it": a device or a
+// pipe, whose folder (/dev, say) is no place for outputs.
+std::string not_regular_text(const std::string& input);
+
+// "<text>; <input> is not <done>": an output refused, and the input it was for.
+std::string not_done_text(const std::string& text, const std::string& input, const char* done);
+
+// "<text>; nothing is read or written": an output of a whole run refused.
+std::string nothing_done_text(const std::string& text);
+
+// "cannot tell whether <output> is <input>: <reason>": an output left alone
+// because the system could not say which file one of them is.
+std::string cannot_tell_text(const std::string& output, const std::string& input, int error_number);
+
+// "<output> is not an earlier output of <program>, so it is not replaced (--force
+// replaces it)"; when it could not be read to tell (error_number not 0), "cannot
+// read <output>: <reason>, so it is not replaced (--force replaces it)".
+std::string not_replaced_text(const std::string& output, const char* program, int error_number);
+
+// "<repeat> is <first> named again; it is counted once": one file under two names.
+std::string named_again_text(const std::string& repeat, const std::string& first);
+
+// "<text>; it is left as it is": an output not written, as it was.
+std::string left_as_it_is_text(const std::string& text);
+
+// What psdbands says to an argument, which it does not take: to a file name,
+// "takes no arguments: it reads a.in and writes a.out; to use <file>, cp <file>
+// a.in and run psdbands again, or run psdbands-plot <file> or psdbands-check
+// --profile FILE <file>"; to an option, that it takes none and what --help gives.
+std::string no_arguments_text(const std::string& argument);
 
 }  // namespace psdbands

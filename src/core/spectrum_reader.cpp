@@ -25,6 +25,21 @@ enum class NumberRead {
 
 bool is_digit(int c) { return char_class(c) == CharClass::digit; }
 
+// Whether the number at first, of shape, stopped at its cap on characters where
+// the byte next would have gone on with it: a digit, a point before any point or
+// exponent marker, a marker before any, or a sign just after the marker.
+bool cut_at_cap(const unsigned char* first, const NumberShape& shape, int next) {
+    if (shape.length - shape.integer_at < MAX_NUMBER_CHARS) return false;
+    const bool point = shape.fraction_at > shape.integer_at + shape.integer_digits;
+    const bool marker = shape.exponent_at > shape.fraction_at + shape.fraction_digits;
+    const int last = first[shape.length - 1];
+    if (is_digit(next)) return true;
+    if (next == '.') return !point && !marker;
+    if (next == 'e' || next == 'E') return !marker;
+    if (next == '+' || next == '-') return last == 'e' || last == 'E';
+    return false;
+}
+
 // The state of one reading: where it stands, and what the last number left behind.
 class Reader {
   public:
@@ -100,6 +115,9 @@ NumberRead Reader::read_number(double& value) {
     last_number_digits_only_ = shape.length == shape.integer_at + shape.integer_digits;
     source_.move_to(window.first + shape.length);
     past_number_ = has_digits(shape);
+    if (has_digits(shape) && cut_at_cap(window.first, shape, source_.current())) {
+        if (stop_.split_count++ == 0) stop_.split_offset = source_.offset();
+    }
     if (!has_digits(shape))
         return source_.current() == END_OF_INPUT ? NumberRead::input_ended : NumberRead::lost;
     return NumberRead::number;
@@ -181,6 +199,8 @@ void Reader::read_up_to(double* frequency, double* psd, std::int32_t room) {
         const NumberRead second = first == NumberRead::number ? read_number(psd[stored_]) : first;
         last_point_at_end_ = first == NumberRead::number && source_.current() == END_OF_INPUT;
         ++stored_;
+        // The input ends after a frequency: its PSD value counts as 0.
+        stop_.psd_missing = first == NumberRead::number && second == NumberRead::input_ended;
         if (second == NumberRead::stray) {
             stop_at_stray_byte();
             stop_.psd_missing = true;
@@ -194,7 +214,10 @@ ReadStop Reader::finish(double* frequency, double* psd) {
     if (!source_.failed()) return stop_;
     // The bytes read end where the error struck: a pair that reaches that end may
     // be cut short ("1218.5" read as "1218"), and is not kept.
+    const ReadStop splits = stop_;
     stop_ = ReadStop{};
+    stop_.split_offset = splits.split_offset;
+    stop_.split_count = splits.split_count;
     stop_.end = ReadEnd::read_error;
     stop_.error_number = source_.error_number();
     stop_.offset = source_.offset();

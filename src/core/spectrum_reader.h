@@ -39,10 +39,15 @@ struct ReadStop {
     StrayPlace place = StrayPlace::number_due;
     int error_number = 0;  // errno of a read error
     // The last point stored has a frequency and no PSD value, which counts as 0:
-    // reading stopped where its PSD value was due.
+    // reading stopped, or the input ended, where its PSD value was due.
     bool psd_missing = false;
     // A read error cut the pair being read; it is not stored.
     bool cut_pair_dropped = false;
+    // Besides how reading ended: numbers cut at MAX_NUMBER_CHARS characters, whose
+    // characters from there on began the next number. The offset of the first cut
+    // (the first byte of what followed it), -1 when none was.
+    std::int64_t split_offset = -1;
+    std::int64_t split_count = 0;
 };
 
 // The plain way is the reference: number by number, able to take anything. The

@@ -1,6 +1,9 @@
 // psdbands-envelope's options: -o, --units, --title and the files.
 #include "envelope/envelope_options.h"
 
+#include "cli/output_path.h"
+#include "core/messages.h"
+
 namespace psdbands {
 
 EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* argv) {
@@ -14,7 +17,12 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                       "PSD's unit (g^2/Hz) is read as g",
                       Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title, named in the profile")
-                .files("FILE", options.files, "PSD files: frequency (Hz) and PSD pairs", Given::required);
+                .flag("--force", options.force, FORCE_HELP)
+                .files("FILE", options.files, "PSD files: frequency (Hz) and PSD pairs", Given::required)
+                .rule([&options] {
+                    return names_a_file(options.name) ? std::string()
+                                                      : "-o " + names_no_file_text(options.name, "write");
+                });
         });
 }
 

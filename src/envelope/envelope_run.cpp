@@ -10,10 +10,13 @@
 
 #include <iterator>
 
+#include "cli/distinct_files.h"
 #include "cli/exit_status.h"
 #include "cli/measured_file.h"
+#include "cli/output_kinds.h"
 #include "cli/program_io.h"
 #include "cli/units_option.h"
+#include "cli/run_outputs.h"
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_options.h"
@@ -28,11 +31,6 @@ void print_errno_problem(const char* what, const std::string& path, int error_nu
     print_envelope_problem(file_problem_text(what, path, error_number));
 }
 
-// Writes text to path. Returns EXIT_COMPLETE, or the status of the failure it reported.
-int write_output(const std::string& path, const std::string& text) {
-    return output_write_status(write_output_file(ENVELOPE_PROGRAM.name, path, text));
-}
-
 }  // namespace
 
 void print_envelope_problem(const std::string& text) { say(ENVELOPE_PROGRAM.name, text); }
@@ -43,14 +41,16 @@ std::vector<std::string> envelope_output_paths(const std::string& name) {
     return paths;
 }
 
-int run_envelope(const EnvelopeOptions& options) {
+int run_envelope(const EnvelopeOptions& given) {
+    EnvelopeOptions options = given;
+    options.files = distinct_files(ENVELOPE_PROGRAM.name, given.files);  // a file named twice counts once
     const std::vector<std::string> outputs = envelope_output_paths(options.name);
+    RunOutputs run_outputs(ENVELOPE_PROGRAM.name, options.force, options.files);
     for (const std::string& output : outputs) {
-        for (const std::string& input : options.files) {
-            if (!same_file(input.c_str(), output.c_str())) continue;
-            print_envelope_problem(output_replaces_input_text(output, input));
-            return EXIT_NOT_DONE;
-        }
+        const std::string refusal = run_outputs.refusal(output);
+        if (refusal.empty()) continue;
+        print_envelope_problem(refusal);
+        return EXIT_NOT_DONE;
     }
 
     const std::string units = run_units(ENVELOPE_PROGRAM.name, options.units);
@@ -89,6 +89,7 @@ int run_envelope(const EnvelopeOptions& options) {
             status = worse_status(status, EXIT_PARTIAL_INPUT);
             return;
         }
+        for (const std::string& note : measured.notes) print_envelope_problem(note);
         print_envelope_problem(measured.shortfall);
         // The stop rule kept only part of the file's bands: used, but not whole.
         if (!report_is_whole(measured.spectrum.stop.end, measured.report.shortfall))
@@ -121,16 +122,15 @@ int run_envelope(const EnvelopeOptions& options) {
     const std::vector<BandEnvelope> bands = envelope.bands();
     EnvelopePictureInput picture = {&bands, &file_means, options.title, units, {}};
     if (!left_out.empty()) picture.captions.push_back(left_out_caption_text(left_out, "envelope"));
-    const std::string texts[] = {
+    std::string texts[] = {
         envelope_csv(bands, options.files),
-        svg_text(build_envelope_picture(picture)),
+        svg_made_by(ENVELOPE_PROGRAM.name, svg_text(build_envelope_picture(picture))),
         envelope_profile(bands, options.files, used, units, options.title.value_or("")),
     };
     static_assert(std::size(texts) == std::size(ENVELOPE_EXTENSIONS), "one text for each output path");
-    int write_status = EXIT_COMPLETE;
-    for (std::size_t k = 0; k < outputs.size(); ++k) {
-        write_status = worse_status(write_status, write_output(outputs[k], texts[k]));
-    }
+    std::vector<OutputText> written;
+    for (std::size_t k = 0; k < outputs.size(); ++k) written.push_back({outputs[k], std::move(texts[k])});
+    const int write_status = run_outputs.write(std::move(written));  // all three new, or none
     if (write_status == EXIT_COMPLETE)
         std::printf("%s\n", envelope_summary(envelope.file_count(), bands, outputs).c_str());
     return worse_status(status, write_status);

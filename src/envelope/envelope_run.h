@@ -18,11 +18,13 @@ std::vector<std::string> envelope_output_paths(const std::string& name);
 
 // Runs the program; problems go to standard error as "psdbands-envelope: " lines.
 // Returns, of what happened to any file, the status a script must hear of first
-// (worse_status): EXIT_WRITE_FAILED writing an output failed; EXIT_NOT_DONE a file
-// could not be opened, an output could not be created, an output is one of the
-// inputs (nothing is read or written) or no file could be used (nothing is
-// written); EXIT_PARTIAL_INPUT reading a file stopped early, and that file is left
-// out, or the stop rule left bands out; otherwise EXIT_COMPLETE.
+// (worse_status): EXIT_WRITE_FAILED writing an output failed (the earlier three
+// stay as they were); EXIT_NOT_DONE a file could not be opened, an output could
+// not be created, an output may not replace the file under its name (an input, a
+// file not of this program's: nothing is read or written) or no file could be
+// used (nothing is written); EXIT_PARTIAL_INPUT reading a file stopped early, and
+// that file is left out, or the stop rule left bands out; otherwise EXIT_COMPLETE.
+// A file named twice counts once.
 int run_envelope(const EnvelopeOptions& options);
 
 // "psdbands-envelope: " + text on standard error, after standard output is flushed.

@@ -1,8 +1,9 @@
 // The picture for documents: PNG and PDF drawn from its SVG text by librsvg's
-// library where the build found it (psdbands-plot alone links it). Each carries
-// the program's name and version where its format keeps a writer's name, so an
-// earlier output can be told for this program's: a PNG "Software" text chunk
-// right after the header chunk, a PDF's Creator entry.
+// library where the build found it (psdbands-plot alone uses it). Each names the
+// program and its version within its first bytes, so that an earlier output can be
+// told for this program's (cli/output_kinds.h): a PNG's "Software" text chunk
+// right after the header chunk, a PDF's comment line after its header; the PDF
+// names it as its Creator too.
 #pragma once
 
 #include <string>
@@ -32,7 +33,8 @@ struct Document {
 Document png_document(const std::string& svg);
 
 // The picture as a one-page PDF with vector drawing and text, titled title, its
-// Creator "psdbands-plot 1.0.0", and no date: the same picture gives the same bytes.
+// third line "%psdbands-plot 1.0.0" and its Creator the same, and no date: the
+// same picture gives the same bytes.
 Document pdf_document(const std::string& svg, const std::string& title);
 
 }  // namespace psdbands

@@ -112,6 +112,49 @@ std::string text_chunk(const Library& l, const char* keyword, const std::string&
     return chunk;
 }
 
+// The digits of the decimal number at text[at], or 0 with none.
+std::size_t digits_at(const std::string& text, std::size_t at) {
+    std::size_t count = 0;
+    while (at + count < text.size() && text[at + count] >= '0' && text[at + count] <= '9') ++count;
+    return count;
+}
+
+// The PDF with the line "%<writer>" after its first two (the header and cairo's
+// binary comment), where a reader of its first bytes finds it, and every offset
+// of its cross-reference table and its startxref moved by the line's length. A
+// PDF whose table is not the one classic table cairo writes is left as it is.
+std::string marked_pdf(std::string pdf, const std::string& writer) {
+    constexpr std::size_t ENTRY_BYTES = 20;  // "0000012345 00000 n \n"
+    constexpr std::size_t OFFSET_DIGITS = 10;
+    const std::string line = "%" + writer + "\n";
+    const std::size_t first_end = pdf.find('\n');
+    const std::size_t second_end = first_end == std::string::npos ? first_end : pdf.find('\n', first_end + 1);
+    const std::size_t start_word = pdf.rfind("startxref\n");
+    if (second_end == std::string::npos || start_word == std::string::npos) return pdf;
+    const std::size_t start_at = start_word + 10;
+    const std::size_t start_digits = digits_at(pdf, start_at);
+    if (start_digits == 0 || start_digits > OFFSET_DIGITS) return pdf;
+    const std::size_t table = std::stoul(pdf.substr(start_at, start_digits));
+    if (table >= start_word || pdf.compare(table, 7, "xref\n0 ") != 0) return pdf;
+    const std::size_t count_digits = digits_at(pdf, table + 7);
+    if (count_digits == 0 || count_digits > OFFSET_DIGITS) return pdf;
+    const std::size_t entries = std::stoul(pdf.substr(table + 7, count_digits));
+    const std::size_t first_entry = table + 7 + count_digits + 1;
+    const std::size_t after = first_entry + entries * ENTRY_BYTES;
+    if (after > start_word || pdf.compare(after, 7, "trailer") != 0) return pdf;
+    // Now the table is one subsection of entries, and then the trailer.
+    for (std::size_t k = 0; k < entries; ++k) {
+        const std::size_t entry = first_entry + k * ENTRY_BYTES;
+        if (pdf[entry + 17] != 'n' || digits_at(pdf, entry) != OFFSET_DIGITS) continue;  // a free entry
+        const std::string moved = std::to_string(std::stoul(pdf.substr(entry, OFFSET_DIGITS)) + line.size());
+        if (moved.size() > OFFSET_DIGITS) return pdf;
+        pdf.replace(entry, OFFSET_DIGITS, std::string(OFFSET_DIGITS - moved.size(), '0') + moved);
+    }
+    pdf.replace(start_at, start_digits, std::to_string(table + line.size()));
+    pdf.insert(second_end + 1, line);
+    return pdf;
+}
+
 // Owners of what the library hands out, each released through it.
 struct HandleFree {
     void operator()(RsvgHandle* handle) const { library().object_unref(handle); }
@@ -213,7 +256,7 @@ Document pdf_document(const std::string& svg, const std::string& title) {
         if (l.surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
             return {"", l.status_to_string(l.surface_status(surface.get()))};
     }
-    return {pdf, ""};
+    return {marked_pdf(pdf, writer_name()), ""};
 }
 
 }  // namespace psdbands

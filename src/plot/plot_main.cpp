@@ -1,4 +1,4 @@
-// psdbands-plot [--units TEXT] [--title TEXT] [--overlay] [-o NAME] [--png] [--pdf]
+// psdbands-plot [--units TEXT] [--title TEXT] [--force] [--overlay] [-o NAME] [--png] [--pdf]
 // [FILE...]: reads each file named as psdbands reads "a.in" and draws its narrowband
 // PSD with the band means psdbands would report into a picture beside it, the
 // file's name with the extension changed to ".svg"; with no file named, "a.in"

@@ -35,6 +35,7 @@ PlotCommandLine parse_plot_command_line(int argc, const char* const* argv) {
                   "unit (g^2/Hz) is read as g (default EU)",
                   Empty::refused)
             .text("--title", "TEXT", options.title, "Title of every picture (default: PSD of FILE)")
+            .flag("--force", options.force, FORCE_HELP)
             .flag("--overlay", options.overlay, "Draw every FILE's band means in one picture, NAME.svg")
             .value("-o", "NAME", "The overlay's outputs: NAME.svg, NAME.png, NAME.pdf (default overlay)",
                    [&options](const std::string& text) {

@@ -6,19 +6,21 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/program_names.h"
 #include "picture/picture_model.h"
 
 namespace psdbands {
 
 inline constexpr ProgramText PLOT_PROGRAM = {
-    "psdbands-plot",
+    PLOT_PROGRAM_NAME,
     "Draws the PSD in each FILE (frequency in Hz and PSD pairs, as psdbands reads a.in) "
     "with its one-twelfth-octave band means as a staircase, into an SVG picture beside "
     "it: FILE with its extension changed to .svg. With no FILE, a.in into a.svg. With "
     "--overlay, the band means of every FILE in one picture, NAME.svg.",
     "Exit status: 0 every picture drawn from its whole file; 2 reading stopped early in a "
     "file (its picture shows the points read; an overlay leaves it out); 1 a file could not "
-    "be read or a picture not created or would replace a file; 255 writing a picture or "
+    "be read or a picture not created, or it would replace a file that is not an earlier "
+    "output of psdbands-plot (see --force) or a file the run reads; 255 writing a picture or "
     "standard output failed; 64 bad options (nothing is read or written).",
 };
 
@@ -33,6 +35,7 @@ struct PlotOptions {
     bool png = false;                   // a PNG beside each SVG (a build with librsvg)
     bool pdf = false;                   // a PDF beside each SVG (a build with librsvg)
     std::vector<std::string> files;     // in the order named; none: "a.in" (not with --overlay)
+    bool force = false;                 // replaces a file that is not an earlier output of the program
 };
 
 using PlotCommandLine = ParsedCommandLine<PlotOptions>;

@@ -1,5 +1,6 @@
 // The pictures of a psdbands-plot run: the files read, the outputs refused where
-// they would replace a file, the SVG written and the documents drawn from it.
+// they may not be written, and each picture's SVG and the documents drawn from it
+// written as one set.
 #include "plot/plot_run.h"
 
 #include <cstdio>
@@ -7,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/distinct_files.h"
 #include "cli/exit_status.h"
 #include "cli/measured_file.h"
+#include "cli/output_kinds.h"
 #include "cli/output_path.h"
 #include "cli/program_io.h"
+#include "cli/run_outputs.h"
 #include "cli/units_option.h"
 #include "core/messages.h"
 #include "picture/overlay_picture.h"
@@ -24,144 +28,123 @@ namespace psdbands {
 namespace {
 
 const char* const PROGRAM = PLOT_PROGRAM.name;
-constexpr char SVG_EXTENSION[] = ".svg";
-constexpr char PNG_EXTENSION[] = ".png";
-constexpr char PDF_EXTENSION[] = ".pdf";
 
-// The outputs of one picture: its SVG, then the documents asked for.
-struct Outputs {
-    std::string svg;
-    std::string png;  // empty when not asked for
-    std::string pdf;  // empty when not asked for
+// The outputs of one picture, by kind: each kind's extension and its word in a
+// refusal; the documents only when asked for.
+struct OutputKindOfPlot {
+    const char* extension;
+    const char* what;
+};
+constexpr OutputKindOfPlot SVG = {".svg", "picture"};
+constexpr OutputKindOfPlot PNG = {".png", "PNG picture"};
+constexpr OutputKindOfPlot PDF = {".pdf", "PDF picture"};
 
-    std::vector<const std::string*> all() const {
-        std::vector<const std::string*> paths = {&svg};
-        if (!png.empty()) paths.push_back(&png);
-        if (!pdf.empty()) paths.push_back(&pdf);
-        return paths;
-    }
+// One output to come: its path and its kind.
+struct Output {
+    std::string path;
+    const OutputKindOfPlot* kind;
 };
 
 class PlotRun {
   public:
-    explicit PlotRun(const PlotOptions& options)
-        : options_(options), units_(run_units(PROGRAM, options.units)) {}
+    PlotRun(const PlotOptions& options, const std::vector<std::string>& inputs)
+        : options_(options), units_(run_units(PROGRAM, options.units)), outputs_(PROGRAM, options.force, inputs) {}
 
     int plot_file(const std::string& input_path);
-    int overlay();
+    int overlay(const std::vector<std::string>& files);
 
   private:
-    // The outputs beside an input, its extension replaced (path_beside: "run1.svg"),
-    // or an overlay's, its name with each extension added ("overlay.svg").
-    Outputs outputs_beside(const std::string& input_path) const;
-    Outputs outputs_named(const std::string& name) const;
-    bool would_replace(const std::string& input_path, const Outputs& outputs);
-    int write_outputs(const Outputs& outputs, const PictureModel& model);
-    int write(const std::string& path, const std::string& bytes);
+    // The kinds this run writes: the SVG, then PNG and PDF as asked.
+    std::vector<const OutputKindOfPlot*> kinds() const {
+        std::vector<const OutputKindOfPlot*> asked = {&SVG};
+        if (options_.png) asked.push_back(&PNG);
+        if (options_.pdf) asked.push_back(&PDF);
+        return asked;
+    }
+    int write(const std::vector<Output>& outputs, const PictureModel& model);
 
     const PlotOptions& options_;
     const std::string units_;  // the amplitude unit (run_units)
-    std::vector<std::string> written_;  // every output this run created, to draw none over another
+    RunOutputs outputs_;
 };
 
-Outputs PlotRun::outputs_beside(const std::string& input_path) const {
-    return {path_beside(input_path, SVG_EXTENSION),
-            options_.png ? path_beside(input_path, PNG_EXTENSION) : "",
-            options_.pdf ? path_beside(input_path, PDF_EXTENSION) : ""};
-}
-
-Outputs PlotRun::outputs_named(const std::string& name) const {
-    return {name + SVG_EXTENSION, options_.png ? name + PNG_EXTENSION : "",
-            options_.pdf ? name + PDF_EXTENSION : ""};
-}
-
-// Whether an output would replace the input (a picture named like it, or a link to
-// it) or an output this run wrote from another file; says so when it would.
-bool PlotRun::would_replace(const std::string& input_path, const Outputs& outputs) {
-    for (const std::string* output : outputs.all()) {
-        if (same_file(input_path.c_str(), output->c_str())) {
-            say(PROGRAM, replaces_input_text(input_path, *output, "drawn", "picture"));
-            return true;
+// The SVG and the documents drawn from it, written as one set: none of them, or all.
+int PlotRun::write(const std::vector<Output>& outputs, const PictureModel& model) {
+    const std::string svg = svg_made_by(PROGRAM, svg_text(model));
+    std::vector<OutputText> texts;
+    for (const Output& output : outputs) {
+        if (output.kind == &SVG) {
+            texts.push_back({output.path, svg});
+            continue;
         }
-        for (const std::string& earlier : written_) {
-            if (!same_file(earlier.c_str(), output->c_str())) continue;
-            say(PROGRAM, earlier_output_text(*output, "picture", input_path, "drawn"));
-            return true;
-        }
-    }
-    return false;
-}
-
-int PlotRun::write(const std::string& path, const std::string& bytes) {
-    const OutputWrite written = write_output_file(PROGRAM, path, bytes);
-    if (written != OutputWrite::not_created) written_.push_back(path);
-    if (written == OutputWrite::written) std::printf("Wrote %s\n", shown_name(path).c_str());
-    return output_write_status(written);
-}
-
-// The SVG, then each document drawn from it; stops at the first that fails.
-int PlotRun::write_outputs(const Outputs& outputs, const PictureModel& model) {
-    const std::string svg = svg_text(model);
-    int status = write(outputs.svg, svg);
-    const struct {
-        const std::string& path;
-        Document (*draw)(const std::string& svg, const std::string& title);
-    } documents[] = {
-        {outputs.png, [](const std::string& text, const std::string&) { return png_document(text); }},
-        {outputs.pdf, pdf_document},
-    };
-    for (const auto& document : documents) {
-        if (status != EXIT_COMPLETE || document.path.empty()) continue;
-        const Document drawn = document.draw(svg, model.title);
+        const Document drawn = output.kind == &PNG ? png_document(svg) : pdf_document(svg, model.title);
         if (drawn.bytes.empty()) {
-            say(PROGRAM, "cannot draw " + shown_name(document.path) + ": " + drawn.error);
+            say(PROGRAM, "cannot draw " + shown_name(output.path) + ": " + drawn.error);
             return EXIT_NOT_DONE;
         }
-        status = write(document.path, drawn.bytes);
+        texts.push_back({output.path, drawn.bytes});
     }
-    return status;
+    const int status = outputs_.write(std::move(texts));
+    if (status != EXIT_COMPLETE) return status;
+    for (const Output& output : outputs) std::printf("Wrote %s\n", shown_name(output.path).c_str());
+    return EXIT_COMPLETE;
 }
 
 int PlotRun::plot_file(const std::string& input_path) {
-    const Outputs outputs = outputs_beside(input_path);
-    if (outputs.svg.empty()) {
+    std::vector<Output> outputs;
+    for (const OutputKindOfPlot* kind : kinds()) outputs.push_back({path_beside(input_path, kind->extension), kind});
+    if (outputs.front().path.empty()) {
         say(PROGRAM, names_no_file_text(input_path, "draw beside"));
         return EXIT_NOT_DONE;
     }
-    if (would_replace(input_path, outputs)) return EXIT_NOT_DONE;
     int open_error = 0;
-    const std::unique_ptr<MeasuredFile> file = read_measured_file(input_path, PLOT_POINT_LIMIT, open_error);
-    if (file == nullptr) {
+    FileIdentity opened;
+    std::FILE* const stream = open_input(input_path.c_str(), open_error, &opened);
+    if (stream == nullptr) {
         say(PROGRAM, file_problem_text("cannot open", input_path, open_error));
         return EXIT_NOT_DONE;
     }
+    std::string refusal = opened.state == FileState::present && opened.type != FileType::regular
+                              ? not_regular_text(input_path)
+                              : std::string();
+    for (const Output& output : outputs) {
+        if (refusal.empty()) refusal = outputs_.refusal(output.path, output.kind->what, {input_path, opened, "drawn"});
+    }
+    if (!refusal.empty()) {
+        std::fclose(stream);
+        say(PROGRAM, refusal);
+        return EXIT_NOT_DONE;
+    }
+    MeasuredFile file;
+    read_measured_stream(stream, input_path, PLOT_POINT_LIMIT, file);
+    std::fclose(stream);  // everything is read; the result changes nothing
     // Said on standard error before any failure of the picture, and in the
     // picture's captions in the same words.
-    say(PROGRAM, file->read_stop);
-    say(PROGRAM, file->shortfall);
+    say(PROGRAM, file.read_stop);
+    for (const std::string& note : file.notes) say(PROGRAM, note);
+    say(PROGRAM, file.shortfall);
 
     const std::string name = shown_name(input_path);
-    const int write_status =
-        write_outputs(outputs, build_plot_picture(plot_input(name, *file, units_, options_.title)));
+    const int write_status = write(outputs, build_plot_picture(plot_input(name, file, units_, options_.title)));
     if (write_status != EXIT_COMPLETE) return write_status;  // wins over an early stop
-    return report_is_whole(file->spectrum.stop.end, file->report.shortfall) ? EXIT_COMPLETE
-                                                                            : EXIT_PARTIAL_INPUT;
+    return report_is_whole(file.spectrum.stop.end, file.report.shortfall) ? EXIT_COMPLETE : EXIT_PARTIAL_INPUT;
 }
 
-int PlotRun::overlay() {
-    const Outputs outputs = outputs_named(options_.name.value_or(DEFAULT_OVERLAY_NAME));
-    for (const std::string* output : outputs.all()) {
-        for (const std::string& input : options_.files) {
-            if (!same_file(input.c_str(), output->c_str())) continue;
-            say(PROGRAM, output_replaces_input_text(*output, input));
-            return EXIT_NOT_DONE;
-        }
+int PlotRun::overlay(const std::vector<std::string>& files) {
+    const std::string name = options_.name.value_or(DEFAULT_OVERLAY_NAME);
+    std::vector<Output> outputs;
+    for (const OutputKindOfPlot* kind : kinds()) outputs.push_back({name + kind->extension, kind});
+    for (const Output& output : outputs) {
+        const std::string refusal = outputs_.refusal(output.path);
+        if (refusal.empty()) continue;
+        say(PROGRAM, refusal);
+        return EXIT_NOT_DONE;
     }
     int status = EXIT_COMPLETE;
-    std::vector<std::unique_ptr<MeasuredFile>> files;
+    std::vector<std::unique_ptr<MeasuredFile>> read;
     std::vector<std::string> names;  // as messages show them, for the files used
     std::vector<std::string> left_out;
-    for (const std::string& path : options_.files) {
+    for (const std::string& path : files) {
         int open_error = 0;
         std::unique_ptr<MeasuredFile> file = read_measured_file(path, PLOT_POINT_LIMIT, open_error);
         if (file == nullptr) {
@@ -176,13 +159,14 @@ int PlotRun::overlay() {
             status = worse_status(status, EXIT_PARTIAL_INPUT);
             continue;
         }
+        for (const std::string& note : file->notes) say(PROGRAM, note);
         say(PROGRAM, file->shortfall);
         if (!report_is_whole(file->spectrum.stop.end, file->report.shortfall))
             status = worse_status(status, EXIT_PARTIAL_INPUT);
         names.push_back(shown_name(path));
-        files.push_back(std::move(file));
+        read.push_back(std::move(file));
     }
-    if (files.empty()) {
+    if (read.empty()) {
         say(PROGRAM, no_file_used_text());
         return worse_status(status, EXIT_NOT_DONE);
     }
@@ -190,19 +174,24 @@ int PlotRun::overlay() {
     input.units = units_;
     input.title = options_.title;
     if (!left_out.empty()) input.captions.push_back(left_out_caption_text(left_out, "overlay"));
-    for (std::size_t k = 0; k < files.size(); ++k)
-        input.files.push_back(plot_input(names[k], *files[k], units_, std::nullopt));
-    return worse_status(status, write_outputs(outputs, build_picture(overlay_picture_input(input))));
+    for (std::size_t k = 0; k < read.size(); ++k)
+        input.files.push_back(plot_input(names[k], *read[k], units_, std::nullopt));
+    return worse_status(status, write(outputs, build_picture(overlay_picture_input(input))));
 }
 
 }  // namespace
 
 int run_plot(const PlotOptions& options) {
-    PlotRun run(options);
-    if (options.overlay) return run.overlay();
-    if (options.files.empty()) return run.plot_file(PSDBANDS_INPUT);
+    if (options.overlay) {
+        const std::vector<std::string> files = distinct_files(PROGRAM, options.files);  // each file once
+        PlotRun run(options, files);
+        return run.overlay(files);
+    }
+    const std::vector<std::string> inputs =
+        options.files.empty() ? std::vector<std::string>{PSDBANDS_INPUT} : options.files;
+    PlotRun run(options, inputs);
     int status = EXIT_COMPLETE;
-    for (const std::string& file : options.files) status = worse_status(status, run.plot_file(file));
+    for (const std::string& file : inputs) status = worse_status(status, run.plot_file(file));
     return status;
 }
 

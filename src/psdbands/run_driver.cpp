@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/file_identity.h"
 #include "cli/point_limits.h"
 #include "cli/program_io.h"
 #include "core/band_report.h"
@@ -51,14 +52,20 @@ constexpr char HEADER_PROMPT[] = "\n\n Enter the number of input file header lin
 // when it could not be written.
 void write_out_transcript() { standard_output_written(PROGRAM); }
 
-// What the reading and the stop rule left out, in the words of the messages; empty
-// texts where nothing was. Reads input_file again to count lines for a stop.
-void describe_what_was_left_out(std::string& stop_text, std::string& shortfall_line) {
+// The lines on what the reading and the stop rule left out or did silently, in
+// the order they are said; empty texts where nothing was. Reads input_file again
+// to count lines for a stop or a split number.
+void describe_what_was_left_out(std::string (&lines)[4]) {
     std::optional<SourcePosition> where;
     if (read_stop.end != ReadEnd::end_of_input) where = locate(input_file, read_stop.offset);
-    stop_text = read_stop_text(run_settings.input_path, read_stop, where, spectrum.frequency,
-                               spectrum.point_count, MAX_POINTS, report, larger_limit_note(MAX_POINTS));
-    shortfall_line = shortfall_text(run_settings.input_path, report.shortfall, read_stop.end);
+    std::optional<SourcePosition> split;
+    if (read_stop.split_count > 0) split = locate(input_file, read_stop.split_offset);
+    const char* const path = run_settings.input_path;
+    lines[0] = read_stop_text(path, read_stop, where, spectrum.frequency, spectrum.point_count, MAX_POINTS,
+                              report, larger_limit_note(MAX_POINTS));
+    lines[1] = split_number_text(path, read_stop, split);
+    lines[2] = missing_last_psd_text(path, read_stop, spectrum.frequency, spectrum.point_count);
+    lines[3] = shortfall_text(path, report.shortfall, read_stop.end);
 }
 
 }  // namespace
@@ -68,7 +75,8 @@ void prepare_run() {
     for (const char* text : BANNER) std::fputs(text, stdout);
     std::strcpy(run_settings.input_path, PSDBANDS_INPUT);
     int open_error = 0;
-    input_file = open_input(run_settings.input_path, open_error);
+    FileIdentity opened;
+    input_file = open_input(run_settings.input_path, open_error, &opened);
     if (input_file == nullptr) {
         std::printf(OPEN_FAILED_TEXT, run_settings.input_path);
         write_out_transcript();
@@ -81,8 +89,18 @@ void prepare_run() {
     run_settings.header_line_count = 0;
     std::strcpy(run_settings.output_path, OUTPUT_PATH);
 
-    if (same_file(run_settings.input_path, run_settings.output_path)) {
+    // The file opened, not its name, against "a.out": the report never empties its
+    // own input, and where the system cannot say which file either is, it is not written.
+    const FileIdentity output = identity_of_path(run_settings.output_path);
+    switch (overlap(opened, output)) {
+    case Overlap::apart:
+        break;
+    case Overlap::same:
         say(PROGRAM, same_file_text(run_settings.output_path, run_settings.input_path));
+        return;
+    case Overlap::unknown:
+        say(PROGRAM, left_as_it_is_text(cannot_tell_text(run_settings.output_path, run_settings.input_path,
+                                                          unknown_error(opened, output))));
         return;
     }
     output_file = std::fopen(run_settings.output_path, "wb");
@@ -110,9 +128,8 @@ void write_band_report() {
 }
 
 int finish_run() {
-    std::string stop_text;
-    std::string shortfall_line;
-    if (input_file != nullptr && output_file != nullptr) describe_what_was_left_out(stop_text, shortfall_line);
+    std::string lines[4];
+    if (input_file != nullptr && output_file != nullptr) describe_what_was_left_out(lines);
     if (input_file != nullptr) {
         std::fclose(input_file);
         input_file = nullptr;
@@ -126,8 +143,7 @@ int finish_run() {
     errno = 0;
     if (std::fclose(output_file) != 0 && write_error == 0) write_error = errno != 0 ? errno : EIO;
     output_file = nullptr;
-    say(PROGRAM, stop_text);
-    say(PROGRAM, shortfall_line);
+    for (const std::string& line : lines) say(PROGRAM, line);
     if (write_error != 0) {
         say(PROGRAM, file_problem_text("cannot write", run_settings.output_path, write_error));
         return EXIT_WRITE_FAILED;

@@ -45,8 +45,8 @@ extern int output_write_error;  // errno of the first record write that failed; 
 
 // Prints the console transcript, writes it out, and opens both files. When "a.in"
 // cannot be opened (or is a directory) it stops after the failure line and leaves
-// "a.out" untouched; when "a.out" cannot be created, or is "a.in" itself,
-// input_file stays open and output_file null. Every reason goes to standard error
+// "a.out" untouched; when "a.out" cannot be created, or is "a.in" itself (or the
+// system cannot say whether it is), input_file stays open and output_file null. Every reason goes to standard error
 // as one "psdbands: " line, a transcript that could not be written included.
 void prepare_run();
 

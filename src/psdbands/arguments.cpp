@@ -1,0 +1,47 @@
+// psdbands' answer to arguments, which it does not take.
+#include "psdbands/arguments.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/exit_status.h"
+#include "cli/program_io.h"
+#include "cli/version.h"
+#include "core/messages.h"
+
+namespace psdbands {
+
+namespace {
+
+constexpr char PROGRAM[] = "psdbands";
+
+constexpr char HELP[] =
+    "Condenses the PSD in a.in (frequency in Hz and PSD pairs, free format) into\n"
+    "one-twelfth-octave band means, written to a.out. It takes no arguments: it reads\n"
+    "a.in in the current folder and writes a.out there.\n"
+    "Usage: psdbands\n"
+    "To use another file: cp FILE a.in; psdbands-plot FILE draws it, psdbands-check\n"
+    "--profile PROFILE FILE checks it against a profile.\n"
+    "Exit status: 0 the report was written from the whole input; 2 a report was written,\n"
+    "but not from the whole input; 1 no report was made; 255 writing a.out failed;\n"
+    "64 arguments were given (nothing is read or written).\n";
+
+bool is(const char* argument, const char* word) { return std::strcmp(argument, word) == 0; }
+
+}  // namespace
+
+int answer_arguments(int argc, const char* const* argv) {
+    hold_standard_descriptors();
+    if (argc == 2 && (is(argv[1], "--help") || is(argv[1], "-h") || is(argv[1], "--version"))) {
+        if (is(argv[1], "--version"))
+            std::printf("%s %s\n", PROGRAM, PROGRAM_VERSION);
+        else
+            std::fputs(HELP, stdout);
+        return standard_output_written(PROGRAM) ? EXIT_COMPLETE : EXIT_WRITE_FAILED;
+    }
+    say(PROGRAM, no_arguments_text(argv[1]));
+    return EXIT_USAGE;
+}
+
+}  // namespace psdbands
