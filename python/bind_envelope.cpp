@@ -41,8 +41,9 @@ Returns Envelope, one entry per band that holds data in any used item, ascending
   files         int64, items with data in the band;
   minimum, mean, maximum   float64, of those items' band means (a NaN band
                 mean makes the minimum and maximum NaN and the mean NaN);
-  maximum_index int64, the index in spectra of the maximum (the first of equals,
-                or the first NaN);
+  maximum_index int64, the index in spectra of the maximum: of equal band
+                means (or NaNs), the item whose name comes first byte by byte
+                (a path's bytes; spectra[i] for arrays), then the first index;
   k, p95_50     float64, the one-sided tolerance factor and P95/50 = 10^(m + k·s)
                 over log10 of the band means; NaN where note says why not;
   note          list of str, psdbands-envelope's note ('' where P95/50 is given);
@@ -73,6 +74,7 @@ void bind_envelope(py::module_& m) {
             if (!py::isinstance<py::iterable>(spectra))
                 throw py::type_error("spectra must be a list of spectra (paths, ReadResults or pairs)");
             EnvelopeAccumulator envelope;
+            std::vector<std::string> names;  // of each item, as the envelope knows it
             std::vector<bool> used;
             std::vector<std::string> messages;
             std::size_t index = 0;
@@ -80,6 +82,7 @@ void bind_envelope(py::module_& m) {
                 const std::string name = "spectra[" + std::to_string(index) + "]";
                 const std::unique_ptr<MeasuredFile> measured =
                     measured_item(item, name, ENVELOPE_POINT_LIMIT);
+                names.push_back(item_name(item, name));
                 // As psdbands-envelope: a file whose reading stopped early is left out.
                 const bool whole = measured->read_stop.empty();
                 used.push_back(whole);
@@ -89,9 +92,7 @@ void bind_envelope(py::module_& m) {
                     messages.insert(messages.end(), measured->notes.begin(), measured->notes.end());
                     if (!measured->shortfall.empty()) messages.push_back(measured->shortfall);
                     const ReportSelection& report = measured->report;
-                    envelope.add_file(
-                        std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
-                        static_cast<std::int64_t>(index));
+                    envelope.add_file(names.back(), report.bands, report.band_count);
                 }
                 ++index;
             }
@@ -102,6 +103,13 @@ void bind_envelope(py::module_& m) {
                 raise_value_error(text);
             }
             const std::vector<BandEnvelope> bands = envelope.bands();
+            // The first used item of that name.
+            const auto first_index = [&](const std::string& file) {
+                for (std::size_t k = 0; k < names.size(); ++k) {
+                    if (used[k] && names[k] == file) return static_cast<std::int64_t>(k);
+                }
+                return std::int64_t{-1};
+            };
             constexpr double none = std::numeric_limits<double>::quiet_NaN();
             const auto limit_given = [](const BandEnvelope& b) { return b.limit_gap == LimitGap::none; };
             std::vector<std::string> notes;
@@ -118,7 +126,7 @@ void bind_envelope(py::module_& m) {
                 column_of<double>(bands, [](const BandEnvelope& b) { return b.minimum; }),
                 column_of<double>(bands, [](const BandEnvelope& b) { return b.mean; }),
                 column_of<double>(bands, [](const BandEnvelope& b) { return b.maximum; }),
-                column_of<std::int64_t>(bands, [](const BandEnvelope& b) { return b.maximum_file; }),
+                column_of<std::int64_t>(bands, [&](const BandEnvelope& b) { return first_index(b.maximum_file); }),
                 column_of<double>(bands, [&](const BandEnvelope& b) { return limit_given(b) ? b.tolerance_factor : none; }),
                 column_of<double>(bands, [&](const BandEnvelope& b) { return limit_given(b) ? b.p95_50 : none; }),
                 notes, used_array, system_texts(messages));

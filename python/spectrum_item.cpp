@@ -38,6 +38,10 @@ std::string file_system_path(const py::handle& path) {
     return bytes;
 }
 
+std::string item_name(const py::handle& item, const std::string& name) {
+    return is_path(item) ? file_system_path(item) : name;
+}
+
 std::unique_ptr<MeasuredFile> measured_item(const py::handle& item, const std::string& name,
                                             std::int32_t max_points) {
     if (is_path(item)) {

@@ -26,4 +26,8 @@ bool is_path(const pybind11::handle& item);
 // path as the bytes the system opens (os.fsencode); ValueError when it holds a NUL.
 std::string file_system_path(const pybind11::handle& path);
 
+// The name an item goes by among many: a path's bytes (file_system_path), or
+// name for arrays.
+std::string item_name(const pybind11::handle& item, const std::string& name);
+
 }  // namespace psdbands::python

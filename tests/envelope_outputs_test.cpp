@@ -21,7 +21,7 @@ BandEnvelope band(int number, double maximum, std::int64_t files, LimitGap gap) 
     b.minimum = 0.5;
     b.mean = 1.0;
     b.maximum = maximum;
-    b.maximum_file = 0;
+    b.maximum_file = "run1.txt";
     b.limit_gap = gap;
     b.not_above_zero_files = gap == LimitGap::not_above_zero ? 1 : 0;
     b.tolerance_factor = 2.0;
@@ -46,7 +46,9 @@ TEST(EnvelopeOutputs, CsvRowsAndQuotedFileNames) {
          "or not finite; it needs log10"},
     };
     for (const Case& c : cases) {
-        const std::string csv = envelope_csv({band(1, 2.0, c.files, c.gap)}, {c.file_name});
+        BandEnvelope b = band(1, 2.0, c.files, c.gap);
+        b.maximum_file = c.file_name;
+        const std::string csv = envelope_csv({b});
         EXPECT_EQ(csv, "band,centre,lower,upper,files,minimum,mean,maximum,maximum_file,k,"
                        "p95_50,note\r\n" + std::string(c.row) + "\r\n") << c.file_name;
     }
@@ -57,7 +59,7 @@ TEST(EnvelopeOutputs, ProfileLeavesOutMaximaThatAreNotFinite) {
     const std::string profile = envelope_profile(
         {band(1, 2.0, 3, LimitGap::none), band(2, inf, 3, LimitGap::not_above_zero),
          band(3, 0.25, 3, LimitGap::none)},
-        {"a.txt", "b.txt", "c\nd.txt"}, {true, false, true}, "", "");
+        {"a.txt", "c\nd.txt"}, "", "");
     EXPECT_EQ(profile,
               "# maximum envelope of 2 files over 3 one-twelfth-octave bands, by "
               "psdbands-envelope 1.0.0\n"
@@ -67,6 +69,20 @@ TEST(EnvelopeOutputs, ProfileLeavesOutMaximaThatAreNotFinite) {
               "# band 2 at 20 Hz left out: its maximum is inf\n"
               "10 2\n"
               "30 0.25\n");
+}
+
+// The names kept are the first in byte order; the count goes on past them.
+TEST(EnvelopeOutputs, LeftOutCaption) {
+    const struct Case {
+        std::int64_t count;
+        std::vector<std::string> names;
+        const char* caption;
+    } cases[] = {
+        {1,  {"gone.txt"},             "1 file left out of the envelope: gone.txt."},
+        {2,  {"gone.txt", "stops.txt"}, "2 files left out of the envelope: gone.txt, stops.txt."},
+        {12, {"a", "b"},               "12 files left out of the envelope: a, b and 10 more."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(left_out_caption(c.count, c.names), c.caption);
 }
 
 TEST(EnvelopeOutputs, SummarySaysWhyBandsHaveNoLimit) {

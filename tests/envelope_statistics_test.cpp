@@ -1,6 +1,6 @@
-// psdbands-envelope's numbers: the tolerance factor against published tables, the
-// per band count, minimum, mean, maximum and P95/50 against values worked out by
-// hand, and the one-pass log moments against a two-pass computation.
+// psdbands-envelope's numbers: the tolerance factor against published tables, and
+// the per band count, minimum, mean, maximum and P95/50 against values worked out
+// by hand, with the files of equal maxima chosen by name.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,9 +79,12 @@ TEST(ToleranceFactor, RefusesWhatHasNoFactor) {
 }
 
 ReportedBand band(int number, double mean) {
-    // Edges and centre are carried through as given; only the mean is worked on.
-    return {number, 10.0 * number, 9.0 * number, 11.0 * number, mean};
+    const BandTable& table = twelfth_octave_bands();
+    return {number, table.centre[number], table.lower_edge[number], table.upper_edge[number], mean};
 }
+
+// Files named f0, f1, ... in the order of their means.
+std::string file(std::size_t index) { return "f" + std::to_string(index); }
 
 const BandEnvelope* find_band(const std::vector<BandEnvelope>& bands, int number) {
     for (const BandEnvelope& b : bands) {
@@ -96,9 +99,9 @@ const BandEnvelope* find_band(const std::vector<BandEnvelope>& bands, int number
 //   file 2                         4         -         2
 TEST(EnvelopeAccumulator, ThreeFilesWorkedByHand) {
     EnvelopeAccumulator envelope;
-    envelope.add_file({band(20, 1.0), band(21, 4.0)}, 0);
-    envelope.add_file({band(20, 2.0), band(21, 1.0), band(22, 8.0)}, 1);
-    envelope.add_file({band(20, 4.0), band(22, 2.0)}, 2);
+    envelope.add_file("file0", {band(20, 1.0), band(21, 4.0)});
+    envelope.add_file("file1", {band(20, 2.0), band(21, 1.0), band(22, 8.0)});
+    envelope.add_file("file2", {band(20, 4.0), band(22, 2.0)});
     const std::vector<BandEnvelope> bands = envelope.bands();
     ASSERT_EQ(bands.size(), 3u);
     EXPECT_EQ(envelope.file_count(), 3);
@@ -107,25 +110,26 @@ TEST(EnvelopeAccumulator, ThreeFilesWorkedByHand) {
         int band;
         std::int64_t files;
         double minimum, mean, maximum;
-        std::int64_t maximum_file;
+        const char* maximum_file;
         LimitGap gap;
     } expected[] = {
-        {20, 3, 1.0, 7.0 / 3.0, 4.0, 2, LimitGap::none},
-        {21, 2, 1.0, 2.5,       4.0, 0, LimitGap::too_few_files},
-        {22, 2, 2.0, 5.0,       8.0, 1, LimitGap::too_few_files},
+        {20, 3, 1.0, 7.0 / 3.0, 4.0, "file2", LimitGap::none},
+        {21, 2, 1.0, 2.5,       4.0, "file0", LimitGap::too_few_files},
+        {22, 2, 2.0, 5.0,       8.0, "file1", LimitGap::too_few_files},
     };
+    const BandTable& table = twelfth_octave_bands();
     for (const Expected& e : expected) {
         const BandEnvelope* b = find_band(bands, e.band);
         ASSERT_NE(b, nullptr) << e.band;
         EXPECT_EQ(b->files, e.files) << e.band;
         EXPECT_EQ(b->minimum, e.minimum) << e.band;
-        EXPECT_DOUBLE_EQ(b->mean, e.mean) << e.band;
+        EXPECT_EQ(b->mean, e.mean) << e.band;  // rounded once from the exact sum
         EXPECT_EQ(b->maximum, e.maximum) << e.band;
         EXPECT_EQ(b->maximum_file, e.maximum_file) << e.band;
         EXPECT_EQ(b->limit_gap, e.gap) << e.band;
-        EXPECT_EQ(b->centre, 10.0 * e.band) << e.band;
-        EXPECT_EQ(b->lower_edge, 9.0 * e.band) << e.band;
-        EXPECT_EQ(b->upper_edge, 11.0 * e.band) << e.band;
+        EXPECT_EQ(b->centre, table.centre[e.band]) << e.band;
+        EXPECT_EQ(b->lower_edge, table.lower_edge[e.band]) << e.band;
+        EXPECT_EQ(b->upper_edge, table.upper_edge[e.band]) << e.band;
     }
 }
 
@@ -146,7 +150,7 @@ TEST(EnvelopeAccumulator, P95_50OfHandMadeSets) {
     for (const Case& c : cases) {
         EnvelopeAccumulator envelope;
         for (std::size_t i = 0; i < c.means.size(); ++i) {
-            envelope.add_file({band(30, c.means[i])}, static_cast<std::int64_t>(i));
+            envelope.add_file(file(i), {band(30, c.means[i])});
         }
         const BandEnvelope b = envelope.bands().at(0);
         ASSERT_EQ(b.limit_gap, LimitGap::none);
@@ -168,79 +172,60 @@ TEST(EnvelopeAccumulator, MeansWithoutALogLeaveNoLimit) {
         const char* name;
         std::vector<double> means;
         std::int64_t not_above_zero;
-        double minimum, maximum;
-        std::int64_t maximum_file;
+        double minimum, mean, maximum;
+        const char* maximum_file;
     } cases[] = {
-        {"a zero",      {1, 0, 4},    1, 0.0,  4.0, 2},
-        {"a negative",  {1, -2, 4},   1, -2.0, 4.0, 2},
-        {"an infinity", {1, inf, 4},  1, 1.0,  inf, 1},
-        {"a NaN",       {1, nan, 4},  1, nan,  nan, 1},
+        {"a zero",          {1, 0, 4},      1, 0.0,  5.0 / 3, 4.0,  "f2"},
+        {"a negative",      {1, -2, 4},     1, -2.0, 1.0,     4.0,  "f2"},
+        {"an infinity",     {1, inf, 4},    1, 1.0,  inf,     inf,  "f1"},
+        {"both infinities", {-inf, inf, 4}, 2, -inf, nan,     inf,  "f1"},
+        {"a NaN",           {1, nan, 4},    1, nan,  nan,     nan,  "f1"},
+        {"NaNs: the first", {nan, 1, nan},  2, nan,  nan,     nan,  "f0"},
     };
     for (const Case& c : cases) {
         EnvelopeAccumulator envelope;
         for (std::size_t i = 0; i < c.means.size(); ++i) {
-            envelope.add_file({band(40, c.means[i])}, static_cast<std::int64_t>(i));
+            envelope.add_file(file(i), {band(40, c.means[i])});
         }
         const BandEnvelope b = envelope.bands().at(0);
         EXPECT_EQ(b.limit_gap, LimitGap::not_above_zero) << c.name;
         EXPECT_EQ(b.not_above_zero_files, c.not_above_zero) << c.name;
-        if (std::isnan(c.minimum)) {
-            EXPECT_TRUE(std::isnan(b.minimum)) << c.name;
-            EXPECT_TRUE(std::isnan(b.maximum)) << c.name;
-        } else {
-            EXPECT_EQ(b.minimum, c.minimum) << c.name;
-            EXPECT_EQ(b.maximum, c.maximum) << c.name;
-        }
+        const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+        EXPECT_PRED2(same, b.minimum, c.minimum) << c.name;
+        EXPECT_PRED2(same, b.mean, c.mean) << c.name;
+        EXPECT_PRED2(same, b.maximum, c.maximum) << c.name;
         EXPECT_EQ(b.maximum_file, c.maximum_file) << c.name;
     }
 }
 
-TEST(EnvelopeAccumulator, EqualMaximaNameTheFirstFile) {
-    EnvelopeAccumulator envelope;
-    envelope.add_file({band(5, 2.0)}, 7);
-    envelope.add_file({band(5, 2.0)}, 8);
-    envelope.add_file({}, 9);
-    EXPECT_EQ(envelope.bands().at(0).maximum_file, 7);
-    EXPECT_EQ(envelope.file_count(), 3);
+// Of equal maxima the file named first, byte by byte, whatever the order they
+// come in: "B" (0x42) comes before "a" (0x61), "run10" before "run9".
+TEST(EnvelopeAccumulator, EqualMaximaNameTheFirstFileByName) {
+    const struct Case {
+        std::vector<std::string> names;  // in the order added, each with the mean 2
+        const char* maximum_file;
+    } cases[] = {
+        {{"run1.txt", "run2.txt"}, "run1.txt"},
+        {{"run2.txt", "run1.txt"}, "run1.txt"},
+        {{"a", "B"},               "B"},
+        {{"run9", "run10"},        "run10"},
+    };
+    for (const Case& c : cases) {
+        EnvelopeAccumulator envelope;
+        for (const std::string& name : c.names) envelope.add_file(name, {band(5, 2.0)});
+        envelope.add_file("z-no-bands", std::vector<ReportedBand>{});
+        EXPECT_EQ(envelope.bands().at(0).maximum_file, c.maximum_file) << c.names[0];
+        EXPECT_EQ(envelope.file_count(), 3);
+    }
 }
 
 TEST(EnvelopeAccumulator, RefusesABandOutsideTheTable) {
     EnvelopeAccumulator envelope;
-    EXPECT_THROW(envelope.add_file({band(0, 1.0)}, 0), std::out_of_range);
-    EXPECT_THROW(envelope.add_file({band(BAND_COUNT + 1, 1.0)}, 0), std::out_of_range);
-}
-
-// Welford's one pass against the two-pass mean and sum of squares, on values whose
-// spread is tiny beside their size: the textbook sum-of-squares form loses every
-// digit of the variance there, these two keep agreeing.
-TEST(RunningMoments, AgreesWithTwoPasses) {
-    const struct Case {
-        double centre, spread;
-        int count;
-    } cases[] = {
-        {0.0,   1.0,  3},
-        {-7.5,  2.0,  500},
-        {12.0,  1e-7, 1000},
-        {1e4,   1e-3, 10000},
-    };
-    for (const Case& c : cases) {
-        std::vector<double> values;
-        std::uint32_t state = 12345;  // a fixed linear congruential sequence
-        for (int i = 0; i < c.count; ++i) {
-            state = state * 1664525u + 1013904223u;
-            values.push_back(c.centre + c.spread * (state / 4294967296.0 - 0.5));
-        }
-        RunningMoments moments;
-        for (double v : values) moments.add(v);
-        double sum = 0.0;
-        for (double v : values) sum += v;
-        const double mean = sum / c.count;
-        double squares = 0.0;
-        for (double v : values) squares += (v - mean) * (v - mean);
-        const double deviation = std::sqrt(squares / (c.count - 1));
-        EXPECT_NEAR(moments.mean, mean, std::fabs(mean) * 1e-14 + 1e-15) << c.centre;
-        EXPECT_NEAR(moments.sample_deviation(), deviation, deviation * 1e-7) << c.centre;
-    }
+    EXPECT_THROW(envelope.add_file("a", {band(0, 1.0)}), std::out_of_range);
+    EXPECT_THROW(envelope.add_file("a", {band(1, 1.0), band(BAND_COUNT + 1, 1.0)}), std::out_of_range);
+    EXPECT_THROW(envelope.add_file("a", {band(3, 1.0), band(2, 1.0)}), std::out_of_range);
+    EXPECT_THROW(envelope.add_file("", {band(3, 1.0)}), std::invalid_argument);
+    EXPECT_EQ(envelope.file_count(), 0);
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ const Program PROGRAMS[] = {
     {"psdbands-plot", PSDBANDS_PLOT_EXE, {}, {"r.txt"}, {"r.svg"}, {"--title", "first"}, {"--title", "second"}},
     {"psdbands-check", PSDBANDS_CHECK_EXE, {}, {"r.txt"}, {"r.check.csv", "r.check.svg"},
      {"--profile", "p.txt"}, {"--profile", "q.txt"}},
-    // The files in the other order: the first of equal band means names the maximum's file.
+    // One file fewer: every table row counts the files.
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"-o", "e"}, {},
      {"e.csv", "e.svg", "e.profile.txt"}, {"--title", "first", "r.txt", "s.txt"},
-     {"--title", "second", "s.txt", "r.txt"}},
+     {"--title", "second", "r.txt"}},
 };
 
 // The inputs every run reads: a spectrum on the published profile, another with a

@@ -137,8 +137,14 @@ TEST(ReaderPaths, AgreeOnLayoutsThatRepeatOnlyInPart) {
     std::string small_exponents;  // one layout, and exponents the short path cannot take
     std::string changing_widths;  // a new layout on every line
     std::string long_pairs;       // pairs too wide to learn
+    std::string both_exponents;   // one layout, an exponent in both numbers, the PSD below 0
+    std::string wide_exponents;   // three exponent digits: scales far past the exact powers
     char line[96];
     for (int k = 0; k < 3000; ++k) {
+        std::snprintf(line, sizeof line, "%.3e %.6e\n", std::pow(10.0, k % 9 - 4) * (k + 1), -1e-3 * k);
+        both_exponents += line;
+        std::snprintf(line, sizeof line, "%.3e %.3e\n", std::pow(10.0, k % 400 - 200), 1.5 * k);
+        wide_exponents += line;
         std::snprintf(line, sizeof line, "%6.2f %8.2e\n", 0.25 * k, std::pow(10.0, k % 61 - 30));
         small_exponents += line;
         std::snprintf(line, sizeof line, "%g %g\n", 0.1 * k * k, 1.0 / (k + 1));
@@ -151,6 +157,8 @@ TEST(ReaderPaths, AgreeOnLayoutsThatRepeatOnlyInPart) {
         std::string text;
     } cases[] = {
         {"exponents past the short path",  small_exponents},
+        {"an exponent in both numbers",    both_exponents},
+        {"three exponent digits",          wide_exponents},
         {"a new layout on every line",     changing_widths},
         {"pairs too wide for a layout",    long_pairs},
         {"three numbers to a line",        "1 2 3\n4 5 6\n" + usual_lines(300) + "7 8 9\n" + usual_lines(300)},

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/quoted_text.h"
 #include "core/byte_order_mark.h"
 #include "core/messages.h"
 #include "core/number_field.h"
@@ -18,7 +19,6 @@ namespace psdbands {
 namespace {
 
 constexpr std::string_view SLOPE_UNIT = "db/oct";  // compared ignoring case
-constexpr std::size_t SHOWN_TEXT_MAX = 24;  // characters of a field quoted in a message
 constexpr char COMMENT = '#';
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
@@ -38,23 +38,9 @@ std::size_t field_end(std::string_view line, std::size_t at) {
     return at;
 }
 
-// The field starting at `at`, quoted, bytes outside printable ASCII as \xNN, cut
-// to SHOWN_TEXT_MAX characters with "..." after.
+// The field starting at `at`, quoted (quoted_text).
 std::string shown_field(std::string_view line, std::size_t at) {
-    const std::string_view field = line.substr(at, field_end(line, at) - at);
-    std::string text = "'";
-    for (std::size_t k = 0; k < field.size() && k < SHOWN_TEXT_MAX; ++k) {
-        const unsigned char byte = static_cast<unsigned char>(field[k]);
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += static_cast<char>(byte);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        }
-    }
-    if (field.size() > SHOWN_TEXT_MAX) text += "...";
-    return text + "'";
+    return quoted_text(line.substr(at, field_end(line, at) - at));
 }
 
 // Said of a field whose number the scanner's cap cut short where the field goes on.

@@ -199,16 +199,13 @@ std::string left_out_text(const std::string& reason, const std::string& path, co
     return reason + "; " + shown_name(path) + " is left out of the " + whole;
 }
 
-std::string left_out_caption_text(const std::vector<std::string>& paths, const char* whole) {
-    constexpr std::size_t NAMES_IN_CAPTION = 10;
-    std::string text = std::to_string(paths.size()) + (paths.size() == 1 ? " file" : " files") +
-                       " left out of the " + whole + ": ";
-    for (std::size_t i = 0; i < paths.size() && i < NAMES_IN_CAPTION; ++i) {
-        text += (i == 0 ? "" : ", ") + shown_name(paths[i]);
-    }
-    if (paths.size() > NAMES_IN_CAPTION) {
-        text += " and " + std::to_string(paths.size() - NAMES_IN_CAPTION) + " more";
-    }
+std::string left_out_caption_text(std::int64_t count, const std::vector<std::string>& names,
+                                  const char* whole) {
+    std::string text = std::to_string(count) + (count == 1 ? " file" : " files") + " left out of the " +
+                       whole + ": ";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
+    const auto more = count - static_cast<std::int64_t>(names.size());
+    if (more > 0) text += " and " + std::to_string(more) + " more";
     return text + ".";
 }
 

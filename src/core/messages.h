@@ -78,10 +78,12 @@ std::string earlier_output_text(const std::string& output, const char* what,
 // goes on without.
 std::string left_out_text(const std::string& reason, const std::string& path, const char* whole);
 
-// "2 files left out of the envelope: gone.txt, stops.txt.": the names as messages
-// show them, cut after the tenth with how many more ("and 3 more"), for a picture's
-// caption; standard error says why for each.
-std::string left_out_caption_text(const std::vector<std::string>& paths, const char* whole);
+// "2 files left out of the <whole>: gone.txt, stops.txt.", for count files left out
+// whose names, as messages show them, are names (all of them, or the first few:
+// " and 3 more" where count goes past them); for a picture's caption, where
+// standard error says why for each.
+std::string left_out_caption_text(std::int64_t count, const std::vector<std::string>& names,
+                                  const char* whole);
 
 // "no file could be used; nothing is written".
 std::string no_file_used_text();

@@ -5,6 +5,7 @@
 
 #include "cli/csv_table.h"
 #include "cli/version.h"
+#include "core/messages.h"
 #include "core/psd_units.h"
 #include "envelope/envelope_options.h"
 
@@ -38,8 +39,7 @@ std::string limit_note(const BandEnvelope& band) {
     return "";
 }
 
-std::string envelope_csv(const std::vector<BandEnvelope>& bands,
-                         const std::vector<std::string>& file_names) {
+std::string envelope_csv(const std::vector<BandEnvelope>& bands) {
     std::string text;
     append_csv_row(text, {"band", "centre", "lower", "upper", "files", "minimum", "mean", "maximum",
                           "maximum_file", "k", "p95_50", "note"});
@@ -48,7 +48,7 @@ std::string envelope_csv(const std::vector<BandEnvelope>& bands,
         append_csv_row(text, {std::to_string(b.band), csv_number(b.centre), csv_number(b.lower_edge),
                               csv_number(b.upper_edge), std::to_string(b.files), csv_number(b.minimum),
                               csv_number(b.mean), csv_number(b.maximum),
-                              file_names.at(static_cast<std::size_t>(b.maximum_file)),
+                              b.maximum_file,
                               limit ? csv_number(b.tolerance_factor) : "",
                               limit ? csv_number(b.p95_50) : "", limit_note(b)});
     }
@@ -56,20 +56,15 @@ std::string envelope_csv(const std::vector<BandEnvelope>& bands,
 }
 
 std::string envelope_profile(const std::vector<BandEnvelope>& bands,
-                             const std::vector<std::string>& file_names,
-                             const std::vector<bool>& used, const std::string& units,
+                             const std::vector<std::string>& used_files, const std::string& units,
                              const std::string& title) {
-    std::int64_t used_count = 0;
-    for (bool u : used) used_count += u ? 1 : 0;
-    std::string text = "# maximum envelope of " + files_text(used_count) + " over " +
+    std::string text = "# maximum envelope of " + files_text(static_cast<std::int64_t>(used_files.size())) + " over " +
                        std::to_string(bands.size()) + " one-twelfth-octave bands, by " +
                        ENVELOPE_PROGRAM.name + ' ' + PROGRAM_VERSION + '\n';
     if (!title.empty()) text += "# title: " + one_line(title) + '\n';
     text += "# one breakpoint per band centre: frequency (Hz), then the largest band mean";
     text += units.empty() ? std::string("\n") : " (" + psd_unit_ascii(one_line(units)) + ")\n";
-    for (std::size_t i = 0; i < file_names.size(); ++i) {
-        if (i < used.size() && used[i]) text += "# file: " + one_line(file_names[i]) + '\n';
-    }
+    for (const std::string& name : used_files) text += "# file: " + one_line(name) + '\n';
     for (const BandEnvelope& b : bands) {
         if (!std::isfinite(b.maximum)) {
             text += "# band " + std::to_string(b.band) + " at " + csv_number(b.centre) +
@@ -82,6 +77,10 @@ std::string envelope_profile(const std::vector<BandEnvelope>& bands,
         }
     }
     return text;
+}
+
+std::string left_out_caption(std::int64_t count, const std::vector<std::string>& names) {
+    return left_out_caption_text(count, names, "envelope");
 }
 
 std::string limit_gap_counts(const std::vector<BandEnvelope>& bands) {

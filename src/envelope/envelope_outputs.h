@@ -21,21 +21,23 @@ std::string limit_note(const BandEnvelope& band);
 // A header row, then one row per band, by the CSV rule of csv_table.h (rows end in
 // CR LF; a file name holding a comma, quote or line end is quoted): band, centre,
 // lower, upper, files, minimum, mean, maximum, maximum_file, k, p95_50, note. k and
-// p95_50 are empty where the note says why. maximum_file is
-// file_names[maximum_file].
-std::string envelope_csv(const std::vector<BandEnvelope>& bands,
-                         const std::vector<std::string>& file_names);
+// p95_50 are empty where the note says why.
+std::string envelope_csv(const std::vector<BandEnvelope>& bands);
 
-// '#' comment lines saying what the profile is and the files it came from (those of
-// file_names whose used flag is set, in order), then "frequency level" for each band
-// centre with the band's maximum, ascending. A band whose maximum is not finite is
-// left out, and a comment says so. units (the amplitude unit: "g" is named
-// "g^2/Hz", "m/s²" "(m/s²)^2/Hz") and title, when not empty, are named in the
-// comments; line ends in them become spaces.
+// '#' comment lines saying what the profile is and the files it came from
+// (used_files, in the order given), then "frequency level" for each band centre
+// with the band's maximum, ascending. A band whose maximum is not finite is left
+// out, and a comment says so. units (the amplitude unit: "g" is named "g^2/Hz",
+// "m/s²" "(m/s²)^2/Hz") and title, when not empty, are named in the comments; line
+// ends in them become spaces.
 std::string envelope_profile(const std::vector<BandEnvelope>& bands,
-                             const std::vector<std::string>& file_names,
-                             const std::vector<bool>& used, const std::string& units,
+                             const std::vector<std::string>& used_files, const std::string& units,
                              const std::string& title);
+
+// "2 files left out of the envelope: gone.txt, stops.txt.", for count files left
+// out whose first names (in byte order) are names; " and 3 more" where count
+// goes past the names (left_out_caption_text).
+std::string left_out_caption(std::int64_t count, const std::vector<std::string>& names);
 
 // The bands without P95/50, and why: "3 bands (2 with fewer than 3 files with data,
 // 1 with a band mean of zero or below or not finite)", or "" when every band has

@@ -37,17 +37,20 @@ Layer staircase_layer(LayerKind kind, Tone tone, std::string legend) {
 
 PictureModel build_envelope_picture(const EnvelopePictureInput& input) {
     const std::vector<BandEnvelope>& bands = *input.bands;
-    const std::vector<FileBandMeans>& files = *input.files;
+    const std::vector<std::shared_ptr<const KeptFile>>& files = *input.files;
+    const auto file_count = static_cast<std::size_t>(input.file_count);
+    const bool every_file = file_count <= SAMPLED_FILES;
     const BandEnvelope* by_band[BAND_COUNT + 1] = {};
     for (const BandEnvelope& b : bands) by_band[b.band] = &b;
 
-    Layer family = staircase_layer(LayerKind::spectrum_family, Tone::family,
-                                   "Band means of each file (" +
-                                       count_text(files.size(), "file)", "files)"));
-    for (const FileBandMeans& file : files) {
+    Layer family = staircase_layer(
+        LayerKind::spectrum_family, Tone::family,
+        every_file ? "Band means of each file (" + count_text(file_count, "file)", "files)")
+                   : "Band means of " + std::to_string(files.size()) + " of " + std::to_string(file_count) + " files");
+    for (const std::shared_ptr<const KeptFile>& file : files) {
         std::vector<ReportedBand> steps;
-        steps.reserve(file.size());
-        for (const FileBandMean& m : file) {
+        steps.reserve(file->means.size());
+        for (const FileBandMean& m : file->means) {
             const BandEnvelope* b = by_band[m.band];
             if (b != nullptr) steps.push_back({m.band, b->centre, b->lower_edge, b->upper_edge, m.mean});
         }
@@ -69,13 +72,18 @@ PictureModel build_envelope_picture(const EnvelopePictureInput& input) {
 
     PictureInput picture;
     picture.units = input.units.empty() ? DEFAULT_UNITS : input.units;
-    picture.title = input.title ? *input.title : "Envelope of " + count_text(files.size(), "file", "files");
-    picture.summary = count_text(files.size(), "file", "files") + " over " +
+    picture.title = input.title ? *input.title : "Envelope of " + count_text(file_count, "file", "files");
+    picture.summary = count_text(file_count, "file", "files") + " over " +
                       count_text(bands.size(), "band", "bands");
     picture.summary += band_rms_text("maximum", maximum.staircases[0], picture.units);
     picture.summary += band_rms_text("P95/50", statistical.staircases[0], picture.units);
     if (!statistical.staircases[0].empty() && without_limit > 0) picture.summary += " (its bands only)";
     picture.captions = input.captions;
+    if (!every_file) {
+        picture.captions.push_back("Drawn faint: the files that hold a band's maximum or minimum, and the " +
+                                   std::to_string(SAMPLED_FILES) +
+                                   " whose names hash lowest, a sample the order of the files does not change.");
+    }
     const std::string gaps = limit_gap_counts(bands);
     if (!gaps.empty()) picture.captions.push_back("No P95/50 in " + gaps + ".");
     picture.layers = {std::move(family), std::move(statistical), std::move(maximum)};

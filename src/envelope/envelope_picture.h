@@ -1,7 +1,11 @@
-// The envelope's picture, NAME.svg: every file's band means as a faint staircase,
-// the maximum and the P95/50 envelopes bold over them, and a legend.
+// The envelope's picture, NAME.svg: files' band means as faint staircases (every
+// file of a small envelope; of a large one those that hold a band's maximum or
+// minimum and a sample), the maximum and the P95/50 envelopes bold over them, and
+// a legend.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,28 +15,21 @@
 
 namespace psdbands {
 
-// One band mean of one file: what the faint staircases need of it. A file keeps at
-// most BAND_COUNT of these (16 bytes each; 500 files take about 600 kB), so
-// memory grows with the files only by this.
-struct FileBandMean {
-    int band;  // 1..BAND_COUNT
-    double mean;
-};
-static_assert(sizeof(FileBandMean) <= 16, "a band mean per band and file, no more");
-
-using FileBandMeans = std::vector<FileBandMean>;
-
 struct EnvelopePictureInput {
     const std::vector<BandEnvelope>* bands;  // the envelope, ascending
-    const std::vector<FileBandMeans>* files; // one per file used, in order
+    // The files drawn faint (EnvelopeAccumulator::drawn_files), drawn in this order.
+    const std::vector<std::shared_ptr<const KeptFile>>* files;
+    std::int64_t file_count;                 // files in the envelope
     std::optional<std::string> title;        // none: "Envelope of <n> files"
     std::string units;                       // the amplitude unit (psd_units.h); empty: DEFAULT_UNITS
     std::vector<std::string> captions;       // what the run left out, in order
 };
 
-// The layers, first lowest: the files (spectrum_family, one staircase each, their
-// bands' edges from the envelope), P95/50 (envelope_steps, statistical) over the
-// bands that have it, then the maximum (envelope_steps, maximum) over every band.
+// The layers, first lowest: the files drawn (spectrum_family, one staircase each,
+// their bands' edges from the envelope; when file_count is above SAMPLED_FILES the
+// legend gives how many of the files are drawn and a caption says which), P95/50
+// (envelope_steps, statistical) over the bands that have it, then the maximum
+// (envelope_steps, maximum) over every band.
 // The summary line gives the files, the bands and the rms of each envelope
 // (band_spectrum_rms); the captions are the given ones, then why bands have no
 // P95/50.

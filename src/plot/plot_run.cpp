@@ -143,19 +143,19 @@ int PlotRun::overlay(const std::vector<std::string>& files) {
     int status = EXIT_COMPLETE;
     std::vector<std::unique_ptr<MeasuredFile>> read;
     std::vector<std::string> names;  // as messages show them, for the files used
-    std::vector<std::string> left_out;
+    std::vector<std::string> left_out;  // as messages show them
     for (const std::string& path : files) {
         int open_error = 0;
         std::unique_ptr<MeasuredFile> file = read_measured_file(path, PLOT_POINT_LIMIT, open_error);
         if (file == nullptr) {
             say(PROGRAM, file_problem_text("cannot open", path, open_error));
-            left_out.push_back(path);
+            left_out.push_back(shown_name(path));
             status = worse_status(status, EXIT_NOT_DONE);
             continue;
         }
         if (!file->read_stop.empty()) {
             say(PROGRAM, left_out_text(file->read_stop, path, "overlay"));
-            left_out.push_back(path);
+            left_out.push_back(shown_name(path));
             status = worse_status(status, EXIT_PARTIAL_INPUT);
             continue;
         }
@@ -173,7 +173,7 @@ int PlotRun::overlay(const std::vector<std::string>& files) {
     OverlayInput input;
     input.units = units_;
     input.title = options_.title;
-    if (!left_out.empty()) input.captions.push_back(left_out_caption_text(left_out, "overlay"));
+    if (!left_out.empty()) input.captions.push_back(left_out_caption_text(static_cast<std::int64_t>(left_out.size()), left_out, "overlay"));
     for (std::size_t k = 0; k < read.size(); ++k)
         input.files.push_back(plot_input(names[k], *read[k], units_, std::nullopt));
     return worse_status(status, write(outputs, build_picture(overlay_picture_input(input))));
