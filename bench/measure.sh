@@ -35,12 +35,8 @@ psdbands=$(realpath "$build/psdbands")
 minimal=$(realpath "$build/bench/psdbands_minimal_reader")
 steps=$(realpath "$build/bench/psdbands_bench")
 
-work=$(mktemp -d "$scratch/psdbands-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-# Frequencies 5 Hz to 2004.9 Hz in 0.1 Hz steps, across all 76 bands.
-awk 'BEGIN { for (k = 0; k < 20000; ++k) printf "%12.4f  %.6e\n", 5 + 0.1 * k, 1e-3 * (1.5 + sin(k * 0.01)) }' > a.in
-[ "$(wc -c < a.in)" -eq 540000 ] || { echo "measure.sh: a.in is not 540,000 bytes" >&2; exit 1; }
+source bench/usual_input.sh
+enter_usual_input bench
 
 echo "== instructions of one whole run (callgrind)"
 valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$psdbands" >/dev/null 2>callgrind.log

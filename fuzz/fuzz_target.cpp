@@ -18,6 +18,7 @@
 #include "core/band_totals.h"
 #include "core/byte_source.h"
 #include "core/report_selection.h"
+#include "core/source_position.h"
 #include "core/spectrum_reader.h"
 #include "plain_band_pass.h"
 

@@ -126,7 +126,6 @@ TEST(BandAveraging, SumsAndCountsPerBand) {
         std::vector<Total> totals;
     };
     const Case cases[] = {
-        // clang-format off
         {"no points",               {},                                        {}},
         {"two share band 29",       {{100, 0.5}, {105, 0.7}, {200, 0.25}},     {{29, 1.2, 2}, {37, 0.25, 1}}},
         {"equal frequencies",       {{100, 0.5}, {100, 0.25}},                 {{29, 0.75, 2}}},
@@ -150,7 +149,6 @@ TEST(BandAveraging, SumsAndCountsPerBand) {
         {"9.7154 Hz: band 1",       {{9.7154, 1}},                             {{1, 1.0, 1}}},
         {"1946.9055 Hz: band 76",   {{1946.9055, 1}},                          {{76, 1.0, 1}}},
         {"1946.9056 Hz: above",     {{1946.9056, 1}},                          {}},
-        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +270,6 @@ TEST(BandAveraging, ReportsBandsWithPointsUpToTheLastPointsBand) {
         const char* records;  // "centre mean" per record, in file order
     };
     const Case cases[] = {
-        // clang-format off
         {"empty spectrum",          {},                                             ""},
         {"ascending",               {{100, 0.5}, {105, 0.7}, {200, 0.25}},          "100.00 6.0000e-001 | 200.00 2.5000e-001"},
         {"descending",              {{200, 0.25}, {105, 0.7}, {100, 0.5}},          "100.00 6.0000e-001"},
@@ -295,7 +292,6 @@ TEST(BandAveraging, ReportsBandsWithPointsUpToTheLastPointsBand) {
         {"+inf",                    {{100, inf}, {105, 1}},                         "100.00 1.#INFe+000"},
         {"-inf",                    {{100, -inf}},                                  "100.00 -1.#INFe+000"},
         {"+inf and -inf",           {{100, inf}, {105, -inf}, {200, 1}},            "100.00 -1.#INDe+000 | 200.00 1.0000e+000"},
-        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

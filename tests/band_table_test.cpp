@@ -51,18 +51,24 @@ BandTable built_table() {
     return ::testing::AssertionFailure() << shown << " does not show as " << text;
 }
 
-TEST(BandTableFactor, PowGivesTwoToTheOneTwentyFourthCorrectlyRounded) {
-    static_assert(1.029302236643492 == 0x1.078059f4155d1p+0, "the factor's two spellings");
-    static_assert(HALF_BAND_EXPONENT == 0x1.5555555555555p-5, "1/24 rounded to double");
+// The literal factor is what the edges were computed with before it was one,
+// pow(2.0, 1.0/24.0) from the platform's C library; the exact reference is held
+// against it in reference_math_test.
+TEST(BandTableFactor, LiteralIsWhatPowGives) {
+    static_assert(1.0 / 24.0 == 0x1.5555555555555p-5, "1/24 rounded to double");
     // volatile, so that the platform's pow runs here rather than the compiler's folding.
     volatile double base = 2.0;
-    volatile double exponent = HALF_BAND_EXPONENT;
+    volatile double exponent = 1.0 / 24.0;
     const double factor = std::pow(base, exponent);
-    if (bits(factor) != bits(0x1.078059f4155d1p+0)) {
+    if (bits(factor) != bits(HALF_BAND_FACTOR)) {
         FAIL() << "pow(2.0, 1.0/24.0) on this platform gives " << hex(factor)
-               << ", not the correctly rounded 0x1.078059f4155d1p+0 (1.029302236643492): "
-                  "every band edge, and so which band a point falls into, would differ";
+               << ", not the literal 0x1.078059f4155d1p+0 (1.029302236643492) the band "
+                  "edges are computed with";
     }
+    // The last band's upper edge is the one edge the factor multiplies.
+    EXPECT_EQ(bits(band_table.upper_edge[BAND_COUNT]), bits(factor * band_table.centre[BAND_COUNT]));
+    for (int band = 1; band <= BAND_COUNT; ++band)
+        EXPECT_EQ(bits(band_table.lower_edge[band]), bits(band_table.centre[band] / factor)) << band;
 }
 
 TEST(BandTableTest, MatchesThePrintedBandList) {

@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
 
 #include "envelope/band_envelope.h"
+#include "envelope/p95_50_factors.h"
 #include "envelope/tolerance_factor.h"
 
 namespace psdbands {
@@ -69,6 +71,24 @@ TEST(ToleranceFactor, ApproachesTheNormalQuantileFromAbove) {
         previous = k;
     }
     EXPECT_NEAR(previous, z95, 1e-4);
+}
+
+// The listed factors are Boost.Math's, bit for bit, with this platform's maths
+// library (glibc's, on which they were written out; mingw-w64's differs at 334,
+// 385, 864 and 1211 files, which is why they are listed). Past the list, and for
+// any other coverage or confidence, the program computes.
+TEST(ToleranceFactor, ListedP95_50IsWhatBoostGivesHere) {
+    for (int count = 2; count <= P95_50_LISTED_COUNTS; ++count) {
+        const double listed = one_sided_tolerance_factor(count, P95_50_COVERAGE, P95_50_CONFIDENCE);
+        const double computed = computed_tolerance_factor(count, P95_50_COVERAGE, P95_50_CONFIDENCE);
+        ASSERT_EQ(std::memcmp(&listed, &computed, sizeof listed), 0)
+            << count << " files: listed " << listed << ", computed " << computed;
+    }
+    for (int count : {P95_50_LISTED_COUNTS + 1, 5000}) {
+        EXPECT_EQ(one_sided_tolerance_factor(count, P95_50_COVERAGE, P95_50_CONFIDENCE),
+                  computed_tolerance_factor(count, P95_50_COVERAGE, P95_50_CONFIDENCE));
+    }
+    EXPECT_EQ(one_sided_tolerance_factor(10, 0.95, 0.95), computed_tolerance_factor(10, 0.95, 0.95));
 }
 
 TEST(ToleranceFactor, RefusesWhatHasNoFactor) {

@@ -64,7 +64,6 @@ TEST(NumberScan, TakesTheGreedyNumber) {
         bool has_digits;
         double value;
     } cases[] = {
-        // clang-format off
         {"1234.5000  ",      9, true,  1234.5},
         {"1.234567e-03\n",  12, true,  1.234567e-3},
         {"-0.5x",            4, true,  -0.5},
@@ -83,7 +82,6 @@ TEST(NumberScan, TakesTheGreedyNumber) {
         {"0x10",             1, true,  0.0},
         {"1e400",            5, true,  INF},
         {"-1e-400",          7, true,  -0.0},
-        // clang-format on
     };
     for (const Case& c : cases) {
         const Scanned number = scan(c.text, std::strlen(c.text));
@@ -105,12 +103,10 @@ TEST(NumberScan, StopsAtTheCapAndAtTheEnd) {
         int taken;
         double value;
     } cases[] = {
-        // clang-format off
         {"349 digits after the sign", "-" + nines,     401, 350, -std::strtod(nines.substr(0, 349).c_str(), nullptr)},
         {"the cap cuts the exponent", huge_exponent,   403, 349, 1.0},
         {"the end cuts the number",   "1.5",           2,   2,   1.0},
         {"the end cuts the exponent", "2e15",          3,   3,   20.0},
-        // clang-format on
     };
     for (const Case& c : cases) {
         const Scanned number = scan(c.text, c.length);
@@ -124,7 +120,6 @@ TEST(NumberScan, TheUsualNumbersHaveTheShortForm) {
         const char* text;
         bool short_form;  // up to 8 digits and 4 exponent digits
     } cases[] = {
-        // clang-format off
         {"1234.5000",        true},
         {"2004.9000",        true},
         {"1.234567e-03",     true},
@@ -142,7 +137,6 @@ TEST(NumberScan, TheUsualNumbersHaveTheShortForm) {
         {"12345678.5",       false},
         {"1.12345678",       false},
         {"1e12345",          false},  // five exponent digits
-        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scan(c.text, std::strlen(c.text)).shape.short_form, c.short_form) << c.text;

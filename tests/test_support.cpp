@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/source_position.h"
 #include "psdbands/run_driver.h"
 
 namespace psdbands::test {

@@ -11,6 +11,7 @@
 #include "core/byte_order_mark.h"
 #include "core/messages.h"
 #include "core/number_field.h"
+#include "core/number_scan.h"
 #include "core/portable_math.h"
 #include "core/spectrum_reader.h"
 

@@ -13,6 +13,7 @@
 
 #include "core/band_totals.h"
 #include "core/report_selection.h"
+#include "core/source_position.h"
 #include "core/spectrum_reader.h"
 
 namespace psdbands {

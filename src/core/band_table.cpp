@@ -41,8 +41,7 @@ void fill_centre_frequencies(BandTable& table) {
 }
 
 void compute_band_edges(BandTable& table) {
-    // 2^(1/24), half a twelfth-octave: 1.029302236643492 when pow rounds correctly.
-    const double factor = std::pow(2.0, HALF_BAND_EXPONENT);
+    const double factor = HALF_BAND_FACTOR;
     for (int band = 1; band <= BAND_COUNT; ++band) {
         table.lower_edge[band] = table.centre[band] / factor;
     }

@@ -7,7 +7,12 @@ namespace psdbands {
 
 inline constexpr int BAND_COUNT = 76;
 inline constexpr int CENTRE_SLOTS = 77;  // slot 77 (2000 Hz) only derives slot 76
-inline constexpr double HALF_BAND_EXPONENT = 1.0 / 24.0;
+// Half a twelfth-octave: 2^(1/24) = 1.02930223664349202878237180077..., whose
+// nearest double, 0x1.078059f4155d1p+0 = 1.02930223664349207446..., lies 0.21 ulp
+// above it (the next double below lies 0.79 ulp under it). A literal, so that no
+// C library's pow, which may round its last bit otherwise, moves a band edge.
+inline constexpr double HALF_BAND_FACTOR = 1.029302236643492;
+static_assert(HALF_BAND_FACTOR == 0x1.078059f4155d1p+0, "the factor's two spellings");
 inline constexpr int BAND_TABLE_ROOM = 300;  // entries per sequence; index 0 is never used
 
 static_assert(CENTRE_SLOTS == BAND_COUNT + 1, "the last band's centre needs one slot above it");

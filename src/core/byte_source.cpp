@@ -1,4 +1,5 @@
-// Buffered byte reading of the input stream, and the count of its lines (see
+// Buffered reading of a stream or of bytes in memory: filling the buffer, keeping
+// the bytes a scan in place needs, header lines and the byte-order mark (see
 // byte_source.h).
 #include "core/byte_source.h"
 

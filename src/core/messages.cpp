@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/number_scan.h"
 #include "core/psd_units.h"
 #include "core/shown_number.h"
 

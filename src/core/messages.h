@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/report_selection.h"
+#include "core/source_position.h"
 #include "core/spectrum_reader.h"
 
 namespace psdbands {

@@ -8,8 +8,6 @@
 #include <limits>
 #include <system_error>
 
-#include "core/spectrum_reader.h"
-
 namespace psdbands {
 
 namespace {

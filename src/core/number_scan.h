@@ -10,6 +10,10 @@
 
 namespace psdbands {
 
+// Characters of one number after its sign: a longer run of number characters is
+// cut there, and the next character starts another number.
+inline constexpr int MAX_NUMBER_CHARS = 349;
+
 // Where the parts of one number stand, as offsets from its first byte (its sign,
 // or its first digit or point). Bytes that repeat a shape elsewhere, the same
 // bytes in the same places with only other digits, scan to the same shape.

@@ -6,11 +6,15 @@
 
 namespace psdbands {
 
-// Natural logarithm. Within 1 ulp of the exact value. -inf at 0, NaN below 0 and
-// for NaN, +inf at +inf.
+// The bounds below are in ulps of the exact value; tests/reference_math_test holds
+// each against MPFR, with the worst arguments a long search found.
+
+// Natural logarithm. Within 1.5 ulp (1.30 the worst found, near sqrt(1/2)). -inf
+// at 0, NaN below 0 and for NaN, +inf at +inf.
 double portable_log(double x);
 
-// log2 and log10, from portable_log; within 2 ulp. Same special values.
+// log2 and log10, from portable_log: within 2 ulp (1.81 found) and 2.5 ulp (2.03
+// found). Same special values.
 double portable_log2(double x);
 double portable_log10(double x);
 
@@ -18,7 +22,8 @@ double portable_log10(double x);
 // 709.78, +0 below about -745.13, NaN for NaN.
 double portable_exp(double x);
 
-// e^x - 1, with no cancellation near 0. Within 2 ulp. -1 below -37.5.
+// e^x - 1, with no cancellation near 0. Within 2.5 ulp (2.03 found, just above
+// 0.35). -1 below -37.5.
 double portable_expm1(double x);
 
 // base^exponent for base > 0, as e^(exponent ln base): the error grows with
@@ -27,8 +32,8 @@ double portable_expm1(double x);
 // exponent's sign, as std::pow gives them.
 double portable_pow(double base, double exponent);
 
-// 10^x: within 3 ulp for |x| below 22.5 (10^n exactly for whole n there), as
-// portable_pow beyond.
+// 10^x: within 4 ulp for |x| below 22.5 (3.37 found; 10^n exactly for whole n
+// there), as portable_pow beyond.
 double portable_pow10(double x);
 
 }  // namespace psdbands

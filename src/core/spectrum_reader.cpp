@@ -4,7 +4,6 @@
 #include "core/spectrum_reader.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "core/byte_order_mark.h"
 #include "core/byte_source.h"
@@ -43,25 +42,33 @@ bool cut_at_cap(const unsigned char* first, const NumberShape& shape, int next) 
 // The state of one reading: where it stands, and what the last number left behind.
 class Reader {
   public:
-    explicit Reader(const ReadLimits& limits) : limits_(limits) {}
+    // Starts the source on input (a stream, or bytes and their count) and skips
+    // the header lines, then a byte-order mark.
+    template <typename... Input>
+    Reader(const ReadLimits& limits, Input... input) : limits_(limits) {
+        source_.start(input...);
+        skip_header();
+    }
 
-    ByteSource& source() { return source_; }
+    // Reads every point into frequency[0..] and psd[0..], which have room for
+    // limits.max_points values each, and ends the reading.
+    PointsRead read_all(double* frequency, double* psd);
 
-    // Skips the header lines, then a byte-order mark; the source is started.
+    // Reads every point into values' arrays, starting with the room they already
+    // have: arrays reused from file to file are allocated once, for the largest.
+    void read_growing(SpectrumValues& values);
+
+  private:
     void skip_header();
 
-    // Stores points at frequency[stored()..] and psd[stored()..] until reading ends
+    // Stores points at frequency[stored_..] and psd[stored_..] until reading ends
     // or room points are stored; room is at most limits.max_points.
     void read_up_to(double* frequency, double* psd, std::int32_t room);
-
-    bool ended() const { return ended_; }
-    std::int32_t stored() const { return stored_; }
 
     // Ends the reading: a read error stops it where the bytes ran out, and the pair
     // that the error cut is taken back (its entries go back to 0.0).
     ReadStop finish(double* frequency, double* psd);
 
-  private:
     int skip_whitespace();
     NumberRead read_number(double& value);
     void stop_at_stray_byte();
@@ -230,15 +237,14 @@ ReadStop Reader::finish(double* frequency, double* psd) {
     return stop_;
 }
 
-PointsRead read_all(Reader& reader, double* frequency, double* psd, std::int32_t max_points) {
-    reader.read_up_to(frequency, psd, std::max(max_points, std::int32_t{0}));
-    const ReadStop stop = reader.finish(frequency, psd);
-    return {reader.stored(), stop};
+PointsRead Reader::read_all(double* frequency, double* psd) {
+    read_up_to(frequency, psd, std::max(limits_.max_points, std::int32_t{0}));
+    const ReadStop stop = finish(frequency, psd);
+    return {stored_, stop};
 }
 
-// Reads into values' arrays, starting with the room they already have: arrays
-// reused from file to file are allocated once, for the largest.
-void read_growing(Reader& reader, std::int32_t max_points, SpectrumValues& values) {
+void Reader::read_growing(SpectrumValues& values) {
+    const std::int32_t max_points = limits_.max_points;
     // Room grows by doubling from a size that holds the usual file in one step.
     constexpr std::int32_t FIRST_ROOM = 4096;
     const auto had = static_cast<std::int32_t>(
@@ -249,115 +255,36 @@ void read_growing(Reader& reader, std::int32_t max_points, SpectrumValues& value
         room = std::max(room, std::int32_t{0});
         values.frequency.resize(static_cast<std::size_t>(room));
         values.psd.resize(static_cast<std::size_t>(room));
-        reader.read_up_to(values.frequency.data(), values.psd.data(), room);
-        if (reader.ended() || room == max_points) break;
+        read_up_to(values.frequency.data(), values.psd.data(), room);
+        if (ended_ || room == max_points) break;
         room = max_points - room > room ? 2 * room : max_points;
     }
-    values.stop = reader.finish(values.frequency.data(), values.psd.data());
-    values.frequency.resize(static_cast<std::size_t>(reader.stored()));
-    values.psd.resize(static_cast<std::size_t>(reader.stored()));
-}
-
-// Lines and column of offset in the bytes at bytes[0..size), size >= offset, the
-// line count and line start carried from the bytes before them.
-struct LineCount {
-    std::int64_t line = 1;
-    std::int64_t line_start = 0;  // offset of the current line's first byte
-    bool after_cr = false;        // the byte before the next one is a CR
-
-    void add(const unsigned char* bytes, std::size_t size, std::int64_t at) {
-        for (std::size_t k = 0; k < size; ++k) {
-            const unsigned char c = bytes[k];
-            // A CR ends a line; an LF does too, unless it completes a CR LF.
-            if (c == '\n' && after_cr) {
-                line_start = at + static_cast<std::int64_t>(k) + 1;
-            } else if (c == '\n' || c == '\r') {
-                ++line;
-                line_start = at + static_cast<std::int64_t>(k) + 1;
-            }
-            after_cr = c == '\r';
-        }
-    }
-};
-
-constexpr std::int64_t MARK_BYTES = static_cast<std::int64_t>(BYTE_ORDER_MARK_BYTES);
-
-SourcePosition position_of(const LineCount& count, std::int64_t offset, bool starts_with_mark) {
-    std::int64_t column = offset - count.line_start + 1;
-    // An editor shows the character after the mark as column 1.
-    if (starts_with_mark && count.line == 1 && offset >= MARK_BYTES)
-        column -= MARK_BYTES;
-    return {count.line, column};
-}
-
-bool opens_with_mark(const unsigned char* bytes, std::size_t size) {
-    return starts_with_byte_order_mark(bytes, size);
+    values.stop = finish(values.frequency.data(), values.psd.data());
+    values.frequency.resize(static_cast<std::size_t>(stored_));
+    values.psd.resize(static_cast<std::size_t>(stored_));
 }
 
 }  // namespace
 
-// The reader lives on the stack (its buffer is 64 KiB): no allocation per read.
+// Each reader lives on the stack (its buffer is 64 KiB): no allocation per read.
 PointsRead read_points(std::FILE* stream, double* frequency, double* psd, const ReadLimits& limits) {
-    Reader reader(limits);
-    reader.source().start(stream);
-    reader.skip_header();
-    return read_all(reader, frequency, psd, limits.max_points);
+    return Reader(limits, stream).read_all(frequency, psd);
 }
 
 PointsRead read_points(const unsigned char* bytes, std::size_t size, double* frequency,
                        double* psd, const ReadLimits& limits) {
-    Reader reader(limits);
-    reader.source().start(bytes, size);
-    reader.skip_header();
-    return read_all(reader, frequency, psd, limits.max_points);
-}
-
-SpectrumValues read_spectrum_values(std::FILE* stream, const ReadLimits& limits) {
-    SpectrumValues values;
-    read_spectrum_values(stream, limits, values);
-    return values;
+    return Reader(limits, bytes, size).read_all(frequency, psd);
 }
 
 void read_spectrum_values(std::FILE* stream, const ReadLimits& limits, SpectrumValues& values) {
-    Reader reader(limits);
-    reader.source().start(stream);
-    reader.skip_header();
-    read_growing(reader, limits.max_points, values);
+    Reader(limits, stream).read_growing(values);
 }
 
 SpectrumValues read_spectrum_values(const unsigned char* bytes, std::size_t size,
                                     const ReadLimits& limits) {
-    Reader reader(limits);
-    reader.source().start(bytes, size);
-    reader.skip_header();
     SpectrumValues values;
-    read_growing(reader, limits.max_points, values);
+    Reader(limits, bytes, size).read_growing(values);
     return values;
-}
-
-std::optional<SourcePosition> locate(std::FILE* stream, std::int64_t offset) {
-    if (stream == nullptr || std::fseek(stream, 0, SEEK_SET) != 0) return std::nullopt;
-    std::clearerr(stream);
-    constexpr std::size_t BLOCK = 64 * 1024;
-    const auto block = std::make_unique<unsigned char[]>(BLOCK);
-    LineCount count;
-    bool starts_with_mark = false;
-    for (std::int64_t at = 0; at < offset;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(BLOCK, offset - at));
-        const std::size_t got = std::fread(block.get(), 1, want, stream);
-        if (got == 0) return std::nullopt;
-        if (at == 0) starts_with_mark = opens_with_mark(block.get(), got);
-        count.add(block.get(), got, at);
-        at += static_cast<std::int64_t>(got);
-    }
-    return position_of(count, offset, starts_with_mark);
-}
-
-SourcePosition locate(const unsigned char* bytes, std::size_t size, std::int64_t offset) {
-    const std::size_t end = std::min(size, static_cast<std::size_t>(std::max<std::int64_t>(offset, 0)));
-    LineCount count;
-    count.add(bytes, end, 0);
-    return position_of(count, offset, opens_with_mark(bytes, size));
 }
 
 }  // namespace psdbands

@@ -6,13 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <vector>
 
 namespace psdbands {
 
 inline constexpr int HEADER_LINE_BUFFER = 320;  // one header read stores at most 319 characters
-inline constexpr int MAX_NUMBER_CHARS = 349;    // characters of one number after its sign
 
 // How reading ended. Anything but end_of_input means the rest of the input was
 // not read; the points before the stop are stored as usual.
@@ -88,24 +86,13 @@ struct SpectrumValues {
     ReadStop stop;
 };
 
-// read_points into arrays that grow with the points read, so that a high limit
-// costs nothing a file does not use.
-SpectrumValues read_spectrum_values(std::FILE* stream, const ReadLimits& limits);
-// The same into values, whose arrays keep the room they have: a program that reads
-// many files one after another into the same values allocates only for the largest.
+// read_points into values' arrays, which grow with the points read, so that a high
+// limit costs nothing a file does not use, and keep the room they have: a program
+// that reads many files one after another into the same values allocates only for
+// the largest.
 void read_spectrum_values(std::FILE* stream, const ReadLimits& limits, SpectrumValues& values);
+// The same from the size bytes at bytes, into arrays of their own.
 SpectrumValues read_spectrum_values(const unsigned char* bytes, std::size_t size,
                                     const ReadLimits& limits);
-
-struct SourcePosition {
-    std::int64_t line;    // 1-based; a line ends after an LF, a CR LF or a lone CR
-    std::int64_t column;  // 1-based byte within the line; on line 1 counted after a byte-order mark
-};
-
-// Where the byte at offset stands, counted over the input from its start: lines
-// are counted only for a message, so only then. The stream is read again from its
-// start; none when it cannot be (a pipe, say) or fails before offset.
-std::optional<SourcePosition> locate(std::FILE* stream, std::int64_t offset);
-SourcePosition locate(const unsigned char* bytes, std::size_t size, std::int64_t offset);
 
 }  // namespace psdbands

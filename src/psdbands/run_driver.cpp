@@ -11,6 +11,7 @@
 #include "cli/program_io.h"
 #include "core/band_report.h"
 #include "core/messages.h"
+#include "core/source_position.h"
 #include "psdbands/point_pages.h"
 
 namespace psdbands {
