@@ -21,7 +21,7 @@ constexpr double INF = INFINITY;
 
 std::vector<std::vector<DataPoint>> condensed(const std::vector<DataPoint>& line, const LogAxis& axis,
                                               int columns) {
-    return condensed_runs({&line[0].frequency, &line[0].psd, 2, line.size()}, axis, columns);
+    return condensed_runs({&line[0].frequency, &line[0].psd, 2, line.size(), std::nullopt}, axis, columns);
 }
 
 // Ten columns of a decade each over 1 Hz to 10^10 Hz: column c holds 10^c to 10^(c+1).

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,13 +96,30 @@ struct MarkedSpan {
     std::string note;  // hover text; may be empty
 };
 
+// The extent of a line's drawable points (point_drawable), low to high; empty
+// when it has none.
+struct LineExtent {
+    double lowest_frequency = HUGE_VAL, highest_frequency = -HUGE_VAL;
+    double lowest_psd = HUGE_VAL, highest_psd = -HUGE_VAL;
+    bool empty() const { return lowest_frequency > highest_frequency; }
+    void add(double frequency, double psd) {
+        if (frequency < lowest_frequency) lowest_frequency = frequency;
+        if (frequency > highest_frequency) highest_frequency = frequency;
+        if (psd < lowest_psd) lowest_psd = psd;
+        if (psd > highest_psd) highest_psd = psd;
+    }
+};
+
 // A long line held by the caller, who keeps it until build_picture returns:
-// frequency[k * stride] and psd[k * stride] for k < count.
+// frequency[k * stride] and psd[k * stride] for k < count. A caller that has
+// passed over its points already may give their extent, which saves the picture
+// a pass; it must be what a pass would find.
 struct LineValues {
     const double* frequency = nullptr;
     const double* psd = nullptr;
     std::size_t stride = 1;
     std::size_t count = 0;
+    std::optional<LineExtent> extent;  // none: the picture finds it
 };
 
 struct Layer {

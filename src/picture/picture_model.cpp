@@ -75,7 +75,7 @@ std::vector<LineValues> lines_of(const Layer& layer) {
     std::vector<LineValues> lines = layer.lines;
     for (const std::vector<DataPoint>& polyline : layer.polylines) {
         if (!polyline.empty())
-            lines.push_back({&polyline[0].frequency, &polyline[0].psd, 2, polyline.size()});
+            lines.push_back({&polyline[0].frequency, &polyline[0].psd, 2, polyline.size(), std::nullopt});
     }
     return lines;
 }
@@ -89,14 +89,21 @@ Layer drawable_part(const Layer& layer, Range& x, Range& y, bool& has_data) {
     kept.tone = drawn_tone(layer);
     kept.legend = layer.legend;
     for (const LineValues& line : lines_of(layer)) {
-        for (std::size_t k = 0; k < line.count; ++k) {
-            const double frequency = line.frequency[k * line.stride];
-            const double psd = line.psd[k * line.stride];
-            if (!point_drawable(frequency, psd)) continue;
-            x.add(frequency);
-            y.add(psd);
-            has_data = true;
+        LineExtent found;
+        if (!line.extent) {
+            for (std::size_t k = 0; k < line.count; ++k) {
+                const double frequency = line.frequency[k * line.stride];
+                const double psd = line.psd[k * line.stride];
+                if (point_drawable(frequency, psd)) found.add(frequency, psd);
+            }
         }
+        const LineExtent& extent = line.extent ? *line.extent : found;
+        if (extent.empty()) continue;
+        x.add(extent.lowest_frequency);
+        x.add(extent.highest_frequency);
+        y.add(extent.lowest_psd);
+        y.add(extent.highest_psd);
+        has_data = true;
     }
     for (const std::vector<ReportedBand>& staircase : layer.staircases) {
         std::vector<ReportedBand> bands;

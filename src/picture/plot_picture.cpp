@@ -27,10 +27,11 @@ std::string count_text(int count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-// What one pass over the points finds: the span of their finite frequencies, and
-// the points a log axis cannot show, by why.
+// What one pass over the points finds: the span of their finite frequencies, the
+// extent of those a log axis can show, and those it cannot, by why.
 struct Survey {
     Range frequencies;
+    LineExtent drawable;
     int psd_not_positive = 0;  // points with a PSD of zero or below
     int other_points = 0;      // points left out for their frequency or an infinite value
 };
@@ -41,7 +42,10 @@ Survey survey(const PlotInput& input) {
         const double frequency = input.frequency[k];
         const double psd = input.psd[k];
         if (std::isfinite(frequency)) found.frequencies.add(frequency);
-        if (!point_drawable(frequency, psd)) ++(psd <= 0.0 ? found.psd_not_positive : found.other_points);
+        if (point_drawable(frequency, psd))
+            found.drawable.add(frequency, psd);
+        else
+            ++(psd <= 0.0 ? found.psd_not_positive : found.other_points);
     }
     return found;
 }
@@ -97,7 +101,7 @@ Layer narrowband_layer(const PlotInput& input, Tone tone) {
     Layer line;
     line.kind = LayerKind::narrowband_line;
     line.tone = tone;
-    line.lines.push_back({input.frequency, input.psd, 1, static_cast<std::size_t>(input.point_count)});
+    line.lines.push_back({input.frequency, input.psd, 1, static_cast<std::size_t>(input.point_count), std::nullopt});
     return line;
 }
 
@@ -113,7 +117,9 @@ Layer band_steps_layer(const PlotInput& input, Tone tone) {
 }
 
 PictureInput plot_picture_input(const PlotInput& input) {
+    const Survey found = survey(input);
     Layer line = narrowband_layer(input, Tone::automatic);
+    line.lines.front().extent = found.drawable;  // one pass over the points, not two
     line.legend = "Narrowband PSD (" + psd_unit(input.units) + ")";
     Layer steps = band_steps_layer(input, Tone::automatic);
     const int drawn = static_cast<int>(steps.staircases.front().size());
@@ -122,7 +128,6 @@ PictureInput plot_picture_input(const PlotInput& input) {
     PictureInput picture;
     picture.title = input.title != nullptr ? input.title
                                            : std::string("PSD of ") + input.source_name;
-    const Survey found = survey(input);
     picture.summary = input.point_count == 0 ? "no points"
                                              : count_text(input.point_count, "point", "points") +
                                                    ": overall " + overall_rms_text(input, found);
