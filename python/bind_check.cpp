@@ -22,6 +22,7 @@
 #include "check/profile.h"
 #include "check/tolerance_text.h"
 #include "cli/measured_file.h"
+#include "core/psd_units.h"
 #include "os_error.h"
 #include "picture/picture_model.h"
 #include "spectrum_item.h"
@@ -196,7 +197,9 @@ void bind_check(py::module_& m) {
             given.rms = limits_argument(rms_db, ARGUMENT_NAMES.rms, PercentUnit::allowed);
             const std::string line_fault = given_fault(given, ARGUMENT_NAMES);
             if (!line_fault.empty()) throw py::value_error(line_fault);
-            const std::string units = units_given.is_none() ? std::string() : units_given.cast<std::string>();
+            // As --units: read by the one rule ("g^2/Hz" is g); none: the file's, else EU.
+            const std::string units =
+                units_given.is_none() ? std::string() : understood_units(units_given.cast<std::string>()).amplitude;
             const MeasuredOptions options = reading_options(CHECK_POINT_LIMIT, columns, record);
             std::string shown;
             const ProfileFile file = profile_argument(profile, profile_text, shown);

@@ -15,6 +15,8 @@
 #include "bindings.h"
 #include "cli/measured_file.h"
 #include "core/messages.h"
+#include "core/psd_units.h"
+#include "picture/picture_model.h"
 #include "envelope/envelope_outputs.h"
 #include "envelope/envelope_partial.h"
 #include "envelope/envelope_texts.h"
@@ -87,7 +89,7 @@ std::string name_bytes(const py::handle& name) {
     return bytes;
 }
 
-std::string unit_text(const std::string& units) { return (units.empty() ? std::string("EU") : units) + "^2/Hz"; }
+std::string unit_text(const std::string& units) { return psd_unit_ascii(units.empty() ? std::string(DEFAULT_UNITS) : units); }
 
 void merge_or_raise(EnvelopePartial& into, const EnvelopePartial& from) {
     if (!merge_partial(into, from)) {

@@ -11,6 +11,7 @@ void bind_bands(pybind11::module_& m);     // band_table, band_means, report
 void bind_envelope(pybind11::module_& m);  // envelope
 void bind_envelope_partial(pybind11::module_& m);  // EnvelopePartial
 void bind_check(pybind11::module_& m);     // check
+void bind_units(pybind11::module_& m);     // units
 
 // A result type: collections.namedtuple(name, fields) placed in the module, so
 // that results unpack like tuples and show their fields by name.

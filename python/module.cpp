@@ -36,4 +36,5 @@ PYBIND11_MODULE(psdbands, m) {
     psdbands::python::bind_envelope(m);
     psdbands::python::bind_envelope_partial(m);
     psdbands::python::bind_check(m);
+    psdbands::python::bind_units(m);
 }

@@ -187,6 +187,12 @@ class Check(NamedTuple):
     messages: list[str]
     name: str                             # the path, 'path#3 (...)' for a record, or 'spectrum'
 
+class Units(NamedTuple):
+    amplitude: str  # 'g', 'm/s²': what rms values are in
+    psd: str        # 'g²/Hz', '(m/s²)²/Hz'
+    rms: str        # 'g rms', 'm/s² rms'
+    note: str       # what was understood, as the programs say it; '' when taken as given
+
 def read(
     path: _Path, max_points: int = 20000, *, columns: _Columns = None, record: Optional[int] = None
 ) -> Union[ReadResult, List[ReadResult]]:
@@ -249,3 +255,8 @@ def check(
     or is refused, a spectrum or record refused, and for lines out of range. A universal
     file read without a record gives a list, one per spectral record; units are the
     unit the file names unless given, else EU."""
+def units(text: str) -> Units:
+    """A unit read as every psdbands program reads --units: a PSD's own unit
+    ('g^2/Hz', 'EU2/Hz') or a squared or rms one is read back to its amplitude unit,
+    and a compound unit is bracketed before it is squared ('(m/s²)²/Hz'). Raises
+    ValueError for an empty text."""

@@ -142,18 +142,19 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
                 x.pixel(test::bands().upper_edge[raised]), 2 * PIXEL_SLACK);
     EXPECT_EQ(columns[0]->text, "Band 60, centre 753.62 Hz: +4.0 dB, beyond alarm");
 
-    // The raised band's 24 lines, one run drawn over the narrowband line in the alarm tone.
+    // The raised band's 24 lines, one run drawn over the narrowband line, beneath the
+    // steps, in the alarm tone's light form.
     const std::vector<const XmlElement*> spectra = elements_of_class(svg, "spectrum");
     ASSERT_EQ(spectra.size(), 2u);
-    EXPECT_EQ(*spectra[1]->attribute("stroke"), "#e6a100");
+    EXPECT_EQ(*spectra[1]->attribute("stroke"), "#f5d999");  // the alarm tone's light form
     const std::vector<const XmlElement*> runs = elements_named(*spectra[1], "polyline");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(points_of(*runs[0]).size(), static_cast<std::size_t>(test::POINTS_PER_BAND));
 
     EXPECT_EQ(legend_texts(svg),
               (std::vector<std::string>{"Reference", "Alarm \u00b13 dB", "Abort \u00b16 dB",
-                                        "Lines beyond alarm (24)", "Narrowband PSD (g\u00b2/Hz)",
-                                        "Band means, one-twelfth octave (68 bands)",
+                                        "Band means, one-twelfth octave (68 bands)", "Lines beyond alarm (24)",
+                                        "Narrowband PSD (g\u00b2/Hz)",
                                         "Beyond alarm (1 band)", "Judged, of the span 20\u20132000 Hz"}));
     const std::vector<std::string> captions = captions_of(svg);
     ASSERT_EQ(captions.size(), 4u);
@@ -163,7 +164,7 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
                                 "+4.0 dB at ", 0),
               0u)
         << captions[2];
-    EXPECT_EQ(captions[3], "14.5 against 14.1 g rms (+0.2 dB)");
+    EXPECT_EQ(captions[3], "14.5 against 14.1 g rms over 20\u20132000 Hz (+0.2 dB)");
 
     // Drawn: the reference, both lines and the marked column over white.
     test::RgbaImage image;
@@ -233,6 +234,9 @@ TEST(CheckPicture, ShippedPictureIsCurrent) {
         test::run_in(folder, check_program, test::Stdin::at_end,
                      {"--profile", "example_tolerance.txt", "--units", "g", "run7.txt"});
     ASSERT_EQ(run.status, 4) << run.err;
+    // Without --title, the title says what was checked against what.
+    EXPECT_EQ(test::text_of_class(parse_xml(folder.read("run7.check.svg")), "title"),
+              "PSD of run7.txt against example_tolerance.txt");
     EXPECT_TRUE(folder.read("run7.check.svg") == read_file(shipped_picture_path))
         << "docs/example-check.svg is out of date: cmake --build build/gcc --target docs";
 }

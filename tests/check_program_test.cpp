@@ -83,7 +83,7 @@ TEST(CheckProgram, SpectrumOnTheProfileIsWithinEverywhere) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("run1.txt: 68 bands checked, 0 beyond alarm, 0 beyond abort; 1656 lines checked, "
                             "0 beyond alarm, 0 beyond abort, worst ", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("; 14.1 against 14.1 g rms (+0.0 dB)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("; 14.1 against 14.1 g rms over 20\u20132000 Hz (+0.0 dB)\n"), std::string::npos) << run.out;
     const auto [header, rows] = read_csv(folder, "run1.check.csv");
     EXPECT_EQ(header, "band,centre,lower,upper,points,measured,reference,deviation_db,state,covered_lower,"
                       "covered_upper,covered_points");
@@ -154,7 +154,7 @@ TEST(CheckProgram, VerdictsOfTheSpan) {
          "0 beyond alarm, 0 beyond abort; 3961 lines checked, 41 beyond alarm (1.0 % of the span)"},
         {"2 Hz spacing",                     at(2), "", {}, 0,
          "2 no data; 991 lines checked, 0 beyond alarm, 0 beyond abort, worst +0.0 dB at 1582 Hz; 14.1 against 14.1 g "
-         "rms (+0.0 dB); bands 10 (1.18 Hz wide), 13 (1.44 Hz wide) hold no line at 2 Hz spacing: the lines beside "
+         "rms over 20\u20132000 Hz (+0.0 dB); bands 10 (1.18 Hz wide), 13 (1.44 Hz wide) hold no line at 2 Hz spacing: the lines beside "
          "them judge them"},
         {"2.5 Hz spacing",                   at(2.5), "", {}, 0, "hold no line at 2.5 Hz spacing"},
         {"asymmetric, within",               at(0.5, {{300, 400, -1.4}}), "", {"--alarm", "2/1.5"}, 0,
@@ -170,16 +170,16 @@ TEST(CheckProgram, VerdictsOfTheSpan) {
         {"no allowance below 500 Hz",        at(0.5, {{300, 301, 4}}), standard, {}, 3, "3 beyond alarm"},
         {"beyond the allowance's bound",     at(0.5, {{1200, 1201, 7}}), standard, {}, 4, "3 beyond abort"},
         {"rms within its tolerance",         at(0.5, {{20, 2000, 1.5}}), "rms 2 dB\n", {}, 0,
-         "16.8 against 14.1 g rms (+1.5 dB), within \u00b12 dB"},
+         "16.8 against 14.1 g rms over 20\u20132000 Hz (+1.5 dB), within \u00b12 dB"},
         {"rms beyond its tolerance",         at(0.5, {{20, 2000, 2.5}}), "", {"--rms-tolerance", "10%"}, 3,
-         "18.9 against 14.1 g rms (+2.5 dB), beyond +0.82785/-0.91515 dB"},
+         "18.9 against 14.1 g rms over 20\u20132000 Hz (+2.5 dB), beyond +0.82785/-0.91515 dB"},
         // 999 lines in 1000 lie within -2.0/+1.7 dB at 120 degrees of freedom; at 30,
         // some 1 % beyond +-3 dB, more than the lines' default rule allows.
         {"scatter of 120 degrees of freedom", at(0.5, {}, 120), "", {}, 0, "3961 lines checked, 0 beyond alarm"},
         {"scatter of 30 degrees of freedom", at(0.5, {}, 30), "", {}, 3, "3961 lines checked, 51 beyond alarm (1.3 % of the span)"},
         {"frequencies going down",           spectrum_at_spacing(0.5, 10, 2100) + "1000 0.16\n", "", {}, 2,
          "11 no data; 2016 lines checked, 0 beyond alarm, 0 beyond abort, worst +1.9 dB at 1000 Hz; 14.1 against "
-         "14.1 g rms (+0.0 dB); not judged: 1027.27\u20132000 Hz"},
+         "14.1 g rms over 20\u20132000 Hz (+0.0 dB); not judged: 1027.27\u20132000 Hz"},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;

@@ -80,7 +80,8 @@ TEST(CheckReport, RowsWithEmptyFieldsWhereNoValueExists) {
 }
 
 TEST(CheckReport, SummaryLine) {
-    const OverallCheck overall = {14.137, 14.3, 0.0994};
+    // Both rms values over the profile's span, 20 to 2000 Hz.
+    const OverallCheck overall = {14.137, 14.3, 0.0994, 3, 20, 2000};
     using S = BandState;
     const struct Case {
         const char* name;
@@ -89,26 +90,29 @@ TEST(CheckReport, SummaryLine) {
         std::string line;
     } cases[] = {
         {"all within", {band(1, 10, 1, 1, {}, {}, S::not_checked), band(2, 20, 1, 1, 1, 0.2, S::within)},
-         overall, "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; 14.3 against 14.1 g rms (+0.1 dB)"},
+         overall, "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; 14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB)"},
         {"largest by magnitude, lower band on a tie",
          {band(5, 500, 1, 1, 1, 3.5, S::beyond_alarm), band(6, 630, 1, 1, 1, -4.1, S::beyond_alarm),
           band(7, 31.56, 1, 1, 1, 4.1, S::beyond_alarm), band(8, 800, 1, 1, 1, 7.25, S::beyond_abort)},
          overall, "r.txt: 4 bands checked, 3 beyond alarm (largest -4.1 dB at 630 Hz), "
-                  "1 beyond abort (largest +7.2 dB at 800 Hz); 14.3 against 14.1 g rms (+0.1 dB)"},
+                  "1 beyond abort (largest +7.2 dB at 800 Hz); 14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB)"},
         {"no data and a centre with decimals",
          {band(5, 31.5595, 0, {}, 1, {}, S::no_data), band(6, 1891.4809, 2, 0, 1, -INFINITE, S::beyond_abort)},
-         {0.0123456, 0.0, -INFINITE},
+         {0.0123456, 0.0, -INFINITE, 2, 20, 2000},
          "r.txt: 2 bands checked, 0 beyond alarm, 1 beyond abort (largest -inf dB at 1891.48 Hz), "
-         "1 no data; 0 against 0.0123 g rms (-inf dB)"},
-        {"no points in the span", {band(1, 10, 0, {}, 1, {}, S::no_data)}, {1234.5, {}, {}},
-         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort, 1 no data; no points against 1234 g rms"},
+         "1 no data; 0 against 0.0123 g rms over 20\u20132000 Hz (-inf dB)"},
+        {"no points in the span", {band(1, 10, 0, {}, 1, {}, S::no_data)}, {1234.5, {}, {}, 0, 20, 2000},
+         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort, 1 no data; no points against 1234 g rms over 20\u20132000 Hz"},
         // Points there are; an infinite or negative PSD among them leaves no rms.
-        {"points without an rms", {band(1, 10, 3, 1, 1, 0.0, S::within)}, {14.137, {}, {}, 3},
-         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; measured rms undefined against 14.1 g rms"},
-        {"rms values far from 1", {band(1, 10, 3, 1, 1, 0.0, S::within)}, {1.4e-152, 2e99, 5023.098, 3},
-         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; 2.00e+99 against 1.40e-152 g rms (+5023.1 dB)"},
-        {"rms rounding up a power", {band(1, 10, 3, 1, 1, 0.0, S::within)}, {0.09996, 9.996, 40.0, 3},
-         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; 10.0 against 0.100 g rms (+40.0 dB)"},
+        {"points without an rms", {band(1, 10, 3, 1, 1, 0.0, S::within)}, {14.137, {}, {}, 3, 20, 2000},
+         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; measured rms undefined against 14.1 g rms over "
+         "20\u20132000 Hz"},
+        {"rms values far from 1", {band(1, 10, 3, 1, 1, 0.0, S::within)}, {1.4e-152, 2e99, 5023.098, 3, 0.5, 50000},
+         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; 2.00e+99 against 1.40e-152 g rms over "
+         "0.5\u201350000 Hz (+5023.1 dB)"},
+        {"rms rounding up a power", {band(1, 10, 3, 1, 1, 0.0, S::within)}, {0.09996, 9.996, 40.0, 3, 20, 20},
+         "r.txt: 1 band checked, 0 beyond alarm, 0 beyond abort; 10.0 against 0.100 g rms at 20 Hz "
+         "(+40.0 dB)"},
     };
     for (const Case& c : cases) {
         std::string line = c.line;
@@ -127,7 +131,7 @@ namespace {
 // that the lines judge.
 TEST(CheckReport, SummaryOfLinesAndVerdict) {
     const BandCheck within = band(30, 125, 10, 1, 1, 0.0, BandState::within);
-    const OverallCheck overall = {14.137, 14.3, 0.0994};
+    const OverallCheck overall = {14.137, 14.3, 0.0994, 3, 20, 2000};  // over 20 to 2000 Hz
     const struct Case {
         const char* name;
         LineTally beyond_alarm, beyond_abort, allowed;
@@ -137,16 +141,16 @@ TEST(CheckReport, SummaryOfLinesAndVerdict) {
     } cases[] = {
         {"within everywhere", {}, {}, {}, RmsVerdict::not_given, {},
          "19800 lines checked, 0 beyond alarm, 0 beyond abort, worst -1.9 dB at 23.5 Hz; "
-         "14.3 against 14.1 g rms (+0.1 dB)"},
+         "14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB)"},
         {"lines beyond, allowed, rms beyond", {2, 0.1}, {40, 19.8}, {3, 0.3}, RmsVerdict::beyond, {},
          "19800 lines checked, 2 beyond alarm (0.0051 % of the span), 40 beyond abort (1.0 %), 3 allowed "
-         "(0.015 %), worst -1.9 dB at 23.5 Hz; 14.3 against 14.1 g rms (+0.1 dB), beyond \u00b11 dB"},
+         "(0.015 %), worst -1.9 dB at 23.5 Hz; 14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB), beyond \u00b11 dB"},
         {"not judged, rms within", {}, {}, {}, RmsVerdict::within, {{20, 20.25}, {1946.9, 2000}},
          "19800 lines checked, 0 beyond alarm, 0 beyond abort, worst -1.9 dB at 23.5 Hz; "
-         "14.3 against 14.1 g rms (+0.1 dB), within \u00b11 dB; not judged: 20\u201320.25 Hz, 1946.9\u20132000 Hz"},
+         "14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB), within \u00b11 dB; not judged: 20\u201320.25 Hz, 1946.9\u20132000 Hz"},
         {"many parts not judged", {}, {}, {}, RmsVerdict::not_given, {{20, 21}, {30, 31}, {40, 41}, {50, 52.5}, {60, 61}},
          "19800 lines checked, 0 beyond alarm, 0 beyond abort, worst -1.9 dB at 23.5 Hz; "
-         "14.3 against 14.1 g rms (+0.1 dB); not judged: 20\u201321 Hz, 30\u201331 Hz, 40\u201341 Hz and 2 more parts, 6.5 Hz in all"},
+         "14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB); not judged: 20\u201321 Hz, 30\u201331 Hz, 40\u201341 Hz and 2 more parts, 6.5 Hz in all"},
     };
     for (const Case& c : cases) {
         FileCheck checked = file_check({within}, overall);
@@ -171,7 +175,7 @@ TEST(CheckReport, SummaryOfLinesAndVerdict) {
     coarse.lines.spacing = 2;
     coarse.lines.worst = LineBeyond{1, 20, 2, 1, 1, 0.0, LineState::within};
     const std::string head = "r.txt: 3 bands checked, 0 beyond alarm, 0 beyond abort, 2 no data; 990 lines checked, "
-                             "0 beyond alarm, 0 beyond abort, worst +0.0 dB at 20 Hz; 14.3 against 14.1 g rms (+0.1 dB); ";
+                             "0 beyond alarm, 0 beyond abort, worst +0.0 dB at 20 Hz; 14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB); ";
     coarse.bands_judged_by_lines = {20};
     EXPECT_EQ(summary_line("r.txt", coarse, "g"),
               head + "band 20, 1.18 Hz wide, holds no line at 2 Hz spacing: the lines beside it judge it");

@@ -350,12 +350,12 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
         {"too many points", too_many, "\r\n \t     100.00 \t  1.0000e+000",
          "psdbands: a.in:20001:1: more than 20000 points; only the first 20000 are used: the"
          " report ends with the band at 100.00 Hz, which may hold only part of its points"
-         " (psdbands-check and psdbands-envelope read up to 1000000 points)\n"},
+         " (psdbands-plot, psdbands-check and psdbands-envelope read up to 1000000 points)\n"},
         // (19,999 + 1.2345678901234568e38) / 20,000 = 6.172839450617284e33
         {"too many points, the last one long", last_point_long, "\r\n \t     100.00 \t  6.1728e+033",
          "psdbands: a.in:20001:1: more than 20000 points; only the first 20000 are used: the"
          " report ends with the band at 100.00 Hz, which may hold only part of its points"
-         " (psdbands-check and psdbands-envelope read up to 1000000 points)\n"},
+         " (psdbands-plot, psdbands-check and psdbands-envelope read up to 1000000 points)\n"},
     };
     for (const RunCase& c : cases) expect_run(c, 2);
 }

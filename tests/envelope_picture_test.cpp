@@ -64,6 +64,12 @@ TEST(EnvelopePicture, EveryFileFaintBothEnvelopesBoldWithLegend) {
     const XmlElement svg = parse_xml(text);
     const Scale y = scale_of(svg, 'y');
     const double relative = 0.002;  // two decimals of a pixel on a few decades
+    // Each envelope's rms over its bands' edges: the maximum sqrt(4 × 11.4674 + 1 ×
+    // 11.1491 + 1 × 17.1830) over bands 29 to 44, P95/50 sqrt(5.4736 × 11.4674 +
+    // 1.9164 × 11.1491) over bands 29 and 37 alone.
+    EXPECT_EQ(test::text_of_class(svg, "summary"),
+              "3 files over 3 bands, maximum 8.61 g rms over 97.15\u2013306 Hz, P95/50 9.17 g rms over "
+              "97.15\u2013205.5 Hz (its bands only)");
 
     const struct Layer {
         const char* cls;
@@ -253,9 +259,8 @@ TEST(EnvelopePicture, TestProfileDrawnWithItsBreakpointsLabelled) {
     ASSERT_EQ(run.status, 0) << run.err;
     const XmlElement svg = parse_xml(folder.read("envelope.svg"));
     EXPECT_EQ(legend_texts(svg),
-              (std::vector<std::string>{"Test profile, 8 breakpoints", "Maximum +3 dB", "Maximum", "P95/50",
-                                        "Band means of each file (3 files)"}));
-    EXPECT_NE(test::text_of_class(svg, "summary").find(", test profile "), std::string::npos);
+              (std::vector<std::string>{"Test profile, 8 breakpoints: 13.6 g rms over 9.71\u20131950 Hz",
+                                        "Maximum +3 dB", "Maximum", "P95/50", "Band means of each file (3 files)"}));
 
     // The file's breakpoints: frequency, and the level the line gives or its comment.
     std::vector<std::pair<std::string, std::string>> breakpoints;
@@ -315,6 +320,19 @@ TEST(EnvelopePicture, ShippedPicturesAreCurrent) {
                     read_file(docs_dir + "/" + c.picture + ".svg"))
             << "docs/" << c.picture << ".svg is out of date: cmake --build build/gcc --target docs";
     }
+}
+
+// The overlay in docs/ is what psdbands-plot draws from the same runs today.
+TEST(OverlayPicture, ShippedPictureIsCurrent) {
+    test::TempFolder folder;
+    write_scaled_runs(folder);
+    const test::ProgramResult run =
+        test::run_in(folder, PSDBANDS_PLOT_EXE, test::Stdin::at_end,
+                     {"--overlay", "--units", "g", "--title", "Three runs compared", "-o", "example-overlay",
+                      "run_a.txt", "run_b.txt", "run_c.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(folder.read("example-overlay.svg") == read_file(example_dir + "/../docs/example-overlay.svg"))
+        << "docs/example-overlay.svg is out of date: cmake --build build/gcc --target docs";
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ const TextCase DELIMITED_TEXTS[] = {
      "", ""},
     {"more points than the limit", "100,0.5\n105,0.7\n200,0.25\n", "", {{100, 0.5}, {105, 0.7}}, {},
      "run.txt:3:1: more than 2 points; only the first 2 are used: the report ends with the band at 100.00 Hz, "
-     "which may hold only part of its points (psdbands-check and psdbands-envelope read up to 1000000 points)",
+     "which may hold only part of its points (psdbands-plot, psdbands-check and psdbands-envelope read up to 1000000 points)",
      "", ""},
 };
 

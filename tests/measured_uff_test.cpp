@@ -331,11 +331,11 @@ TEST(UniversalFile, StopsWithTheRecordAndTheValue) {
         // The points lie below the bands: the report holds none to name.
         {"ASCII beyond the limit", ascii, 5, 5,
          "run.uff#1: at byte " + at_sixth_ascii +
-             ": more than 5 points; only the first 5 are used (psdbands-check and psdbands-envelope read up to "
+             ": more than 5 points; only the first 5 are used (psdbands-plot, psdbands-check and psdbands-envelope read up to "
              "1000000 points)"},
         {"binary beyond the limit", binary, 5, 5,
          "run.uff#1: at byte " + at_sixth_binary +
-             ": more than 5 points; only the first 5 are used (psdbands-check and psdbands-envelope read up to "
+             ": more than 5 points; only the first 5 are used (psdbands-plot, psdbands-check and psdbands-envelope read up to "
              "1000000 points)"},
     };
     for (const Case& c : cases) {

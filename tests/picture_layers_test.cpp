@@ -84,9 +84,9 @@ PictureInput every_kind() {
                        {{{20, 0.04}, {80, 0.16}, {350, 0.16}, {2000, 0.028}}}),
         staircase_layer(LayerKind::envelope_steps, Tone::statistical, "P95/50", {{B29, B30, B31}}),
         staircase_layer(LayerKind::envelope_steps, Tone::maximum, "Maximum", {{B29, B30, B31}}),
-        staircase_layer(LayerKind::band_steps, Tone::automatic, "Band means", {{B29, B30, B31}}),
         polyline_layer(LayerKind::narrowband_line, Tone::automatic, "Narrowband PSD",
                        {{{100, 0.5}, {105, 0.7}, {110, 0.3}, {120, 0.45}}}),
+        staircase_layer(LayerKind::band_steps, Tone::automatic, "Band means", {{B29, B30, B31}}),
     };
     return input;
 }
@@ -156,8 +156,8 @@ TEST(PictureLayers, EveryKindDrawnInItsPlaceToneAndStyle) {
         if (cls != nullptr && layer_classes.count(*cls) > 0) order.push_back(*cls);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"marked-bands", "family", "limits", "limits",
-                                               "reference", "envelope", "envelope", "bands",
-                                               "spectrum"}));
+                                               "reference", "envelope", "envelope", "spectrum",
+                                               "bands"}));
 
     // Marked band: a translucent column over its span, the frame's whole height.
     const XmlElement& marked = only_element_of_class(svg, "marked-bands");
@@ -217,7 +217,7 @@ TEST(PictureLayers, EveryKindDrawnInItsPlaceToneAndStyle) {
 
     // The legend: every layer, topmost first, in rows that fit over the frame.
     EXPECT_EQ(legend_texts(svg),
-              (std::vector<std::string>{"Narrowband PSD", "Band means", "Maximum", "P95/50",
+              (std::vector<std::string>{"Band means", "Narrowband PSD", "Maximum", "P95/50",
                                         "Reference", "Alarm", "Abort", "Runs 1 to 3",
                                         "Exceeds the abort limit"}));
     for (const XmlElement* text : elements_named(only_element_of_class(svg, "legend"), "text")) {

@@ -42,13 +42,13 @@ struct Plot {
     std::string svg() const { return svg_text(model()); }
 };
 
-// psdbands-plot's two layers as the model keeps them: the band steps, then the line.
+// psdbands-plot's two layers as the model keeps them: the line, then the band steps.
 inline const std::vector<std::vector<DataPoint>>& line_runs(const PictureModel& model) {
-    return model.layers.at(1).polylines;
+    return model.layers.at(0).polylines;
 }
 inline std::vector<ReportedBand> steps(const PictureModel& model) {
     std::vector<ReportedBand> bands;
-    for (const std::vector<ReportedBand>& staircase : model.layers.at(0).staircases) {
+    for (const std::vector<ReportedBand>& staircase : model.layers.at(1).staircases) {
         bands.insert(bands.end(), staircase.begin(), staircase.end());
     }
     return bands;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/document_export.h"
 #include "plot/plot_options.h"
 
 namespace psdbands {
@@ -66,6 +67,9 @@ TEST(PlotOptions, MistakesGetOneLineAndStatus64) {
         {"column 0",              {"--columns", "0,2"},           "each a number from 1 or a name"},
         {"an empty column",       {"--columns", "1,"},            "does not choose two columns"},
         {"columns without a value", {"--columns"},                "--columns"},
+        {"-o without --overlay",  {"-o", "cmp", "a.in"},          "-o names the overlay's outputs: it needs --overlay"},
+        {"--overlay without files", {"--overlay"},                "--overlay needs the files to draw"},
+        {"an empty -o",           {"--overlay", "-o", "", "a.in"}, "-o must not be empty"},
     };
     for (const Case& c : cases) {
         const PlotCommandLine parsed = parse(c.words);
@@ -76,7 +80,7 @@ TEST(PlotOptions, MistakesGetOneLineAndStatus64) {
         EXPECT_EQ(parsed.err.find('\n'), parsed.err.size() - 1) << c.name << ": one line";
         EXPECT_NE(parsed.err.find(c.reason), std::string::npos) << c.name << ": " << parsed.err;
         EXPECT_NE(parsed.err.find("; usage: psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [--force] "
-                                  "[FILE...]\n"),
+                                  "[--overlay] [-o NAME] [--png] [--pdf] [FILE...]\n"),
                   std::string::npos)
             << c.name;
     }
@@ -91,6 +95,27 @@ TEST(PlotOptions, ColumnsTaken) {
     EXPECT_TRUE(is_first_two(parse({"run.csv"}).options.columns));
 }
 
+TEST(PlotOptions, OverlayAndDocumentsTaken) {
+    const PlotCommandLine overlay = parse({"--overlay", "-o", "cmp", "run1.txt", "run2.txt"});
+    ASSERT_TRUE(overlay.run) << overlay.err;
+    EXPECT_TRUE(overlay.options.overlay);
+    EXPECT_EQ(overlay.options.name, "cmp");
+    EXPECT_EQ(overlay.options.files, (std::vector<std::string>{"run1.txt", "run2.txt"}));
+    const PlotCommandLine unnamed = parse({"--overlay", "run1.txt"});
+    ASSERT_TRUE(unnamed.run) << unnamed.err;
+    EXPECT_FALSE(unnamed.options.name.has_value());  // overlay.svg
+    // Taken where this build draws documents; otherwise refused with the command
+    // that makes them (PlotDocuments runs both ways).
+    const PlotCommandLine documents = parse({"--png", "--pdf", "run1.txt"});
+    EXPECT_EQ(documents.run, documents_available()) << documents.err;
+    if (documents.run) {
+        EXPECT_TRUE(documents.options.png);
+        EXPECT_TRUE(documents.options.pdf);
+    } else {
+        EXPECT_NE(documents.err.find("rsvg-convert --zoom 2 -o run1.png run1.svg"), std::string::npos);
+    }
+}
+
 TEST(PlotOptions, HelpAndVersion) {
     const PlotCommandLine version = parse({"--version"});
     EXPECT_FALSE(version.run);
@@ -102,7 +127,8 @@ TEST(PlotOptions, HelpAndVersion) {
         EXPECT_FALSE(help.run) << help_word;
         EXPECT_EQ(help.status, 0) << help_word;
         EXPECT_EQ(help.err, "") << help_word;
-        for (const char* part : {"--units TEXT", "--title TEXT", "--version", "FILE", "64"}) {
+        for (const char* part : {"--units TEXT", "--title TEXT", "--overlay", "-o NAME", "--png", "--pdf",
+                                 "--version", "FILE", "64"}) {
             EXPECT_NE(help.out.find(part), std::string::npos) << help_word << ": " << part;
         }
     }

@@ -224,18 +224,23 @@ TEST(PictureModel, TitleGivesTheFileAndSummaryTheNumbers) {
         const char* summary;
     } cases[] = {
         {{},                            "no points"},
-        {{{100}, {0.5}, {}},            "1 point, at 100 Hz, overall 0 EU rms"},
-        {{{10, 20}, {1, 1}, {}},        "2 points, 10 Hz to 20 Hz, overall 3.162 EU rms"},
-        {{{20, 10}, {1, 1}, {}},        "2 points, 10 Hz to 20 Hz, overall 3.162 EU rms"},
-        {{{10, 20}, {-1, -1}, {}},      "2 points, 10 Hz to 20 Hz, overall rms undefined"},
-        // Frequencies to five significant digits, then as an exponent; the rms to four.
-        {{{0.5, 1e5}, {1, 1}, {}},      "2 points, 0.5 Hz to 1e+05 Hz, overall 316.2 EU rms"},
-        {{{0, 12.345678}, {0, 0}, {}},  "2 points, 0 Hz to 12.346 Hz, overall 0 EU rms"},
-        // Beside it, what the band spectrum keeps: sqrt(0.6 × 11.4674 + 0.25 × 11.1491).
+        {{{100}, {0.5}, {}},            "1 point: overall 0 EU rms at 100 Hz"},
+        {{{10, 20}, {1, 1}, {}},        "2 points: overall 3.16 EU rms over 10\u201320 Hz"},
+        {{{20, 10}, {1, 1}, {}},        "2 points: overall 3.16 EU rms over 10\u201320 Hz"},
+        {{{10, 20}, {-1, -1}, {}},      "2 points: overall rms undefined over 10\u201320 Hz"},
+        {{{INF, INF}, {1, 1}, {}},      "2 points: overall rms undefined"},  // no span to give
+        // The rms to three significant digits; each end of the span to four, or to
+        // every integer digit.
+        {{{0.5, 1e5}, {1, 1}, {}},      "2 points: overall 316 EU rms over 0.5\u2013100000 Hz"},
+        {{{0, 12.345678}, {0, 0}, {}},  "2 points: overall 0 EU rms over 0\u201312.35 Hz"},
+        // Beside it, what the band spectrum keeps, sqrt(0.6 × 11.4674 + 0.25 ×
+        // 11.1491), over the bands' edges rather than the points.
         {test::typical_plot(),
-         "3 points, 100 Hz to 200 Hz, overall 6.937 EU rms, band means 3.109 EU rms"},
+         "3 points: overall 6.94 EU rms over 100\u2013200 Hz; band means 3.11 EU rms over "
+         "97.15\u2013205.5 Hz"},
         {{{100, 105}, {-1, -1}, {{29, 100, 97.1532, 108.6206, -1}}},
-         "2 points, 100 Hz to 105 Hz, overall rms undefined, band means rms undefined"},
+         "2 points: overall rms undefined over 100\u2013105 Hz; band means rms undefined over "
+         "97.15\u2013108.6 Hz"},
     };
     for (const Case& c : cases) {
         const PictureModel model = c.plot.model();

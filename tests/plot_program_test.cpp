@@ -355,7 +355,7 @@ TEST(PlotProgram, Options) {
         EXPECT_EQ(text_of_class(svg, "title"), "Run <12> & Z") << picture;
         EXPECT_EQ(text_of_class(svg, "y-title"), "PSD (g\u00b2/Hz)") << picture;
         const std::string summary = text_of_class(svg, "summary");
-        EXPECT_NE(summary.find(" g rms, band means "), std::string::npos) << summary;
+        EXPECT_NE(summary.find(" g rms over 100\u2013200 Hz; band means "), std::string::npos) << summary;
         EXPECT_EQ(summary.find("EU"), std::string::npos) << summary;
         EXPECT_NE(text_of_class(svg, "legend").find("(g\u00b2/Hz)"), std::string::npos);
         for (const XmlElement* step : test::steps_of(svg)) {
@@ -375,6 +375,9 @@ TEST(PlotProgram, Options) {
         {"empty units",        {"--units", "", "run1.txt"},     64, "", "psdbands-plot: "},
         {"help",               {"--help", "run1.txt"},          0,  "--units TEXT", ""},
         {"version",            {"--version"},                   0,  "psdbands-plot 1.0.0\n", ""},
+        {"-o without --overlay", {"-o", "cmp", "run1.txt"},     64, "", "psdbands-plot: -o names the overlay's"},
+        {"--overlay alone",    {"--overlay"},                   64, "", "psdbands-plot: --overlay needs the files"},
+        {"empty -o",           {"--overlay", "-o", "", "run1.txt"}, 64, "", "psdbands-plot: -o must not be empty"},
     };
     for (const Case& c : cases) {
         test::TempFolder fresh;
@@ -416,8 +419,9 @@ TEST(PlotProgram, ExampleStepsMatchTheReport) {
 
     const XmlElement svg = parse_xml(folder.read("a.svg"));
     const std::string summary = text_of_class(svg, "summary");
-    EXPECT_EQ(summary.rfind("3991 points, 5 Hz to 2000 Hz, overall ", 0), 0u) << summary;
-    EXPECT_NE(summary.find(" EU rms, band means "), std::string::npos) << summary;
+    EXPECT_EQ(summary.rfind("3991 points: overall 8.11 EU rms over 5\u20132000 Hz; band means ", 0), 0u)
+        << summary;
+    EXPECT_NE(summary.find(" EU rms over 9.715\u20131947 Hz"), std::string::npos) << summary;
     EXPECT_TRUE(captions_of(svg).empty());
     const Scale x = scale_of(svg, 'x');
     const Scale y = scale_of(svg, 'y');
@@ -442,11 +446,49 @@ TEST(PlotProgram, ShippedPictureIsCurrent) {
         << "docs/example-plot.svg is out of date: cmake --build build/gcc --target docs";
 }
 
+// A million points, as psdbands-check reads them: all drawn (the line condensed),
+// nothing said, the highest spike at its level, and the picture under 2 MB; a
+// point more stops the reading there, with no word of other programs.
+TEST(PlotProgram, MillionPointsDrawn) {
+    constexpr int POINTS = 1000000;
+    std::string text;
+    text.reserve(std::size_t{POINTS} * 24);
+    char line[64];
+    for (int k = 0; k < POINTS; ++k) {
+        const double psd = k == 654321 ? 2.5 : 0.04 * (1.0 + 0.5 * std::sin(k * 0.001));
+        text.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "%.3f %.6e\n",
+                                                                 5.0 + 0.002 * k, psd)));
+    }
+    test::TempFolder folder;
+    folder.write("big.txt", text);
+    const test::ProgramResult run = run_plot(folder, {"big.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote big.svg\n");
+    EXPECT_EQ(run.err, "");
+    const std::string picture = folder.read("big.svg");
+    EXPECT_LT(picture.size(), 2u * 1000 * 1000);
+    const XmlElement svg = parse_xml(picture);
+    EXPECT_EQ(text_of_class(svg, "summary").rfind("1000000 points: overall ", 0), 0u);
+    EXPECT_TRUE(captions_of(svg).empty());
+    double top = INFINITY;
+    for (const std::vector<test::Pixel>& polyline : test::spectrum_lines(svg)) {
+        for (const test::Pixel& p : polyline) top = std::min(top, p.y);
+    }
+    EXPECT_NEAR(top, scale_of(svg, 'y').pixel(2.5), PIXEL_SLACK);
+
+    folder.write("more.txt", text + "2005 0.04\n");
+    const test::ProgramResult more = run_plot(folder, {"more.txt"});
+    EXPECT_EQ(more.status, 2);
+    EXPECT_EQ(more.err, "psdbands-plot: more.txt:1000001:1: more than 1000000 points; only the first 1000000 "
+                        "are used: the report ends with the band at 1891.48 Hz, which may hold only part of "
+                        "its points\n");
+}
+
 // --- A real renderer -------------------------------------------------------
 
 // What a rendered picture holds, counted by pixel: anything drawn at all, and the
-// two data colours (the spectrum's blue, the steps' orange) even where blended
-// with white or with each other.
+// two data colours (the spectrum's light blue, the steps' orange) even where
+// blended with white or with each other.
 struct Ink {
     std::uint32_t width = 0, height = 0;
     std::size_t drawn = 0, blue = 0, orange = 0;
@@ -459,7 +501,7 @@ Ink ink_of(const test::RgbaImage& image) {
         const int alpha = image.rgba[k + 3];
         if (alpha < 128 || (r > 245 && g > 245 && b > 245)) continue;  // nothing, or white
         ++ink.drawn;
-        ink.blue += b > r + 60;
+        ink.blue += b > r + 40;
         ink.orange += r > b + 60 && r > g;
     }
     return ink;
@@ -511,7 +553,7 @@ double nearest_y_label_log(const XmlElement& svg, double value) {
 
 // A test profile's plateau at 0.04 g²/Hz, drawn with --units g: a label lies within
 // a factor of 1.25 of the plateau, the axis reads g²/Hz, and the renderer draws the
-// line along the plateau.
+// step along the plateau.
 TEST(PlotRender, PlateauLevelReadOffTheAxisInG) {
     std::string input;
     for (double f = 20; f <= 2000; f += 5) {
@@ -533,20 +575,18 @@ TEST(PlotRender, PlateauLevelReadOffTheAxisInG) {
     const Scale y = scale_of(svg, 'y');
     const auto column = static_cast<std::uint32_t>(x.pixel(200));
     const double row = y.pixel(0.04);
-    // The step's orange holds almost no blue (#d95f02); the line drawn over it does.
+    // The step along the plateau lies on the line, which runs at its level: the
+    // steps' orange (#d95f02) at its row; the light line shows where it leaves the
+    // steps, on the slopes.
     std::string seen;
-    bool blue = false;
     bool orange = false;
     for (auto r = static_cast<std::uint32_t>(row) - 2; r <= row + 2; ++r) {
         const std::string colour = test::colour_at(image, column, r);
         seen += colour + " ";
-        const int red = std::stoi(colour.substr(1, 2), nullptr, 16);
-        const int blue_part = std::stoi(colour.substr(5, 2), nullptr, 16);
-        blue = blue || (blue_part > 60 && red < 160);
-        orange = orange || red > blue_part + 60;
+        orange = orange || colour == "#d95f02";
     }
-    EXPECT_TRUE(blue) << "the line along the plateau, over its step: " << seen;
-    EXPECT_TRUE(orange) << "the step beside it: " << seen;
+    EXPECT_TRUE(orange) << "the step along the plateau: " << seen;
+    EXPECT_GT(test::pixels_near(image, "#a5c9e1", 24), 50u) << "the line beside the steps";
 }
 
 // Band means drawn as a staircase: on a steep spectrum each riser stands where two

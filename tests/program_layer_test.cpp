@@ -25,7 +25,7 @@ struct Program {
 
 const Program PROGRAMS[] = {
     {"psdbands-plot", PSDBANDS_PLOT_EXE, {"r.txt"}, "r.svg",
-     "psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [--force] [FILE...]"},
+     "psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [--force] [--overlay] [-o NAME] [--png] [--pdf] [FILE...]"},
     {"psdbands-check", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", "r.txt"}, "r.check.svg",
      "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--rms-tolerance DB] [--units TEXT] [--title TEXT] "
      "[--columns A,B] [--force] [FILE...]"},
@@ -144,6 +144,43 @@ TEST(ProgramLayer, NumbersRefusedAlike) {
         const test::ProgramResult run = test::run_in(
             folder, check.path, test::Stdin::at_end, with({"--alarm", value}, check.run_args));
         EXPECT_EQ(run.status, 0) << value << ": " << run.err;
+    }
+}
+
+// --units by one rule in every program: a PSD's own unit is read back to its
+// amplitude and said once on standard error, a compound unit is bracketed before
+// it is squared, and the picture's axis and rms values read right.
+TEST(ProgramLayer, UnitsReadAlike) {
+    const struct Case {
+        const char* given;
+        const char* said;  // after "<program>: ", or "" when taken as given
+        const char* axis;
+        const char* rms;
+    } cases[] = {
+        {"g",             "",                                                              "PSD (g\u00b2/Hz)",          " g rms over "},
+        {"g^2/Hz",        "--units 'g^2/Hz' is read as the amplitude unit g: PSD in g\u00b2/Hz, rms in g rms",
+                                                                                           "PSD (g\u00b2/Hz)",          " g rms over "},
+        {"EU2/Hz",        "--units 'EU2/Hz' is read as the amplitude unit EU: PSD in EU\u00b2/Hz, rms in EU rms",
+                                                                                           "PSD (EU\u00b2/Hz)",         " EU rms over "},
+        {"m/s\u00b2",     "",                                                              "PSD ((m/s\u00b2)\u00b2/Hz)", " m/s\u00b2 rms over "},
+    };
+    for (const Program& p : PROGRAMS) {
+        for (const Case& c : cases) {
+            test::TempFolder folder;
+            fill(folder);
+            const test::ProgramResult run =
+                test::run_in(folder, p.path, test::Stdin::at_end, with({"--units", c.given}, p.run_args));
+            ASSERT_EQ(run.status, 0) << p.name << " " << c.given << ": " << run.err;
+            EXPECT_EQ(run.err, *c.said == '\0' ? "" : std::string(p.name) + ": " + c.said + "\n")
+                << p.name << " " << c.given;
+            const test::XmlElement svg = test::parse_xml(folder.read(p.picture));
+            EXPECT_EQ(test::text_of_class(svg, "y-title"), c.axis) << p.name << " " << c.given;
+            EXPECT_NE(test::text_of_class(svg, "summary").find(c.rms), std::string::npos)
+                << p.name << " " << c.given << ": " << test::text_of_class(svg, "summary");
+            if (p.path == PROGRAMS[1].path) {
+                EXPECT_NE(run.out.find(c.rms), std::string::npos) << c.given << ": " << run.out;
+            }
+        }
     }
 }
 

@@ -143,8 +143,8 @@ TEST(SvgPlotDocument, StepsAtTheirEdgesAndMeansAsTheLabelsRead) {
 
 // Each step sits on the points it averages: drawn from the same scale, the 100 Hz
 // and 105 Hz points lie under band 29's edges and either side of its mean. The
-// steps let the line show through where they lie on it.
-TEST(SvgPlotDocument, StepsSitOnTheirPointsAndShowTheLine) {
+// steps lie on the line, however dense it is, and the line is light.
+TEST(SvgPlotDocument, StepsSitOnTheirPointsOverTheLine) {
     const XmlElement svg = parse_xml(test::typical_plot().svg());
     const std::vector<std::vector<Pixel>> lines = spectrum_lines(svg);
     ASSERT_EQ(lines.size(), 1u);
@@ -162,14 +162,16 @@ TEST(SvgPlotDocument, StepsSitOnTheirPointsAndShowTheLine) {
     // Band 37 holds one point: its step passes through it.
     EXPECT_NEAR(number_attribute(*steps[1], "y1"), lines[0][2].y, 0.011);
 
-    // The line is drawn after the steps, which are opaque: it shows on them.
+    // The steps are drawn after the line, opaque: they show on it.
     const std::vector<const XmlElement*> drawn = all_elements(svg);
     const auto position_of = [&](const std::string& cls) {
         const XmlElement* element = &only_element_of_class(svg, cls);
         return std::find(drawn.begin(), drawn.end(), element) - drawn.begin();
     };
-    EXPECT_LT(position_of("bands"), position_of("spectrum"));
+    EXPECT_LT(position_of("spectrum"), position_of("bands"));
     EXPECT_EQ(only_element_of_class(svg, "bands").attribute("stroke-opacity"), nullptr);
+    // The line's blue mixed with three fifths of white.
+    EXPECT_EQ(*only_element_of_class(svg, "spectrum").attribute("stroke"), "#a5c9e1");
 }
 
 // Runs of points become lines, runs of one a dot, each point where the labels say.
@@ -242,6 +244,18 @@ TEST(SvgPlotDocument, LongTextsFitThePicture) {
     EXPECT_EQ(title.rfind("PSD of nnn", 0), 0u);
     EXPECT_NE(title.find("n\u2026n"), std::string::npos);
     EXPECT_EQ(elements_named(svg, "title").front()->text.find("PSD of " + long_name + ": "), 0u);
+
+    // A summary too long for the picture keeps every word, drawn narrower to fit it;
+    // one that fits is drawn as it is.
+    const XmlElement& usual = only_element_of_class(svg, "summary");
+    EXPECT_FALSE(usual.attribute("textLength"));
+    PictureModel model = test::typical_plot().model();
+    model.summary = std::string(130, 's');
+    const XmlElement narrowed = parse_xml(svg_text(model));
+    const XmlElement& summary = only_element_of_class(narrowed, "summary");
+    EXPECT_EQ(summary.text, model.summary);
+    EXPECT_LT(number_attribute(summary, "textLength"), number_attribute(narrowed, "width"));
+    EXPECT_EQ(*summary.attribute("lengthAdjust"), "spacingAndGlyphs");
 }
 
 }  // namespace

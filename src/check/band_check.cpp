@@ -146,7 +146,7 @@ OverallCheck check_overall(const Profile& profile, const std::optional<DecibelLi
         count = static_cast<std::int64_t>(span_frequency.size());
     }
     OverallCheck overall = {reference_rms(profile), overall_rms(frequency, psd, static_cast<int>(count)),
-                            std::nullopt, count, RmsVerdict::not_given};
+                            std::nullopt, count, first, last, RmsVerdict::not_given};
     if (overall.measured_rms) {
         overall.difference_db = RMS_DECIBELS * portable_log10(*overall.measured_rms / overall.reference_rms);
     }

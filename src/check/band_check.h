@@ -83,6 +83,8 @@ struct OverallCheck {
     // Points within the span: with some, and no measured_rms, the rms is undefined
     // (an infinite or negative PSD among them), not missing.
     std::int64_t span_points = 0;
+    double span_low = 0.0;   // the span both rms values cover, Hz: the profile's first
+    double span_high = 0.0;  // and last breakpoints
     RmsVerdict verdict = RmsVerdict::not_given;
 };
 

@@ -38,7 +38,9 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                 .value("--rms-tolerance", "DB",
                        "the overall rms's tolerance, dB either side (1), above/below (1/0.5) or per cent (10%)",
                        limits_taker("--rms-tolerance", PercentUnit::allowed, tolerance.rms))
-                .text("--units", "TEXT", options.units, "the unit of the PSD's values (default: the unit the file names, else EU)",
+                .text("--units", "TEXT", options.units,
+                      "the unit of the values' amplitude: g gives g\u00b2/Hz and g rms; a PSD's unit "
+                      "(g^2/Hz) is read as g (default: the unit the file names, else EU)",
                       Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE)")
                 .columns(options.columns)

@@ -173,6 +173,7 @@ PictureModel build_check_picture(CheckPictureInput input) {
     const std::vector<ToleranceRange>& ranges = input.tolerance->ranges;
     const std::vector<LineBeyond>& lines = checked.lines.beyond;
     PictureInput picture = std::move(input.plot);
+    if (!input.title_given) picture.title += " against " + input.profile_name;
 
     Layer reference;
     reference.kind = LayerKind::reference_curve;
@@ -184,12 +185,16 @@ PictureModel build_check_picture(CheckPictureInput input) {
         span_layers(profile.breakpoints.front().frequency, profile.breakpoints.back().frequency, checked.not_judged);
     layers.push_back(marked_layer(bands, BandState::beyond_alarm, Tone::alarm, "Beyond alarm", "beyond alarm"));
     layers.push_back(marked_layer(bands, BandState::beyond_abort, Tone::abort, "Beyond abort", "beyond abort"));
+    // The lines beyond, narrowband points too, lie with the narrowband line beneath
+    // the band steps, so that a dense spectrum never hides a step.
+    std::vector<Layer> steps;
     for (Layer& layer : picture.layers) {
-        layers.push_back(std::move(layer));
+        (layer.kind == LayerKind::band_steps ? steps : layers).push_back(std::move(layer));
     }
     layers.push_back(lines_layer(lines, LineState::allowed, Tone::marked, "Lines allowed"));
     layers.push_back(lines_layer(lines, LineState::beyond_alarm, Tone::alarm, "Lines beyond alarm"));
     layers.push_back(lines_layer(lines, LineState::beyond_abort, Tone::abort, "Lines beyond abort"));
+    for (Layer& layer : steps) layers.push_back(std::move(layer));
     layers.push_back(limit_layer(profile, ranges, false));
     layers.push_back(limit_layer(profile, ranges, true));
     layers.push_back(std::move(reference));

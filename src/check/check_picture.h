@@ -30,20 +30,22 @@ struct CheckPictureInput {
     const FileCheck* checked;            // check_measured_file's result
     std::string profile_name;            // as the user named it
     std::vector<std::string> clauses;    // the summary's clauses (summary_clauses)
+    bool title_given = false;            // plot's title is the user's, kept as it is
 };
 
 // The layers, first lowest: the judged parts of the span (pale green) and the parts
 // not judged (grey, a hover text each), the bands beyond alarm and beyond abort
 // (marked_bands in tones alarm and abort, a hover text per band), psdbands-plot's
-// band steps and narrowband line, the lines beyond alarm, beyond abort
-// and allowed, each run of neighbouring ones a polyline in its tone (thinned as
-// picture/thinning.h says), the abort and
+// narrowband line, the lines allowed, beyond alarm and beyond abort, each run of
+// neighbouring ones a polyline in the light form of its tone (thinned as
+// picture/thinning.h says), psdbands-plot's band steps over all of them, the abort and
 // the alarm lines (limit_lines, a polyline above and one below the reference: its
 // level at the breakpoints and the ranges' edges times 10^(+-dB/10), stepping
 // where a range's lines change), then the reference curve through the
-// breakpoints. psdbands-plot's title, summary and captions, then a caption naming
-// the profile and its tolerance, and one per summary clause (its first letter
-// a capital).
+// breakpoints. The title says what was checked against what ("PSD of run1.txt
+// against profile.txt") unless the user gave it; psdbands-plot's summary and
+// captions, then a caption naming the profile and its tolerance, and one per
+// summary clause (its first letter a capital).
 PictureModel build_check_picture(CheckPictureInput input);
 
 }  // namespace psdbands

@@ -9,6 +9,7 @@
 #include <future>
 #include <limits>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "cli/measured_file.h"
 #include "cli/output_kinds.h"
 #include "cli/program_io.h"
+#include "cli/units_option.h"
 #include "cli/run_outputs.h"
 #include "core/messages.h"
 #include "picture/svg_plot.h"
@@ -35,8 +37,8 @@ void print_check_problem(const std::string& text) { say(PROGRAM, text); }
 
 class CheckRun {
   public:
-    CheckRun(const CheckOptions& options, const Profile& profile, const Tolerance& tolerance)
-        : options_(options), profile_(profile), tolerance_(tolerance),
+    CheckRun(const CheckOptions& options, const Profile& profile, const Tolerance& tolerance, std::string units)
+        : options_(options), profile_(profile), tolerance_(tolerance), units_(std::move(units)),
           outputs_(PROGRAM, options.force, run_inputs(options)) {}
 
     // Checks each spectrum of one input; returns its status.
@@ -56,6 +58,7 @@ class CheckRun {
     const CheckOptions& options_;
     const Profile& profile_;
     const Tolerance& tolerance_;
+    const std::string units_;  // the amplitude unit given (run_units); empty: each file's, else EU
     RunOutputs outputs_;
 };
 
@@ -98,8 +101,8 @@ int CheckRun::check_spectrum(const std::string& path, const FileIdentity& opened
     print_check_problem(measured.shortfall);
 
     const std::string name = spectrum_title(measured);
-    const std::string units = spectrum_units(options_.units, measured, DEFAULT_UNITS);
-    // psdbands-plot's layers of the file (a million points thinned) are made on a
+    const std::string units = spectrum_units(units_, measured, DEFAULT_UNITS);
+    // psdbands-plot's layers of the file (a million points surveyed) are made on a
     // second thread while the file is checked on this one.
     std::future<PictureInput> plot_layers = std::async(std::launch::async, [&] {
         return plot_picture_input(plot_input(name, measured, units, options_.title));
@@ -112,6 +115,7 @@ int CheckRun::check_spectrum(const std::string& path, const FileIdentity& opened
         &checked,
         shown_name(options_.profile_path),
         summary_clauses(checked, units),
+        options_.title.has_value(),
     };
     const std::string summary = joined_clauses(picture.clauses);
     // The tables and the picture are one set: all new, or all as they were.
@@ -161,6 +165,7 @@ FileCheck check_measured_file(const Profile& profile, const Tolerance& tolerance
 }
 
 int run_check(const CheckOptions& options) {
+    const std::string units = run_units(PROGRAM, options.units);  // empty: not given
     std::variant<ProfileFile, ProfileFault> read = read_profile_file(options.profile_path);
     if (const ProfileFault* fault = std::get_if<ProfileFault>(&read)) {
         print_check_problem(fault_text(options.profile_path, *fault));
@@ -175,7 +180,7 @@ int run_check(const CheckOptions& options) {
         print_check_problem(*conflict);
         return EXIT_USAGE;
     }
-    CheckRun run(options, file.profile, std::get<Tolerance>(resolved));
+    CheckRun run(options, file.profile, std::get<Tolerance>(resolved), units);
     int status = EXIT_COMPLETE;
     for (const std::string& input : options.inputs) status = worse_status(status, run.check_file(input));
     return status;

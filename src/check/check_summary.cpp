@@ -5,12 +5,12 @@
 
 #include "core/overall_rms.h"
 #include "core/shown_number.h"
+#include "picture/rms_text.h"
 
 namespace psdbands {
 
 namespace {
 
-constexpr int RMS_SIGNIFICANT_DIGITS = 3;
 constexpr int CENTRE_DECIMALS = 2;
 constexpr int SHARE_DIGITS = 2;       // of a share of the span, in per cent
 constexpr int FREQUENCY_DIGITS = 6;   // of a line's frequency and a part's ends
@@ -25,8 +25,6 @@ std::string centre_text(double centre) {
     if (shown.back() == '.') shown.pop_back();
     return shown;
 }
-
-std::string rms_text(double rms) { return shown_significant(rms, RMS_SIGNIFICANT_DIGITS); }
 
 std::string hertz_text(double f) { return shown_general(f, FREQUENCY_DIGITS); }
 
@@ -96,16 +94,12 @@ std::string lines_clause(const LineCheck& lines, double span) {
 
 std::string rms_clause(const OverallCheck& overall, const std::optional<DecibelLimits>& tolerance,
                        const std::string& units) {
-    const std::string reference = rms_text(overall.reference_rms) + " " + units + " rms";
-    std::string clause;
-    if (overall.measured_rms) {
-        clause = rms_text(*overall.measured_rms) + " against " + reference + " (" +
-                 shown_decibels(*overall.difference_db) + " dB)";
-    } else if (overall.span_points > 0) {
-        clause = std::string("measured ") + RMS_UNDEFINED + " against " + reference;
-    } else {
-        clause = "no points against " + reference;
-    }
+    const std::string measured = overall.measured_rms      ? rms_value_text(*overall.measured_rms)
+                                 : overall.span_points > 0 ? std::string("measured ") + RMS_UNDEFINED
+                                                           : std::string("no points");
+    std::string clause =
+        rms_against_text(measured, overall.reference_rms, units, overall.span_low, overall.span_high);
+    if (overall.measured_rms) clause += " (" + shown_decibels(*overall.difference_db) + " dB)";
     switch (overall.verdict) {
     case RmsVerdict::not_given: break;
     case RmsVerdict::within: clause += ", within " + limits_text(*tolerance); break;

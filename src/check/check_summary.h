@@ -21,11 +21,12 @@ namespace psdbands {
 //    the bandwidth of those in it as a share of the span (two significant digits);
 //    ", N allowed (...)" when a range's allowance holds some; "no lines in the
 //    span" without any.
-//   "14.5 against 14.1 g rms (+0.2 dB)", then ", within +-1 dB", ", beyond +-1 dB"
+//   "14.5 against 14.1 g rms over 20–2000 Hz (+0.2 dB)" (rms_text.h), then ", within +-1 dB", ", beyond +-1 dB"
 //    or ", not judged against +-1 dB" when the rms has a tolerance. rms values
 //    three significant digits at every magnitude ("0.0123", "1234", "1.40e-152");
-//    "no points against 14.1 g rms" without points in the span; "measured rms
-//    undefined against 14.1 g rms" when its rms cannot be computed.
+//    "no points against 14.1 g rms over 20–2000 Hz" without points in the span;
+//    "measured rms undefined against ..." when its rms cannot be computed. units
+//    is the amplitude unit ("g").
 //   "not judged: 1946.9–2000 Hz", the first three parts and how many more, when
 //    any part of the span was judged by nothing.
 //   "band 21, 1.16 Hz wide, holds no line at 2 Hz spacing: the lines beside it

@@ -9,14 +9,19 @@ namespace psdbands {
 
 std::size_t opening_bytes() {
     std::size_t most = 0;
-    for (const OutputKind& kind : OUTPUT_KINDS) most = kind.opening.size() > most ? kind.opening.size() : most;
+    for (const OutputKind& kind : OUTPUT_KINDS) {
+        const std::size_t reach = kind.opening.size() > kind.mark_within ? kind.opening.size() : kind.mark_within;
+        most = reach > most ? reach : most;
+    }
     return most;
 }
 
 bool opens_as_output_of(const char* program, std::string_view first_bytes) {
     if (first_bytes.empty()) return true;
     for (const OutputKind& kind : OUTPUT_KINDS) {
-        if (std::strcmp(kind.program, program) == 0 && first_bytes.substr(0, kind.opening.size()) == kind.opening)
+        if (std::strcmp(kind.program, program) != 0 || first_bytes.substr(0, kind.opening.size()) != kind.opening)
+            continue;
+        if (kind.mark.empty() || first_bytes.substr(0, kind.mark_within).find(kind.mark) != std::string_view::npos)
             return true;
     }
     return false;

@@ -16,13 +16,27 @@ struct OutputKind {
     const char* program;        // the program that writes it
     const char* what;           // what it is, for people
     std::string_view opening;   // the bytes every such file opens with
+    // Bytes found within its first mark_within bytes, where the format puts other
+    // things before the maker's name (a PNG's header chunk); empty: none.
+    std::string_view mark = {};
+    std::size_t mark_within = 0;
 };
+
+// A PNG of psdbands-plot: after the signature and the header chunk (8 and 25
+// bytes), the chunk tEXt "Software" naming it. A PDF: its third line, after the
+// header and the binary comment, the comment "%psdbands-plot <version>".
+inline constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
+inline constexpr std::string_view PNG_MAKER_MARK = {"tEXtSoftware\0psdbands-plot ", 27};
+inline constexpr std::string_view PDF_MAKER_MARK = "\n%psdbands-plot ";
+inline constexpr std::size_t DOCUMENT_MARK_WITHIN = 80;
 
 // A picture names its maker in a comment after the XML declaration (svg_made_by);
 // a table opens with its header row, a profile with its first comment line, a
 // partial envelope with its format's name.
 inline constexpr OutputKind OUTPUT_KINDS[] = {
     {PLOT_PROGRAM_NAME,     "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-plot "},
+    {PLOT_PROGRAM_NAME,     "PNG picture", PNG_SIGNATURE, PNG_MAKER_MARK, DOCUMENT_MARK_WITHIN},
+    {PLOT_PROGRAM_NAME,     "PDF picture", "%PDF-", PDF_MAKER_MARK, DOCUMENT_MARK_WITHIN},
     {CHECK_PROGRAM_NAME,    "table",   "band,centre,lower,upper,points,"},
     {CHECK_PROGRAM_NAME,    "table of lines", "point,frequency,bandwidth,measured,"},
     {CHECK_PROGRAM_NAME,    "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-check "},
@@ -35,7 +49,8 @@ inline constexpr OutputKind OUTPUT_KINDS[] = {
     {ENVELOPE_PROGRAM_NAME, "partial", "psdbands-envelope partial "},
 };
 
-// Bytes read from the start of an existing file to know it: the longest opening.
+// Bytes read from the start of an existing file to know it: the longest opening,
+// or the farthest reach of a mark.
 std::size_t opening_bytes();
 
 // Whether a file whose first bytes (up to opening_bytes()) are first_bytes is an

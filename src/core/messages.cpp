@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/number_scan.h"
+#include "core/psd_units.h"
 #include "core/shown_number.h"
 
 namespace psdbands {
@@ -206,6 +207,17 @@ std::string left_out_text(const std::string& reason, const std::string& path, co
     return reason + "; " + shown_name(path) + " is left out of the " + whole;
 }
 
+std::string left_out_caption_text(std::int64_t count, const std::vector<std::string>& names,
+                                  const char* whole) {
+    std::string text = std::to_string(count) + (count == 1 ? " file" : " files") + " left out of the " +
+                       whole + ": ";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
+    const auto more = count - static_cast<std::int64_t>(names.size());
+    if (more > 0) text += " and " + std::to_string(more) + " more";
+    return text + ".";
+}
+
+
 std::string no_file_used_text() { return nothing_written_text("no file could be used"); }
 
 std::string nothing_written_text(const std::string& text) { return text + "; nothing is written"; }
@@ -237,6 +249,13 @@ std::string unmet_levels_text(const std::vector<int>& bands, bool bridged) {
 
 std::string stand_in_text(const std::vector<int>& bands) {
     return "no P95/50 in " + band_list_text(bands) + ": the maximum stands in for it in the profiles";
+}
+
+std::string units_understood_text(const std::string& source, const std::string& given,
+                                  const std::string& amplitude) {
+    const std::string unit = shown_name(amplitude);
+    return source + " '" + shown_name(given) + "' is read as the amplitude unit " + unit +
+           ": PSD in " + psd_unit(unit) + ", rms in " + rms_unit(unit);
 }
 
 std::string names_no_file_text(const std::string& input, const char* what) {

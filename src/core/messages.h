@@ -85,8 +85,21 @@ std::string earlier_output_text(const std::string& output, const char* what,
 // goes on without.
 std::string left_out_text(const std::string& reason, const std::string& path, const char* whole);
 
+// "2 files left out of the <whole>: gone.txt, stops.txt.", for count files left out
+// whose names, as messages show them, are names (all of them, or the first few:
+// " and 3 more" where count goes past them); for a picture's caption, where
+// standard error says why for each.
+std::string left_out_caption_text(std::int64_t count, const std::vector<std::string>& names,
+                                  const char* whole);
+
 // "no file could be used; nothing is written".
 std::string no_file_used_text();
+
+// "--units 'g^2/Hz' is read as the amplitude unit g: PSD in g²/Hz, rms in g rms":
+// what a unit text (named by source: "--units", a file's label) that
+// understood_units read back was taken as.
+std::string units_understood_text(const std::string& source, const std::string& given,
+                                  const std::string& amplitude);
 
 // "<input> names no file to <what>".
 std::string names_no_file_text(const std::string& input, const char* what);

@@ -11,27 +11,27 @@ namespace psdbands {
 
 std::optional<double> overall_rms(const double* frequency, const double* psd, int point_count) {
     if (point_count <= 0) return std::nullopt;
-    // A not-a-number frequency has no place in the order; the sort needs one.
-    for (int k = 0; k < point_count; ++k) {
-        if (std::isnan(frequency[k])) return std::nullopt;
-    }
+    // Points in ascending order (the usual file) are added as they come; a point
+    // below the one before sends all of them through the sort, whose stable order
+    // leaves ascending points as they are, so both ways give the same sums.
     double integral = 0.0;
-    if (std::is_sorted(frequency, frequency + point_count)) {
-        // The file's order is the ascending order: the same sum, without the sort.
-        for (int b = 1; b < point_count; ++b) {
-            const int a = b - 1;
-            integral += 0.5 * (psd[a] + psd[b]) * (frequency[b] - frequency[a]);
-        }
-    } else {
+    const auto add = [&](int a, int b) {
+        integral += 0.5 * (psd[a] + psd[b]) * (frequency[b] - frequency[a]);
+    };
+    bool ascending = true;
+    for (int k = 0; k < point_count; ++k) {
+        if (std::isnan(frequency[k])) return std::nullopt;  // no place in the order
+        if (k == 0 || !ascending) continue;
+        ascending = !(frequency[k] < frequency[k - 1]);
+        if (ascending) add(k - 1, k);
+    }
+    if (!ascending) {
+        integral = 0.0;
         std::vector<int> order(static_cast<std::size_t>(point_count));
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
                          [frequency](int a, int b) { return frequency[a] < frequency[b]; });
-        for (std::size_t k = 1; k < order.size(); ++k) {
-            const int a = order[k - 1];
-            const int b = order[k];
-            integral += 0.5 * (psd[a] + psd[b]) * (frequency[b] - frequency[a]);
-        }
+        for (std::size_t k = 1; k < order.size(); ++k) add(order[k - 1], order[k]);
     }
     if (!std::isfinite(integral) || integral < 0.0) return std::nullopt;
     return std::sqrt(integral);

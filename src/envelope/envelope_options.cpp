@@ -46,8 +46,8 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                       "or NAME.partial with --partial (default envelope)",
                       Empty::refused)
                 .text("--units", "TEXT", options.units,
-                      "unit of the PSD's values: g gives g\u00b2/Hz (default: the unit the files name, else EU; "
-                      "with --merge, that of the partials)",
+                      "unit of the values' amplitude: g gives g\u00b2/Hz and g rms; a PSD's unit (g^2/Hz) is "
+                      "read as g (default: the unit the files name, else EU; with --merge, that of the partials)",
                       Empty::refused)
                 .text("--title", "TEXT", options.title, "the picture's title, named in the profile")
                 .columns(options.columns)

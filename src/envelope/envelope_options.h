@@ -35,7 +35,7 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
 
 struct EnvelopeOptions {
     std::string name = "envelope";     // outputs NAME.csv, NAME.svg, NAME.profile.txt (and NAME.test-profile.txt), or NAME.partial; never empty
-    std::string units;                 // of the PSD's values ("g" for g²/Hz); empty: not given (the partials', else the files', else EU)
+    std::string units;                 // as given (psd_units.h reads it); empty: not given (the partials', else the files', else EU)
     std::optional<std::string> title;  // the picture's title, named in the profile; none: "Envelope of <n> files"
     ColumnChoice columns;              // of delimited text: the frequency's and the PSD's
     bool partial = false;              // write NAME.partial, the statistics alone; never with title

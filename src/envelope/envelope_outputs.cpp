@@ -2,6 +2,9 @@
 #include "envelope/envelope_outputs.h"
 
 #include "cli/csv_table.h"
+#include "cli/version.h"
+#include "core/messages.h"
+#include "core/psd_units.h"
 #include "envelope/envelope_options.h"
 
 namespace psdbands {
@@ -41,11 +44,7 @@ std::string envelope_csv(const std::vector<BandEnvelope>& bands) {
 }
 
 std::string left_out_caption(std::int64_t count, const std::vector<std::string>& names) {
-    std::string text = files_text(count) + " left out of the envelope: ";
-    for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
-    const auto more = count - static_cast<std::int64_t>(names.size());
-    if (more > 0) text += " and " + std::to_string(more) + " more";
-    return text + ".";
+    return left_out_caption_text(count, names, "envelope");
 }
 
 std::string limit_gap_counts(const std::vector<BandEnvelope>& bands) {

@@ -29,7 +29,7 @@ std::string envelope_csv(const std::vector<BandEnvelope>& bands);
 
 // "2 files left out of the envelope: gone.txt, stops.txt.", for count files left
 // out whose first names (in byte order) are names; " and 3 more" where count
-// goes past the names.
+// goes past the names (left_out_caption_text).
 std::string left_out_caption(std::int64_t count, const std::vector<std::string>& names);
 
 // The bands without P95/50, and why: "3 bands (2 with fewer than 3 files with data,

@@ -14,6 +14,8 @@
 #include "cli/program_io.h"
 #include "cli/quoted_text.h"
 #include "core/messages.h"
+#include "core/psd_units.h"
+#include "picture/picture_model.h"
 
 namespace psdbands {
 
@@ -497,7 +499,7 @@ bool merge_partial(EnvelopePartial& into, const EnvelopePartial& from) {
 
 std::string different_units_text(const std::string& first_path, const std::string& first_units,
                                  const std::string& path, const std::string& units) {
-    const auto unit = [](const std::string& u) { return (u.empty() ? std::string("EU") : u) + "^2/Hz"; };
+    const auto unit = [](const std::string& u) { return psd_unit_ascii(u.empty() ? std::string(DEFAULT_UNITS) : u); };
     const std::string first = first_path.empty() ? "--units gives " : shown_name(first_path) + " in ";
     return shown_name(path) + " holds PSD values in " + unit(units) + ", " + first + unit(first_units) +
            "; partials of different units are not merged";

@@ -17,9 +17,14 @@ std::string count_text(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-// The rms of a staircase of band levels (band_spectrum_rms).
-std::optional<double> band_rms(const std::vector<ReportedBand>& steps) {
-    return band_spectrum_rms(steps.data(), static_cast<int>(steps.size()));
+// ", maximum 9.12 g rms over 9.715–1947 Hz": a staircase's rms (band_spectrum_rms)
+// over its bands' edges; nothing for a staircase of no band.
+std::string band_rms_text(const char* of, const std::vector<ReportedBand>& steps,
+                          const std::string& units) {
+    if (steps.empty()) return "";
+    return std::string(", ") + of + ' ' +
+           rms_over_text(band_spectrum_rms(steps.data(), static_cast<int>(steps.size())), units,
+                         steps.front().lower_edge, steps.back().upper_edge);
 }
 
 Layer staircase_layer(LayerKind kind, Tone tone, std::string legend) {
@@ -46,11 +51,13 @@ Layer levels_layer(const std::vector<LevelBand>& levels, std::string legend) {
 }
 
 // The test profile's line through its breakpoints as written, each marked with
-// its frequency and level as the file gives them ("80 Hz" over "0.0412").
-Layer test_profile_layer(const TestProfile& test) {
+// its frequency and level as the file gives them ("80 Hz" over "0.0412"); its
+// legend gives its rms over its span (units: the amplitude unit).
+Layer test_profile_layer(const TestProfile& test, const std::string& units) {
     const std::vector<Breakpoint>& points = test.written.breakpoints;
     Layer layer = staircase_layer(LayerKind::reference_curve, Tone::reference,
-                                  "Test profile, " + count_text(points.size(), "breakpoint", "breakpoints"));
+                                  "Test profile, " + count_text(points.size(), "breakpoint", "breakpoints") + ": " +
+                                      rms_over_text(test.rms, units, points.front().frequency, points.back().frequency));
     layer.polylines.emplace_back();
     for (const Breakpoint& b : points) {
         layer.polylines.back().push_back({b.frequency, b.level});
@@ -102,12 +109,9 @@ PictureModel build_envelope_picture(const EnvelopePictureInput& input) {
     picture.title = input.title ? *input.title : "Envelope of " + count_text(file_count, "file", "files");
     picture.summary = count_text(file_count, "file", "files") + " over " +
                       count_text(bands.size(), "band", "bands");
-    append_rms(picture.summary, "maximum", band_rms(maximum.staircases[0]), picture.units);
-    if (!statistical.staircases[0].empty()) {
-        append_rms(picture.summary, "P95/50", band_rms(statistical.staircases[0]), picture.units);
-        if (without_limit > 0) picture.summary += " (its bands only)";
-    }
-    if (input.test_profile != nullptr) append_rms(picture.summary, "test profile", input.test_profile->rms, picture.units);
+    picture.summary += band_rms_text("maximum", maximum.staircases[0], picture.units);
+    picture.summary += band_rms_text("P95/50", statistical.staircases[0], picture.units);
+    if (!statistical.staircases[0].empty() && without_limit > 0) picture.summary += " (its bands only)";
     picture.captions = input.captions;
     if (!every_file) {
         picture.captions.push_back("Drawn faint: the files that hold a band's maximum or minimum, and the " +
@@ -118,7 +122,7 @@ PictureModel build_envelope_picture(const EnvelopePictureInput& input) {
     if (!gaps.empty()) picture.captions.push_back("No P95/50 in " + gaps + ".");
     picture.layers = {std::move(family), std::move(statistical), std::move(maximum)};
     if (input.levels != nullptr) picture.layers.push_back(levels_layer(*input.levels, input.levels_legend));
-    if (input.test_profile != nullptr) picture.layers.push_back(test_profile_layer(*input.test_profile));
+    if (input.test_profile != nullptr) picture.layers.push_back(test_profile_layer(*input.test_profile, picture.units));
     return build_picture(picture);
 }
 

@@ -23,7 +23,7 @@ struct EnvelopePictureInput {
     const std::vector<std::shared_ptr<const KeptFile>>* files;
     std::int64_t file_count;                 // files in the envelope
     std::optional<std::string> title;        // none: "Envelope of <n> files"
-    std::string units;                       // of the PSD as in psdbands-plot; empty: DEFAULT_UNITS
+    std::string units;                       // the amplitude unit (psd_units.h); empty: DEFAULT_UNITS
     std::vector<std::string> captions;       // what the run left out, in order
     // The levels the profiles are fitted to, drawn when they are neither
     // staircase above (a margin, or the mean), under this legend; none: not drawn.

@@ -9,6 +9,7 @@
 #include "cli/version.h"
 #include "core/band_table.h"
 #include "core/messages.h"
+#include "core/psd_units.h"
 #include "core/shown_number.h"
 #include "envelope/envelope_options.h"
 #include "envelope/envelope_outputs.h"
@@ -55,7 +56,7 @@ std::string description(const ProfileChoice& choice, const std::vector<std::stri
     if (!title.empty()) text += "# title: " + one_line(title) + '\n';
     text += std::string("# each band's level: ") + statistic_name(choice.statistic).level;
     if (choice.margin_db != 0.0) text += ", " + margin_text(choice.margin_db);
-    text += units.empty() ? std::string("\n") : " (" + one_line(units) + "^2/Hz)\n";
+    text += units.empty() ? std::string("\n") : " (" + psd_unit_ascii(one_line(units)) + ")\n";
     text += "# " + method + '\n';
     for (const std::string& name : used_files) text += "# file: " + one_line(name) + '\n';
     return text;

@@ -14,6 +14,7 @@
 #include "cli/name_list.h"
 #include "cli/program_io.h"
 #include "cli/run_outputs.h"
+#include "cli/units_option.h"
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_merge.h"
@@ -106,7 +107,8 @@ int run_envelope(const EnvelopeOptions& options) {
         return EXIT_NOT_DONE;
     }
 
-    EnvelopePartial gathered{options.units, {}};
+    const std::string units = run_units(ENVELOPE_PROGRAM.name, options.units);  // empty: not given
+    EnvelopePartial gathered{units, {}};
     int status = EXIT_COMPLETE;
     bool stopped = false;  // the list not read to its end, or an output among the listed inputs
     {
@@ -126,7 +128,7 @@ int run_envelope(const EnvelopeOptions& options) {
             }
         };
         if (options.merge) {
-            if (!merge_partials(next, options.units, gathered)) status = EXIT_NOT_DONE;
+            if (!merge_partials(next, units, gathered)) status = EXIT_NOT_DONE;
         } else {
             NamedUnits units;  // the units the spectra name
             status = gather_spectra(next, {ENVELOPE_POINT_LIMIT, options.columns}, gathered.statistics, units);

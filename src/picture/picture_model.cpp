@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "picture/line_condensing.h"
+
 namespace psdbands {
 
 namespace {
@@ -16,16 +18,17 @@ constexpr int PLAIN_LABEL_HIGHEST = 4;
 constexpr char MINUS_SIGN[] = "\u2212";
 constexpr char TIMES_SIGN[] = "\u00d7";
 
-// The data's extent along one axis, in log10 units.
+// The data's extent along one axis, in log10 units once decided; values are
+// compared as they are, since log10 keeps their order.
 struct Range {
     double low = INFINITY;
     double high = -INFINITY;
     bool empty() const { return low > high; }
     void add(double value) {
-        const double log_value = std::log10(value);
-        if (log_value < low) low = log_value;
-        if (log_value > high) high = log_value;
+        if (value < low) low = value;
+        if (value > high) high = value;
     }
+    Range logs() const { return empty() ? Range{} : Range{std::log10(low), std::log10(high)}; }
 };
 
 // "0.02" or "2000" when plain; otherwise "2×10" and exponent "−5", or "10" and "3".
@@ -66,23 +69,41 @@ PlotAxis axis_for(const Range& data, const LogAxis& empty, double clearance, dou
     return axis;
 }
 
-// What the axes can show of one layer, with the extent it adds to each axis.
-Layer drawable_part(const Layer& layer, Range& x, Range& y, bool& has_data) {
-    Layer kept = {layer.kind, drawn_tone(layer), layer.legend, {}, {}, {}, {}};
+// Every polyline of a layer, given as points or as the caller's arrays.
+std::vector<LineValues> lines_of(const Layer& layer) {
+    static_assert(sizeof(DataPoint) == 2 * sizeof(double), "a polyline is two interleaved arrays");
+    std::vector<LineValues> lines = layer.lines;
     for (const std::vector<DataPoint>& polyline : layer.polylines) {
-        bool run_open = false;  // whether the point before joined a run
-        for (const DataPoint& p : polyline) {
-            if (!point_drawable(p.frequency, p.psd)) {
-                run_open = false;
-                continue;
+        if (!polyline.empty())
+            lines.push_back({&polyline[0].frequency, &polyline[0].psd, 2, polyline.size(), std::nullopt});
+    }
+    return lines;
+}
+
+// What the axes can show of one layer's bands and spans, with the extent it adds
+// to each axis and that of its drawable points, which build_picture condenses
+// once the axes are decided.
+Layer drawable_part(const Layer& layer, Range& x, Range& y, bool& has_data) {
+    Layer kept;
+    kept.kind = layer.kind;
+    kept.tone = drawn_tone(layer);
+    kept.legend = layer.legend;
+    for (const LineValues& line : lines_of(layer)) {
+        LineExtent found;
+        if (!line.extent) {
+            for (std::size_t k = 0; k < line.count; ++k) {
+                const double frequency = line.frequency[k * line.stride];
+                const double psd = line.psd[k * line.stride];
+                if (point_drawable(frequency, psd)) found.add(frequency, psd);
             }
-            if (!run_open) kept.polylines.emplace_back();
-            kept.polylines.back().push_back(p);
-            run_open = true;
-            x.add(p.frequency);
-            y.add(p.psd);
-            has_data = true;
         }
+        const LineExtent& extent = line.extent ? *line.extent : found;
+        if (extent.empty()) continue;
+        x.add(extent.lowest_frequency);
+        x.add(extent.highest_frequency);
+        y.add(extent.lowest_psd);
+        y.add(extent.highest_psd);
+        has_data = true;
     }
     for (const std::vector<ReportedBand>& staircase : layer.staircases) {
         std::vector<ReportedBand> bands;
@@ -121,10 +142,17 @@ PictureModel build_picture(const PictureInput& input) {
     for (const Layer& layer : input.layers) {
         model.layers.push_back(drawable_part(layer, x, y, model.has_data));
     }
-    model.frequency_axis = axis_for(x, EMPTY_FREQUENCY_AXIS, FREQUENCY_CLEARANCE, FRAME_WIDTH,
-                                    MIN_X_LABEL_SPACING);
+    model.frequency_axis = axis_for(x.logs(), EMPTY_FREQUENCY_AXIS, FREQUENCY_CLEARANCE,
+                                    FRAME_WIDTH, MIN_X_LABEL_SPACING);
     model.psd_axis =
-        axis_for(y, EMPTY_PSD_AXIS, PSD_CLEARANCE, FRAME_HEIGHT, MIN_Y_LABEL_SPACING);
+        axis_for(y.logs(), EMPTY_PSD_AXIS, PSD_CLEARANCE, FRAME_HEIGHT, MIN_Y_LABEL_SPACING);
+    constexpr int COLUMNS = static_cast<int>(FRAME_WIDTH) * COLUMNS_PER_PIXEL;
+    for (std::size_t k = 0; k < input.layers.size(); ++k) {
+        for (const LineValues& line : lines_of(input.layers[k])) {
+            for (std::vector<DataPoint>& run : condensed_runs(line, model.frequency_axis.range, COLUMNS))
+                model.layers[k].polylines.push_back(std::move(run));
+        }
+    }
     model.title = input.title;
     model.summary = input.summary;
     model.captions = input.captions;

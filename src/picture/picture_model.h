@@ -25,7 +25,7 @@ struct PictureInput {
     std::string title;
     std::string summary;                // the line under the title; may be empty
     std::vector<std::string> captions;  // under the axes, one per thing said, in order
-    std::string units = DEFAULT_UNITS;  // of the PSD: the axis reads "PSD (EU²/Hz)"
+    std::string units = DEFAULT_UNITS;  // the amplitude unit (psd_units.h): "PSD (EU²/Hz)"
     std::vector<Layer> layers;          // in drawing order, the first lowest
 };
 
@@ -50,9 +50,10 @@ struct PictureModel {
     PlotAxis psd_axis;
     // One per input layer, in the same order, holding what the axes can show of it
     // (picture_layers.h: point_drawable, band_drawable, span_drawable), its tone
-    // resolved. Polylines are broken at every point left out, so a polyline of one
-    // point shows as a dot; staircases keep their drawable bands, marks their
-    // drawable points; a layer may be left with nothing.
+    // resolved. Polylines (given as points or as the caller's arrays) are broken at
+    // every point left out, so a polyline of one point shows as a dot, and
+    // condensed to the columns of the frame (line_condensing.h); staircases keep
+    // their drawable bands, marks their drawable points; a layer may be left with nothing.
     std::vector<Layer> layers;
     bool has_data = false;  // any point or band drawn; otherwise "No data" in the frame
     std::string title;

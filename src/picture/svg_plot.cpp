@@ -4,10 +4,12 @@
 #include "picture/svg_plot.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/psd_units.h"
 #include "core/shown_number.h"
 #include "picture/mark_labels.h"
 #include "picture/text_lines.h"
@@ -56,6 +58,10 @@ constexpr int VALUE_DIGITS = 5;
 // a 13-pixel caption (digits, about 10.5 and 8.3 pixels) across the picture and a
 // 14-pixel axis title along the frame's height.
 constexpr std::size_t TITLE_CHARS = 88;
+// A 13-pixel summary (digits about 7.3 pixels) takes this many across the picture
+// between the caption margins; a longer one is drawn narrower to that width.
+constexpr std::size_t SUMMARY_CHARS = 124;
+constexpr double SUMMARY_WIDTH = WIDTH - 2 * CAPTION_LEFT;
 constexpr std::size_t CAPTION_CHARS = 108;
 constexpr std::size_t Y_TITLE_CHARS = 50;
 
@@ -67,6 +73,7 @@ static_assert(X_LABEL_DROP < X_TITLE_DROP - 14 && X_TITLE_DROP < BOTTOM_WITHOUT_
 static_assert(FRAME_RIGHT < WIDTH, "the frame lies inside the picture");
 static_assert(CAPTION_LEFT + CAPTION_INDENT + CAPTION_CHARS * 8.3 < WIDTH,
               "a caption line fits the picture");
+static_assert(SUMMARY_CHARS * 7.3 < SUMMARY_WIDTH, "a summary of SUMMARY_CHARS fits as it is");
 static_assert(Y_TITLE_CHARS * 8.5 < FRAME_HEIGHT, "the axis title fits beside the frame");
 
 constexpr char MINOR_GRID_COLOUR[] = "#ececec";
@@ -76,28 +83,80 @@ constexpr char CAPTION_COLOUR[] = "#444444";
 constexpr char DOT_RADIUS[] = "1.5";
 constexpr char MARKED_OPACITY[] = "0.3";
 constexpr char LIMIT_DASHES[] = "7 4";
-constexpr char SQUARED[] = "\u00b2";
 
-// The colour of each tone, indexed by Tone; automatic is resolved by the model.
-constexpr const char* TONE_COLOURS[] = {
-    "#000000",  // automatic
-    "#1f77b4",  // narrowband: blue
-    "#d95f02",  // band: orange
-    "#222222",  // reference: near black
-    "#e6a100",  // alarm: amber
-    "#d62728",  // abort: red
-    "#f2c200",  // marked: yellow, translucent
-    "#a9bfd6",  // family: light grey-blue
-    "#7b3294",  // maximum: purple
-    "#1b9e77",  // statistical: green
-    "#7f7f7f",  // no_data: grey, translucent on marked bands
-    "#b5e3b5",  // judged: pale green, translucent on marked bands
+// The colour of each tone, indexed by Tone (automatic is resolved by the model),
+// and the dashes of its staircases. The series are apart in grey print too: the
+// solid ones and the dashed ones each at least 28 levels of lightness apart
+// (0.299 R + 0.587 G + 0.114 B: 68, 136, 100, 33; 37, 72, 109, 151), and all of
+// them darker than any tone's light form (light_colour), 166 and up.
+struct ToneStyle {
+    const char* colour;
+    const char* dashes;  // "" for solid
 };
-static_assert(sizeof TONE_COLOURS / sizeof TONE_COLOURS[0] ==
-                  static_cast<std::size_t>(Tone::judged) + 1,
+constexpr char SERIES_DASHES[] = "10 4";
+constexpr ToneStyle TONE_STYLES[] = {
+    {"#000000", ""},             // automatic
+    {"#1f77b4", ""},             // narrowband: blue, drawn in its light form
+    {"#d95f02", ""},             // band: orange
+    {"#222222", ""},             // reference: near black
+    {"#e6a100", ""},             // alarm: amber
+    {"#d62728", ""},             // abort: red
+    {"#f2c200", ""},             // marked: yellow, translucent
+    {"#a9bfd6", ""},             // family: light grey-blue
+    {"#7b3294", ""},             // maximum: purple
+    {"#1b9e77", ""},             // statistical: green
+    {"#7f7f7f", ""},             // no_data: grey, translucent on marked bands
+    {"#b5e3b5", ""},             // judged: pale green, translucent on marked bands
+    {"#08519c", ""},             // series_1: dark blue
+    {"#f16913", ""},             // series_2: orange
+    {"#238b45", ""},             // series_3: green
+    {"#3f007d", ""},             // series_4: dark purple
+    {"#252525", SERIES_DASHES},  // series_5: near black
+    {"#b2182b", SERIES_DASHES},  // series_6: red
+    {"#d7318c", SERIES_DASHES},  // series_7: magenta
+    {"#4eb3c6", SERIES_DASHES},  // series_8: light teal
+};
+static_assert(sizeof TONE_STYLES / sizeof TONE_STYLES[0] == static_cast<std::size_t>(Tone::series_8) + 1,
               "a colour for every tone");
 
-const char* colour_of(Tone tone) { return TONE_COLOURS[static_cast<int>(tone)]; }
+const char* colour_of(Tone tone) { return TONE_STYLES[static_cast<int>(tone)].colour; }
+
+// The share of white mixed into a colour for its light form, in fifths: a line
+// beneath bold steps, light enough for the steps to read on it.
+constexpr int LIGHT_FIFTHS_OF_WHITE = 3;
+
+// "#1f77b4" mixed with white: "#a5c9e1".
+std::string light_colour(const char* colour) {
+    const long value = std::strtol(colour + 1, nullptr, 16);
+    std::string light = "#";
+    constexpr char DIGITS[] = "0123456789abcdef";
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const long channel = value >> shift & 0xff;
+        const long mixed = (channel * (5 - LIGHT_FIFTHS_OF_WHITE) + 255 * LIGHT_FIFTHS_OF_WHITE + 2) / 5;
+        light += DIGITS[mixed >> 4];
+        light += DIGITS[mixed & 0xf];
+    }
+    return light;
+}
+
+// The colour a layer is drawn in: its tone's, or its light form for a line.
+std::string stroke_colour(const Layer& layer) {
+    const char* colour = colour_of(layer.tone);
+    return layer.kind == LayerKind::narrowband_line ? light_colour(colour) : std::string(colour);
+}
+
+// The dashes a layer is drawn with, "" for none: the limits', or a series'.
+const char* dashes_of(const Layer& layer) {
+    if (layer.kind == LayerKind::limit_lines) return LIMIT_DASHES;
+    if (layer.kind == LayerKind::narrowband_line) return "";
+    return TONE_STYLES[static_cast<int>(layer.tone)].dashes;
+}
+
+// ' stroke-dasharray="7 4"', or nothing for a solid layer.
+std::string dash_attribute(const Layer& layer) {
+    const char* dashes = dashes_of(layer);
+    return *dashes == '\0' ? std::string() : std::string(" stroke-dasharray=\"") + dashes + '"';
+}
 
 // How each kind is drawn: its class, the stroke width in the frame and in the
 // legend, and whether its bands carry hover texts.
@@ -210,9 +269,8 @@ void append_band_note(std::string& svg, const ReportedBand& band, const std::str
     svg += " Hz): mean ";
     append_general(svg, band.mean, VALUE_DIGITS);
     svg += ' ';
-    append_xml_text(svg, units);
-    svg += SQUARED;
-    svg += "/Hz</title>";
+    append_xml_text(svg, psd_unit(units));
+    svg += "</title>";
 }
 
 // One band of a staircase in pixels: its tread from left to right at y, and
@@ -247,8 +305,8 @@ std::vector<Step> staircase_steps(const PictureModel& model, const Frame& frame,
 void append_staircases(std::string& svg, const PictureModel& model, const Frame& frame,
                        const Layer& layer) {
     const KindStyle style = style_of(layer.kind);
-    open_stroke_group(svg, style.cls, colour_of(layer.tone), style.width,
-                      " stroke-linecap=\"butt\"");
+    open_stroke_group(svg, style.cls, stroke_colour(layer).c_str(), style.width,
+                      " stroke-linecap=\"butt\"" + dash_attribute(layer));
     std::string risers;
     for (const std::vector<ReportedBand>& staircase : layer.staircases) {
         const std::vector<Step> steps = staircase_steps(model, frame, staircase);
@@ -276,8 +334,9 @@ void append_staircases(std::string& svg, const PictureModel& model, const Frame&
 void append_staircase_paths(std::string& svg, const PictureModel& model, const Frame& frame,
                             const Layer& layer) {
     const KindStyle style = style_of(layer.kind);
-    open_stroke_group(svg, style.cls, colour_of(layer.tone), style.width,
-                      " fill=\"none\" stroke-linecap=\"butt\" stroke-linejoin=\"miter\"");
+    open_stroke_group(svg, style.cls, stroke_colour(layer).c_str(), style.width,
+                      " fill=\"none\" stroke-linecap=\"butt\" stroke-linejoin=\"miter\"" +
+                          dash_attribute(layer));
     for (const std::vector<ReportedBand>& staircase : layer.staircases) {
         svg += "<path d=\"";
         bool first = true;
@@ -304,14 +363,9 @@ void append_staircase_paths(std::string& svg, const PictureModel& model, const F
 void append_polylines(std::string& svg, const PictureModel& model, const Frame& frame,
                       const Layer& layer) {
     const KindStyle style = style_of(layer.kind);
-    const char* colour = colour_of(layer.tone);
-    std::string more = " fill=\"none\" stroke-linejoin=\"round\"";
-    if (layer.kind == LayerKind::limit_lines) {
-        more += " stroke-dasharray=\"";
-        more += LIMIT_DASHES;
-        more += '"';
-    }
-    open_stroke_group(svg, style.cls, colour, style.width, more);
+    const std::string colour = stroke_colour(layer);
+    open_stroke_group(svg, style.cls, colour.c_str(), style.width,
+                      " fill=\"none\" stroke-linejoin=\"round\"" + dash_attribute(layer));
     const auto x_of = [&](const DataPoint& p) {
         return x_pixel(model.frequency_axis, std::log10(p.frequency));
     };
@@ -556,7 +610,7 @@ void append_axes(std::string& svg, const PictureModel& model, const Frame& frame
     svg += ' ';
     append_pixel(svg, y_title_middle);
     svg += ")\">";
-    append_xml_text(svg, shortened("PSD (" + model.units + SQUARED + "/Hz)", Y_TITLE_CHARS));
+    append_xml_text(svg, shortened("PSD (" + psd_unit(model.units) + ")", Y_TITLE_CHARS));
     svg += "</text>\n";
 }
 
@@ -576,7 +630,7 @@ std::size_t append_legend(std::string& svg, const PictureModel& model) {
         }
         const double midline = LEGEND_MIDLINE + LEGEND_ROW * static_cast<double>(row);
         const KindStyle style = style_of(layer->kind);
-        const char* colour = colour_of(layer->tone);
+        const std::string colour = stroke_colour(*layer);
         if (layer->kind == LayerKind::marked_bands) {
             svg += "<rect";
             append_attribute(svg, "x", left);
@@ -595,11 +649,7 @@ std::size_t append_legend(std::string& svg, const PictureModel& model) {
             svg += "\" stroke-width=\"";
             svg += style.sample_width;
             svg += '"';
-            if (layer->kind == LayerKind::limit_lines) {
-                svg += " stroke-dasharray=\"";
-                svg += LIMIT_DASHES;
-                svg += '"';
-            }
+            svg += dash_attribute(*layer);
             svg += "/>\n";
         }
         svg += "<text";
@@ -624,6 +674,10 @@ void append_heading(std::string& svg, const PictureModel& model) {
     svg += "</text>\n<text class=\"summary\" text-anchor=\"middle\"";
     append_attribute(svg, "x", WIDTH / 2);
     append_attribute(svg, "y", SUMMARY_BASELINE);
+    if (character_count(model.summary) > SUMMARY_CHARS) {
+        append_attribute(svg, "textLength", SUMMARY_WIDTH);
+        svg += " lengthAdjust=\"spacingAndGlyphs\"";
+    }
     svg += '>';
     append_xml_text(svg, model.summary);
     svg += "</text>\n";
