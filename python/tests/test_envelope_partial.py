@@ -1,9 +1,9 @@
 # psdbands.EnvelopePartial: partials of any split, merged in any order, pickled or
 # sent as bytes, give the bytes of one psdbands-envelope run; and the shipped Dask
 # example, on a LocalCluster of two worker processes, does the same for 2,000 files.
-import importlib.util
 import pickle
 import random
+import types
 
 import numpy as np
 import pytest
@@ -43,9 +43,10 @@ def program_outputs(run_program, tmp_path, *arguments):
 
 def load_dask_example(examples):
     """examples/dask_envelope.py as a module (it imports Dask only where it uses it)."""
-    spec = importlib.util.spec_from_file_location("dask_envelope", examples / "dask_envelope.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    path = examples / "dask_envelope.py"
+    module = types.ModuleType("dask_envelope")
+    module.__file__ = str(path)
+    exec(compile(path.read_text(), str(path), "exec"), module.__dict__)
     return module
 
 
