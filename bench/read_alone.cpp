@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     if (argc != 2) return 2;
     std::FILE* file = std::fopen(argv[1], "rb");
     if (file == nullptr) return 1;
-    const psdbands::SpectrumValues values = psdbands::read_spectrum_values(file, {1000000});
+    psdbands::SpectrumValues values;
+    psdbands::read_spectrum_values(file, {1000000}, values);
     std::fclose(file);
     return values.frequency.empty() ? 1 : 0;  // so that the reading cannot be left out
 }
