@@ -1,9 +1,7 @@
 // What psdbands-plot does before it draws: reads each file named as the programs
-// read a measured file (up to 1,000,000 points) and condenses it into its band
-// report, then ends without writing. bench/plot.sh times psdbands-plot beside it.
-#include <cstdio>
-#include <memory>
-
+// read a measured file (up to 1,000,000 points) and condenses each spectrum into
+// its band report, then ends without writing. bench/plot.sh times psdbands-plot
+// beside it; bench/check.sh psdbands-check.
 #include "cli/measured_file.h"
 #include "cli/point_limits.h"
 
@@ -11,9 +9,12 @@ int main(int argc, char** argv) {
     int status = 0;
     for (int k = 1; k < argc; ++k) {
         int error_number = 0;
-        const std::unique_ptr<psdbands::MeasuredFile> file =
-            psdbands::read_measured_file(argv[k], psdbands::LARGE_POINT_LIMIT, error_number);
-        if (file == nullptr || file->report.band_count == 0) status = 1;  // so that nothing is left out
+        psdbands::MeasuredInput input;
+        if (!psdbands::read_measured_input(argv[k], {psdbands::LARGE_POINT_LIMIT, {}}, input, error_number))
+            status = 1;
+        for (const psdbands::MeasuredFile& file : input.spectra) {
+            if (file.report.band_count == 0) status = 1;  // so that nothing is left out
+        }
     }
     return status;
 }

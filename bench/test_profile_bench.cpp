@@ -26,7 +26,7 @@ const std::vector<LevelBand>& example_envelope() {
     static const std::vector<LevelBand> bands = [] {
         int error = 0;
         MeasuredInput input;
-        if (!read_measured_input(std::string(PSDBANDS_EXAMPLES) + "/random_vibration.in", {20000}, input, error))
+        if (!read_measured_input(std::string(PSDBANDS_EXAMPLES) + "/random_vibration.in", {20000, {}}, input, error))
             throw std::runtime_error("cannot open the example spectrum");
         const MeasuredFile& file = input.spectra.front();
         std::vector<LevelBand> levels;
