@@ -2,6 +2,8 @@
 // each spectrum it holds through the core's steps.
 #include "cli/measured_file.h"
 
+#include "core/psd_units.h"
+
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -60,23 +62,9 @@ void take_spectrum(const std::string& path, std::int32_t max_points, std::FILE* 
     std::swap(file.spectrum, read.values);
 }
 
-// A square taken off the end of unit: "g^2", "g**2", "g²", "EU2" (a bare 2 after a
-// letter) give "g" and "EU"; brackets around what is left go too.
-std::string_view without_square(std::string_view unit) {
-    for (const std::string_view square : {"^2", "**2", "\u00b2"}) {
-        if (unit.size() > square.size() && unit.substr(unit.size() - square.size()) == square) {
-            unit.remove_suffix(square.size());
-            if (unit.size() > 2 && unit.front() == '(' && unit.back() == ')') unit = unit.substr(1, unit.size() - 2);
-            return unit;
-        }
-    }
-    const auto letter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
-    if (unit.size() > 1 && unit.back() == '2' && letter(unit[unit.size() - 2])) unit.remove_suffix(1);
-    return unit;
-}
-
-// The amplitude a PSD's unit text names: "g^2/Hz" and "g/Hz" give "g", "(m/s^2)^2/Hz"
-// "m/s^2"; a text that is no unit per hertz ("dB", "V") names none, and gives "".
+// The amplitude a PSD's unit text names, by the units rule (core/psd_units.h):
+// "g^2/Hz" and "g/Hz" give "g", "(m/s^2)^2/Hz" "m/s^2"; a text that is no unit per
+// hertz ("dB", "V", "g rms") names none, and gives "".
 std::string amplitude_unit(std::string_view written) {
     const auto trimmed = [](std::string_view text) {
         while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -87,7 +75,8 @@ std::string amplitude_unit(std::string_view written) {
     if (slash == std::string_view::npos) return std::string();
     const std::string_view per = trimmed(written.substr(slash + 1));
     if (per.size() != 2 || (per[0] | 0x20) != 'h' || (per[1] | 0x20) != 'z') return std::string();
-    return std::string(without_square(trimmed(written.substr(0, slash))));
+    if (trimmed(written.substr(0, slash)).empty()) return std::string();  // "/Hz" names no amplitude
+    return understood_units(written).amplitude;
 }
 
 }  // namespace
