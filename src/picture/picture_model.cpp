@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "picture/line_condensing.h"
+#include "picture/value_range.h"
 
 namespace psdbands {
 
@@ -17,19 +18,6 @@ constexpr int PLAIN_LABEL_HIGHEST = 4;
 
 constexpr char MINUS_SIGN[] = "\u2212";
 constexpr char TIMES_SIGN[] = "\u00d7";
-
-// The data's extent along one axis, in log10 units once decided; values are
-// compared as they are, since log10 keeps their order.
-struct Range {
-    double low = INFINITY;
-    double high = -INFINITY;
-    bool empty() const { return low > high; }
-    void add(double value) {
-        if (value < low) low = value;
-        if (value > high) high = value;
-    }
-    Range logs() const { return empty() ? Range{} : Range{std::log10(low), std::log10(high)}; }
-};
 
 // "0.02" or "2000" when plain; otherwise "2×10" and exponent "−5", or "10" and "3".
 AxisLabel label_for(const AxisMark& mark, bool plain) {
@@ -55,7 +43,7 @@ AxisLabel label_for(const AxisMark& mark, bool plain) {
 }
 
 // The axis over the data, readable at both ends; with no data, the given one.
-PlotAxis axis_for(const Range& data, const LogAxis& empty, double clearance, double length,
+PlotAxis axis_for(const ValueRange& data, const LogAxis& empty, double clearance, double length,
                   double min_spacing) {
     const LogAxis range = data.empty() ? empty : readable_axis(data.low, data.high, clearance);
     AxisTicks ticks = plan_axis_ticks(range, length, min_spacing);
@@ -83,7 +71,7 @@ std::vector<LineValues> lines_of(const Layer& layer) {
 // What the axes can show of one layer's bands and spans, with the extent it adds
 // to each axis and that of its drawable points, which build_picture condenses
 // once the axes are decided.
-Layer drawable_part(const Layer& layer, Range& x, Range& y, bool& has_data) {
+Layer drawable_part(const Layer& layer, ValueRange& x, ValueRange& y, bool& has_data) {
     Layer kept;
     kept.kind = layer.kind;
     kept.tone = drawn_tone(layer);
@@ -137,8 +125,8 @@ Layer drawable_part(const Layer& layer, Range& x, Range& y, bool& has_data) {
 
 PictureModel build_picture(const PictureInput& input) {
     PictureModel model;
-    Range x;
-    Range y;
+    ValueRange x;
+    ValueRange y;
     for (const Layer& layer : input.layers) {
         model.layers.push_back(drawable_part(layer, x, y, model.has_data));
     }

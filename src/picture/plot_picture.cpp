@@ -9,20 +9,11 @@
 #include "core/overall_rms.h"
 #include "core/psd_units.h"
 #include "picture/rms_text.h"
+#include "picture/value_range.h"
 
 namespace psdbands {
 
 namespace {
-
-struct Range {
-    double low = INFINITY;
-    double high = -INFINITY;
-    bool empty() const { return low > high; }
-    void add(double value) {
-        if (value < low) low = value;
-        if (value > high) high = value;
-    }
-};
 
 std::string count_text(int count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
@@ -31,7 +22,7 @@ std::string count_text(int count, const char* one, const char* many) {
 // What one pass over the points finds: the span of their finite frequencies, the
 // extent of those a log axis can show, and those it cannot, by why.
 struct Survey {
-    Range frequencies;
+    ValueRange frequencies;
     LineExtent drawable;
     int psd_not_positive = 0;  // points with a PSD of zero or below
     int other_points = 0;      // points left out for their frequency or an infinite value
