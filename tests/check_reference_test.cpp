@@ -60,6 +60,10 @@ TEST(CheckReference, BandMeansAgainstClosedForms) {
                                     ((100 - a) + (b * b - 100 * 100) / 200) / (b - a)},
         // The whole span of a segment, band edges on its breakpoints.
         {"a whole segment, n = 1",  power_law(1e-3, 1.0, 100, 200), 100, 200, 1e-3 * 150},
+        // n = 30 from L(a) a = 1e-320, below the normal doubles: L(b) b / (31 (b - a)),
+        // as (a/b)^31 = 1e-248 is nothing beside 1.
+        {"steep, from a subnormal", Profile{{{1e-20, 1e-300}, {1e-12, 1e-60}}}, 1e-20, 1e-12,
+                                    1e-60 * 1e-12 / (31 * (1e-12 - 1e-20))},
     };
     for (const Case& c : cases) {
         const std::optional<double> mean = reference_band_mean(c.profile, c.lower, c.upper);

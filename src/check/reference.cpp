@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace psdbands {
 
@@ -38,11 +39,19 @@ double growth(double m, double x) {
     return portable_expm1(m * x) / m;
 }
 
-// The integral over [lower, upper] within segment k.
+// The integral over [lower, upper] within segment k. It starts from L(lower) lower;
+// where that product falls below the normal doubles on a rising L(f) f, its digits
+// are lost (it may be 0 where the integral is far above the smallest double), and the
+// same integral is taken from the upper end instead: L(upper) upper (1 - (lower /
+// upper)^(n+1)) / (n+1), the larger product.
 double segment_integral(const Profile& profile, std::size_t k, double lower, double upper) {
     if (!(upper > lower)) return 0.0;
     const double n = segment_exponent(profile, k);
-    return level_on_segment(profile, k, lower) * lower * growth(n + 1.0, portable_log(upper / lower));
+    const double span = portable_log(upper / lower);
+    const double from_lower = level_on_segment(profile, k, lower) * lower;
+    if (from_lower >= std::numeric_limits<double>::min() || !(n + 1.0 > 0.0))
+        return from_lower * growth(n + 1.0, span);
+    return level_on_segment(profile, k, upper) * upper * growth(-(n + 1.0), span);
 }
 
 // The segment holding f: the last k with breakpoint k at or below f, capped at the
