@@ -262,6 +262,9 @@ TEST(UniversalFile, RefusesARecordItCannotRead) {
     spacing.record7 = "         4         7         2  5.00000E+00  5.00000E-01  0.00000E+00";
     UffRecord unreadable = record_of(4, true);
     unreadable.record7 = "         4     seven         1";
+    // A whole number no int holds is no data type the format has.
+    UffRecord huge_type = record_of(4, true);
+    huge_type.record7 = "1.11111E+10         7         1  5.00000E+00  5.00000E-01  0.00000E+00";
     const struct Case {
         const char* name;
         std::string text;
@@ -277,6 +280,9 @@ TEST(UniversalFile, RefusesARecordItCannotRead) {
          "run.uff:9:1: record 1 ('Ch 1 PSD'): abscissa spacing 2 is neither 0 (uneven) nor 1 (even); the record is "
          "not read"},
         {"record 7 without its numbers", test::uff_ascii(unreadable),
+         "run.uff:9:1: record 1 ('Ch 1 PSD'): line 7 of the dataset does not give the data type, the point count, "
+         "the spacing, the minimum and the increment as numbers; the record is not read"},
+        {"a data type beyond an int", test::uff_ascii(huge_type),
          "run.uff:9:1: record 1 ('Ch 1 PSD'): line 7 of the dataset does not give the data type, the point count, "
          "the spacing, the minimum and the increment as numbers; the record is not read"},
         {"VAX floating point", test::uff_binary(record_of(4, true), false, "\n", 1),

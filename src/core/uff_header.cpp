@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "core/fortran_number.h"
 
@@ -46,6 +47,12 @@ constexpr double LARGEST_COUNT = 9007199254740992.0;  // 2^53: every integer up 
 
 bool is_integer(double value) { return std::fabs(value) <= LARGEST_COUNT && value == std::floor(value); }
 
+// A whole number that an int holds: a type, a code. A larger one is no code the
+// format has, and is refused where a count would be taken.
+bool is_code(double value) {
+    return is_integer(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<int>::max());
+}
+
 // The words of text between blanks.
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> found;
@@ -67,7 +74,7 @@ struct AxisRecord {
 AxisRecord read_axis(const std::string& line) {
     AxisRecord axis;
     const std::vector<double> numbers = leading_numbers(line);
-    if (!numbers.empty() && is_integer(numbers[0])) axis.data_type = static_cast<int>(numbers[0]);
+    if (!numbers.empty() && is_code(numbers[0])) axis.data_type = static_cast<int>(numbers[0]);
     // The four integers in their columns, then 1X, the axis label and 1X, the units label.
     constexpr std::size_t FIELD_ENDS[] = {10, 15, 20, 25};
     bool in_columns = line.size() > 26;
@@ -115,7 +122,7 @@ DatasetOpening read_dataset_opening(const std::string& line) {
     opening.binary = p < line.size() && (line[p] == 'b' || line[p] == 'B');
     if (!opening.binary) return opening;
     const std::vector<double> fields = leading_numbers(line.substr(p + 1));
-    opening.layout_read = fields.size() >= 4 && is_integer(fields[0]) && is_integer(fields[1]) &&
+    opening.layout_read = fields.size() >= 4 && is_code(fields[0]) && is_code(fields[1]) &&
                           is_integer(fields[2]) && is_integer(fields[3]) && fields[2] >= 0 && fields[3] >= 0;
     if (opening.layout_read) {
         opening.byte_order = static_cast<int>(fields[0]);
@@ -131,10 +138,10 @@ FunctionHeader read_function_header(const std::vector<std::string>& lines) {
     header.id_line = trimmed(lines[0]);
     const std::vector<double> record6 = leading_numbers(lines[5]);
     const std::vector<double> record7 = leading_numbers(lines[6]);
-    if (record6.empty() || !is_integer(record6[0]) || record7.size() < 5 || !is_integer(record7[0]) ||
+    if (record6.empty() || !is_code(record6[0]) || record7.size() < 5 || !is_code(record7[0]) ||
         !is_integer(record7[1]) || !is_integer(record7[2]) || record7[1] < 0) {
         header.fault = HeaderFault::unreadable;
-        header.fault_record = record6.empty() || !is_integer(record6[0]) ? 6 : 7;
+        header.fault_record = record6.empty() || !is_code(record6[0]) ? 6 : 7;
         return header;
     }
     header.function_type = static_cast<int>(record6[0]);
