@@ -178,7 +178,7 @@ std::string flight_file() {
 const std::string SKIPPED =
     "flight.uff: skipped 1 record of other functions (#1 time response), which hold no spectral density";
 const std::string REFUSED =
-    "flight.uff#4 ('Ch 4 PSD'): point 10 (42.5 Hz) has the imaginary part 0.001; a spectral density is real, so "
+    "flight.uff#4 ('Ch 4 PSD'): point 10 (42.5 Hz) has an imaginary part of 0.001; a spectral density is real, so "
     "the record is not read";
 
 TEST(MeasuredPrograms, EachRecordOfAUniversalFileHasItsOwnOutputs) {

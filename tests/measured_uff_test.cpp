@@ -271,7 +271,7 @@ TEST(UniversalFile, RefusesARecordItCannotRead) {
         std::string refusal;
     } cases[] = {
         {"an imaginary part", test::uff_binary(imaginary),
-         "run.uff#1 ('Ch 1 PSD'): point 4 (6.5 Hz) has the imaginary part 0.25; a spectral density is real, so the "
+         "run.uff#1 ('Ch 1 PSD'): point 4 (6.5 Hz) has an imaginary part of 0.25; a spectral density is real, so the "
          "record is not read"},
         {"an ordinate type", test::uff_ascii(ordinate),
          "run.uff:9:1: record 1 ('Ch 1 PSD'): ordinate data type 3 is none of 2, 4, 5 and 6 (real or complex, "

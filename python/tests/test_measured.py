@@ -129,7 +129,7 @@ def test_a_universal_file_gives_a_list_of_its_spectral_records(flight):
         (f"{flight}#4", 4, "Ch 4 PSD", "g^2/Hz", "refused"),
     ]
     np.testing.assert_array_equal(results[1].psd, [2 * p for p in PSD])
-    assert results[2].message == (f"{flight}#4 ('Ch 4 PSD'): point 10 (42.5 Hz) has the imaginary part 0.001; a "
+    assert results[2].message == (f"{flight}#4 ('Ch 4 PSD'): point 10 (42.5 Hz) has an imaginary part of 0.001; a "
                                   "spectral density is real, so the record is not read")
     assert len(results[2].frequency) == 0
     assert results[0].notes == [f"{flight}: skipped 1 record of other functions (#1 time response), which hold "
@@ -150,7 +150,7 @@ def test_a_record_chosen_gives_one_result(flight):
 # read()'s arguments after the file, words of the ValueError
 RECORD_REFUSALS = [
     ({"record": 1},  "#1 ('Ch 1 time'): function type 1 (time response), not a spectral density; it is not read"),
-    ({"record": 4},  "#4 ('Ch 4 PSD'): point 10 (42.5 Hz) has the imaginary part 0.001"),
+    ({"record": 4},  "#4 ('Ch 4 PSD'): point 10 (42.5 Hz) has an imaginary part of 0.001"),
     ({"record": 9},  "holds 4 function records; there is no record 9"),
     ({"record": 0},  "record counts from 1; got 0"),
 ]

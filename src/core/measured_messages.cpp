@@ -268,7 +268,7 @@ std::string not_spectral_text(const std::string& record, const std::string& labe
 std::string imaginary_part_text(const std::string& record, const std::string& label, std::int64_t point,
                                 double frequency, double imaginary_part) {
     return record_place(record, label, std::nullopt) + "point " + count_text(point) + " (" + g_text(frequency) +
-           " Hz) has the imaginary part " + g_text(imaginary_part) +
+           " Hz) has an imaginary part of " + g_text(imaginary_part) +
            "; a spectral density is real, so the record is not read";
 }
 
