@@ -264,6 +264,11 @@ TEST(CheckProfile, ToleranceAndRangeFaultsAtTheirLineAndColumn) {
         // finite, their sum not.
         {"integrals that add beyond a double", "1 5e307\n10 5e306\n100 5e305\n", 3, 5,
          "the reference's integral up to 100 Hz lies beyond the range of a double"},
+        // Levels above 0 over 2e-22 Hz, level times frequency below 1e-325: an
+        // integral below the smallest double, an rms of 0 (a fuzz finding).
+        {"an integral below a double", "2e-30 32e-300\n200000002e-30 116e-306\n", 3, 1,
+         "the reference's integral from 2e-30 to 200000002e-30 Hz lies below the smallest double; its rms cannot be "
+         "worked out"},
     };
     for (const FaultCase& c : cases) expect_fault(c);
 }
@@ -304,6 +309,8 @@ TEST(CheckProfile, BreakpointsGivenAsNumbers) {
         {{{20, 1}, {inf, 1}}, "breakpoint 2: frequency inf Hz is not finite and above 0 Hz"},
         {{{20, 1e-300}, {40, 1e300}}, "breakpoint 2: its ratio to breakpoint 1 is beyond a double's range; the slope between them cannot be worked out"},
         {{{20, 1e300}, {1e10, 1e300}}, "breakpoint 2: the reference's integral up to it lies beyond the range of a double"},
+        {{{2e-30, 3.2e-299}, {2.00000002e-22, 1.16e-304}},
+         "the reference's integral over the span lies below the smallest double; its rms cannot be worked out"},
     };
     for (const Case& c : cases) EXPECT_EQ(breakpoints_fault(c.breakpoints), c.fault) << c.fault;
 }

@@ -208,6 +208,14 @@ std::variant<ProfileFile, ProfileFault> ProfileReader::read(std::string_view tex
                                         " Hz (line " + std::to_string(earlier_.line) +
                                         "); a step needs a breakpoint above it"};
             }
+            // Every level above 0, yet the integral below the smallest double: the rms
+            // the check compares with would be 0.
+            if (!(integral_ > 0.0)) {
+                return ProfileFault{line_number_, end_column,
+                                    "the reference's integral from " + first_frequency_text_ + " to " +
+                                        earlier_.frequency_text +
+                                        " Hz lies below the smallest double; its rms cannot be worked out"};
+            }
             const std::optional<LineFault> span =
                 span_fault(file_.tolerance, first_frequency_text_, profile_.breakpoints.front().frequency,
                            earlier_.frequency_text, profile_.breakpoints.back().frequency);
@@ -265,6 +273,7 @@ std::string breakpoints_fault(const std::vector<Breakpoint>& breakpoints) {
         if (fault == SegmentFault::integral || !std::isfinite(integral += whole_segment_integral(a, b)))
             return place + "the reference's integral up to it lies beyond the range of a double";
     }
+    if (!(integral > 0.0)) return "the reference's integral over the span lies below the smallest double; its rms cannot be worked out";
     return "";
 }
 
