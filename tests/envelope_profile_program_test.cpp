@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/band_table.h"
+#include "portable_random.h"
 #include "test_support.h"
 
 namespace psdbands {
@@ -21,21 +22,6 @@ namespace {
 
 const char* const envelope_program = PSDBANDS_ENVELOPE_EXE;
 const char* const check_program = PSDBANDS_CHECK_EXE;
-
-// A small generator whose numbers are the same with every standard library.
-class Random {
-  public:
-    explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15u + 1) {}
-    double uniform() {  // [0, 1)
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<double>(state_ >> 11) * 0x1.0p-53;
-    }
-
-  private:
-    std::uint64_t state_;
-};
 
 std::string exact(double value) {
     char text[32];
@@ -60,7 +46,7 @@ struct RandomFiles {
 
 std::vector<std::string> write_random_files(const test::TempFolder& folder, const RandomFiles& r) {
     const BandTable& table = twelfth_octave_bands();
-    Random random(r.seed);
+    test::PortableRandom random(r.seed);
     std::vector<bool> gap(BAND_COUNT + 1, false);
     for (int band = r.first + 1; band < r.last; ++band) gap[band] = random.uniform() < r.gap;
     std::vector<std::string> names;

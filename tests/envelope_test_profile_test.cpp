@@ -20,6 +20,7 @@
 #include "envelope/exact_profile.h"
 #include "envelope/test_profile.h"
 #include "envelope/test_profile_text.h"
+#include "portable_random.h"
 
 namespace psdbands {
 namespace {
@@ -27,29 +28,13 @@ namespace {
 constexpr double NAN_LEVEL = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF_LEVEL = std::numeric_limits<double>::infinity();
 
-// A small generator whose numbers are the same with every standard library.
-class Random {
-  public:
-    explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15u + 1) {}
-    // Uniform in [0, 1).
-    double uniform() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<double>(state_ >> 11) * 0x1.0p-53;
-    }
-
-  private:
-    std::uint64_t state_;
-};
-
 // Bands first..first + count - 1 of the band table, levels a random walk of at most
 // step_db from band to band around 0.01; a band becomes a band without data with
 // chance gap_share (never the first or last).
 std::vector<LevelBand> random_envelope(std::uint64_t seed, int first, int count, double step_db,
                                        double gap_share = 0.0) {
     const BandTable& table = twelfth_octave_bands();
-    Random random(seed);
+    test::PortableRandom random(seed);
     std::vector<LevelBand> bands;
     double db = 0.0;
     for (int band = first; band < first + count; ++band) {
