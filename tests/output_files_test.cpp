@@ -192,6 +192,14 @@ int call_on_temporary(const Program& p, const std::vector<std::string>& args, co
 // the second. Each fault strikes one system call on one output's temporary.
 TEST(OutputFiles, FailedOrEndedRunsLeaveTheEarlierOutputs) {
     if (!strace_works()) GTEST_SKIP() << STRACE << " is missing or may not trace here";
+    // Sanitized, every program has the sanitizer probe memory now and then by writing
+    // it to a pipe and closing that, as often as its type checks miss their cache
+    // (most in the envelope's reading thread and the check's picture thread, and in
+    // psdbands-plot once in some runs): the count of writes and closes before an
+    // output's differs from run to run, and a fault aimed by that count may strike the
+    // sanitizer's pipe instead. The build without sanitizers holds all three programs
+    // to these faults.
+    if (SANITIZED) GTEST_SKIP() << "a fault aimed by its system call's count cannot be aimed under the sanitizers";
     enum class Which { first, last };
     const struct Fault {
         const char* name;
@@ -213,12 +221,6 @@ TEST(OutputFiles, FailedOrEndedRunsLeaveTheEarlierOutputs) {
         {"SIGKILL writing the last output", "write", Which::last,  "signal=SIGKILL",  -1, SIGKILL, ""},
     };
     for (const Program& p : PROGRAMS) {
-        // Sanitized, the envelope's reading thread and the check's picture thread
-        // have the sanitizer probe memory by writing it to a pipe and closing that,
-        // as often as its type checks miss their cache: the count of writes and
-        // closes before an output's differs from run to run. The build without
-        // sanitizers holds both to these faults.
-        if (SANITIZED && std::string(p.name) != "psdbands-plot") continue;
         for (const Fault& f : faults) {
             const std::string where = std::string(p.name) + ", " + f.name;
             const std::string output = f.output == Which::first ? p.outputs.front() : p.outputs.back();
