@@ -123,6 +123,13 @@ TEST(MeasuredBarePairs, AFooterEndsTheDataWhole) {
         // A stop within a line that gave numbers: 0 read as the PSD, then ',' stops.
         {"a decimal comma among pairs", "100 0,5\n200 0,25\n", false},
         {"a frequency without its PSD value", "100\nEND\n", false},
+        // Indented data is data, whatever blank indents it.
+        {"tab-indented data after the text", "\t100 0.01\n\t101 0.01\nx\n\t103 0.01\n\t104 0.01\n", false},
+        {"space-indented data after the text", " 100 0.01\n 101 0.01\nx\n 103 0.01\n 104 0.01\n", false},
+        // A line that opens like a number, in any writing of one, is no footer.
+        {"a number with a sign and a point after the text", "100 0.5\nEND\n-.5 rms\n", false},
+        {"a number with thousands separators after the text", "100 0.5\nEND\n1\xC2\xA0" "000.5 0.04\n", false},
+        {"a quoted number after the text", "100 0.5\nEND\n\"105\",0.7\n", false},
     };
     for (const Case& c : cases) {
         const CoreRead core = core_read(c.text, 20000);

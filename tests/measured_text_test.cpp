@@ -139,6 +139,80 @@ const TextCase DELIMITED_TEXTS[] = {
      "run.txt:2:5: '0,7x' in column 2 is not a number; reading stopped there (the line opens with a number, so "
      "it is data gone wrong, not a footer: mend or remove it)",
      "", ""},
+    // Thousands separators where nothing else can be meant: read, and said once.
+    {"French: a space, decimal commas", "f;p\n999,5;0,04\n1 000,0;0,04\n1 000,5;0,04\n", "",
+     {{999.5, 0.04}, {1000, 0.04}, {1000.5, 0.04}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f;p'",
+      "run.txt:3:1: '1 000,0' has a space between groups of three digits; numbers so written are read without "
+      "their thousands separators"},
+     "", "p", ""},
+    {"French: no-break spaces between tabs", "f\tp\n999,5\t0,04\n1\xC2\xA0" "000,5\t0,04\n12\xC2\xA0" "345\t0,04\n",
+     "", {{999.5, 0.04}, {1000.5, 0.04}, {12345, 0.04}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f\\tp'",
+      "run.txt:3:1: '1\xC2\xA0" "000,5' has a no-break space between groups of three digits; numbers so written are "
+      "read without their thousands separators"},
+     "", "p", ""},
+    {"narrow no-break spaces between blanks", "f p\n999.5 0.04\n1\xE2\x80\xAF" "000.5 0.04\n", "",
+     {{999.5, 0.04}, {1000.5, 0.04}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f p'",
+      "run.txt:3:1: '1\xE2\x80\xAF" "000.5' has a narrow no-break space between groups of three digits; numbers so "
+      "written are read without their thousands separators"},
+     "", "p", ""},
+    {"German: points and a decimal comma", "f;p\n999,5;0,04\n1.000,0;0,04\n1.234.567,5;0,04\n", "",
+     {{999.5, 0.04}, {1000, 0.04}, {1234567.5, 0.04}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f;p'",
+      "run.txt:3:1: '1.000,0' has '.' between groups of three digits; numbers so written are read without their "
+      "thousands separators"},
+     "", "p", ""},
+    {"Excel: commas inside quotes and a decimal point", "f,p\n999.5,0.04\n\"1,000.0\",0.04\n\"1,000.5\",0.04\n", "",
+     {{999.5, 0.04}, {1000, 0.04}, {1000.5, 0.04}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f,p'",
+      "run.txt:3:2: '1,000.0' has ',' between groups of three digits; numbers so written are read without their "
+      "thousands separators"},
+     "", "p", ""},
+    // Anything else that opens like a number is data gone wrong, never a footer.
+    {"a separator that may be a decimal comma", "f,p\n999.5,0.04\n\"1,000\",0.04\n", "", {{999.5, 0.04}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f,p'"},
+     "run.txt:3:2: '1,000' in column 1 is not a number; reading stopped there (the line opens with a number, so it "
+     "is data gone wrong, not a footer: mend or remove it)",
+     "p", ""},
+    {"groups of other than three digits", "f;p\n999,5;0,04\n10 00,0;0,04\n", "", {{999.5, 0.04}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f;p'"},
+     "run.txt:3:1: '10 00,0' in column 1 is not a number; reading stopped there (the line opens with a number, so "
+     "it is data gone wrong, not a footer: mend or remove it)",
+     "p", ""},
+    {"a tab file going on with spaces", "f\tp\n100\t0.01\n101 0.01\n102 0.01\n", "", {{100, 0.01}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f\\tp'"},
+     "run.txt:3:1: the line's columns are parted by blanks, the data's before it by tabs; reading stopped there "
+     "(write the file with one delimiter throughout)",
+     "p", ""},
+    {"a comma file going on with semicolons", "f,p\n100,0.01\n101;0.01\n", "", {{100, 0.01}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f,p'"},
+     "run.txt:3:1: the line's columns are parted by ';', the data's before it by ','; reading stopped there "
+     "(write the file with one delimiter throughout)",
+     "p", ""},
+    {"text, then lines of another delimiter", "100,0.01\nEND\n101;0.01\n", "", {{100, 0.01}}, {},
+     "run.txt:2:1: 'END' in column 1 is not a number; reading stopped there (lines after it hold data: mend or "
+     "remove this line)",
+     "", ""},
+    {"a last data line longer than a read", "100,0.5\n105,0.7\n106," + std::string(70000, '1') + "\n", "",
+     {{100, 0.5}, {105, 0.7}}, {},
+     "run.txt:3:1: a line longer than 65535 bytes; reading stopped there (the line opens with a number, so it is "
+     "data gone wrong, not a footer: mend or remove it)",
+     "", ""},
+    {"a long data line after a footer line", "100,0.5\nEND\n106," + std::string(70000, '1') + "\n", "",
+     {{100, 0.5}}, {},
+     "run.txt:2:1: 'END' in column 1 is not a number; reading stopped there (lines after it hold data: mend or "
+     "remove this line)",
+     "", ""},
+    {"a footer that opens with signs and points", "100,0.5\n-- end --\n... done\n", "", {{100, 0.5}}, {}, "",
+     "", ""},
+    {"a decimal comma in a comma file", "f,p\n100,0,5\n101,0,6\n", "", {{100, 0}, {101, 0}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f,p'",
+      "run.txt: 3 columns; the frequency is column 1 ('f') and the PSD column 2 ('p'); choose others with --columns "
+      "A,B; every field of '100,0,5' is a whole number, so ',' is most likely a decimal comma there: save the file "
+      "with ';' or a tab between columns"},
+     "", "p", ""},
     {"more points than the limit", "100,0.5\n105,0.7\n200,0.25\n", "", {{100, 0.5}, {105, 0.7}}, {},
      "run.txt:3:1: more than 2 points; only the first 2 are used: the report ends with the band at 100.00 Hz, "
      "which may hold only part of its points (psdbands-plot, psdbands-check and psdbands-envelope read up to 1000000 points)",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,25 @@ TEST(UniversalFile, RefusesARecordItCannotRead) {
     // A whole number no int holds is no data type the format has.
     UffRecord huge_type = record_of(4, true);
     huge_type.record7 = "1.11111E+10         7         1  5.00000E+00  5.00000E-01  0.00000E+00";
+    // Every point at one frequency, or at none a double holds.
+    UffRecord no_increment = record_of(4, true);
+    no_increment.record7 = "         4         7         1  5.00000E+00  0.00000E+00  0.00000E+00";
+    UffRecord huge_increment = record_of(4, true);
+    huge_increment.record7 = "         4         7         1  5.00000E+00 1.00000E+400  0.00000E+00";
+    // Binary values that are no numbers; the reader never gives a NaN.
+    UffRecord nan_psd = record_of(4, true);
+    nan_psd.real[2] = std::numeric_limits<double>::quiet_NaN();
+    UffRecord nan_frequency = record_of(2, false);
+    nan_frequency.abscissa[1] = std::numeric_limits<double>::quiet_NaN();
+    UffRecord infinite_psd = record_of(2, true);
+    infinite_psd.values_text = "  1.56250E-02  3.12500E-02  4.68750E-02  6.25000E-02  7.81250E-02  9.37500E-02\n"
+                               " -1.00000E+999\n";
+    // A byte count that runs past the record's end into the next dataset, and a
+    // count of lines before the data beyond any file.
+    UffRecord too_many_bytes = record_of(4, true);
+    too_many_bytes.data_bytes = 100000;
+    std::string too_many_lines = test::uff_binary(record_of(4, true));
+    too_many_lines.replace(too_many_lines.find("          11"), 12, " 9007199254740992");  // 2^53
     const struct Case {
         const char* name;
         std::string text;
@@ -290,15 +310,83 @@ TEST(UniversalFile, RefusesARecordItCannotRead) {
          "(IEEE 754) is read; the record is not read"},
         {"a dataset that ends early", "    -1\n    58\nCh 1\n    -1\n",
          "run.uff:4:1: record 1: the dataset ends before its 11 lines before the data do; the record is not read"},
+        {"an increment of 0", test::uff_ascii(no_increment),
+         "run.uff:9:1: record 1 ('Ch 1 PSD'): its even abscissa has an increment of 0, which puts every point at one "
+         "frequency; the record is not read"},
+        {"an increment beyond a double", test::uff_binary(huge_increment),
+         "run.uff:9:1: record 1 ('Ch 1 PSD'): the minimum or the increment of its even abscissa lies beyond the "
+         "range of a double; the record is not read"},
+        {"a binary NaN PSD value", test::uff_binary(nan_psd),
+         "run.uff#1 ('Ch 1 PSD'): point 3 has a PSD value of NaN; a spectrum's values are finite numbers, so the "
+         "record is not read"},
+        {"a binary NaN frequency, big endian", test::uff_binary(nan_frequency, true),
+         "run.uff#1 ('Ch 1 PSD'): point 2 has a frequency of NaN; a spectrum's values are finite numbers, so the "
+         "record is not read"},
+        {"an infinite PSD value in ASCII", test::uff_ascii(infinite_psd),
+         "run.uff#1 ('Ch 1 PSD'): point 7 has a PSD value of -infinity; a spectrum's values are finite numbers, so "
+         "the record is not read"},
+        {"binary bytes that run into the next dataset", test::uff_binary(too_many_bytes),
+         "run.uff:2:1: record 1 ('Ch 1 PSD'): its opening line declares 100000 bytes of binary data, which run into "
+         "the dataset that opens on line 16; the record is not read (mend its byte count or export it again)"},
+        {"2^53 lines before the binary data", too_many_lines,
+         "run.uff:2:1: record 1 ('Ch 1 PSD'): the dataset ends before the 9007199254740992 lines its opening line "
+         "declares before the binary data; the record is not read"},
     };
     for (const Case& c : cases) {
-        // A good record after the refused one is still read.
-        const MeasuredRead read = read_every_way(c.text + test::uff_ascii(record_of(2, true)), options_for(), "run.uff");
-        ASSERT_EQ(read.spectra.size(), 2u) << c.name;
+        // Good records after the refused one, ASCII and binary, are still read.
+        const MeasuredRead read = read_every_way(
+            c.text + test::uff_ascii(record_of(2, true)) + test::uff_binary(record_of(6, false)), options_for(),
+            "run.uff");
+        ASSERT_EQ(read.spectra.size(), 3u) << c.name;
         EXPECT_EQ(read.spectra[0].refusal, c.refusal) << c.name;
         EXPECT_TRUE(read.spectra[0].values.frequency.empty()) << c.name;
-        EXPECT_EQ(read.spectra[1].name, "run.uff#2") << c.name;
-        EXPECT_EQ(read.spectra[1].values.frequency.size(), 7u) << c.name;
+        for (int k : {1, 2}) {
+            EXPECT_EQ(read.spectra[k].name, "run.uff#" + std::to_string(k + 1)) << c.name;
+            EXPECT_EQ(read.spectra[k].refusal, "") << c.name;
+            EXPECT_EQ(read.spectra[k].values.frequency.size(), 7u) << c.name;
+        }
+        // Record 3 asked for alone is found past the refused one.
+        const MeasuredRead third = read_every_way(
+            c.text + test::uff_ascii(record_of(2, true)) + test::uff_binary(record_of(6, false)), options_for(3),
+            "run.uff");
+        ASSERT_EQ(third.spectra.size(), 1u) << c.name;
+        EXPECT_EQ(third.spectra[0].values.frequency.size(), 7u) << c.name << ": " << third.spectra[0].refusal;
+    }
+}
+
+TEST(UniversalFile, SaysWhatItIgnoresAndConvertsKilohertz) {
+    UffRecord extra = record_of(2, true);
+    extra.values_text = "  1.56250E-02  3.12500E-02  4.68750E-02  6.25000E-02  7.81250E-02  9.37500E-02\n"
+                        "  1.09375E-01  1.25000E-01\n  2.50000E-01\n";
+    UffRecord kilohertz = record_of(4, false);
+    kilohertz.abscissa_units = "kHz";
+    kilohertz.abscissa = {0.005, 0.0055, 0.00725, 0.01, 0.1005, 1.00025, 1.9995};
+    const struct Case {
+        const char* name;
+        std::string text;
+        std::vector<double> frequencies;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"ASCII values beyond the count", test::uff_ascii(extra), {5, 5.5, 6, 6.5, 7, 7.5, 8},
+         {"run.uff:15:16: record 1 ('Ch 1 PSD'): 2 values after the 7 it declares are not read (its point count in "
+          "line 7 of the dataset may be wrong)"}},
+        {"an abscissa in kHz, ASCII", test::uff_ascii(kilohertz), {5, 5.5, 7.25, 10, 100.5, 1000.25, 1999.5},
+         {"run.uff#1 ('Ch 1 PSD'): its abscissa is labelled 'kHz'; its frequencies are read in Hz (each value "
+          "times 1000)"}},
+        {"an abscissa in kHz, binary", test::uff_binary(kilohertz), {5, 5.5, 7.25, 10, 100.5, 1000.25, 1999.5},
+         {"run.uff#1 ('Ch 1 PSD'): its abscissa is labelled 'kHz'; its frequencies are read in Hz (each value "
+          "times 1000)"}},
+    };
+    for (const Case& c : cases) {
+        const MeasuredRead read = read_every_way(c.text, options_for(), "run.uff");
+        ASSERT_EQ(read.spectra.size(), 1u) << c.name;
+        const MeasuredSpectrum& s = read.spectra[0];
+        EXPECT_EQ(s.refusal, "") << c.name;
+        ASSERT_EQ(s.values.frequency.size(), c.frequencies.size()) << c.name;
+        for (std::size_t k = 0; k < c.frequencies.size(); ++k)
+            EXPECT_NEAR(s.values.frequency[k], c.frequencies[k], 1e-9 * c.frequencies[k]) << c.name << " " << k;
+        EXPECT_EQ(s.notes, c.notes) << c.name;
+        EXPECT_EQ(s.values.stop.end, ReadEnd::end_of_input) << c.name;
     }
 }
 

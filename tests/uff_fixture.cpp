@@ -47,7 +47,7 @@ std::string header_records(const UffRecord& r, const std::string& end) {
         std::snprintf(line, sizeof line, "%10d%5d%5d%5d %-20s %-20s", type, 0, 0, 0, label, units.c_str());
         return line + end;
     };
-    text += axis(18, "Frequency", "Hz");
+    text += axis(18, "Frequency", r.abscissa_units);
     text += axis(r.quantity, "PSD", r.numerator_units);
     text += axis(0, "NONE", r.denominator_units);
     text += axis(0, "NONE", "NONE");
@@ -110,8 +110,9 @@ std::string uff_binary(const UffRecord& record, bool big_endian, const std::stri
         }
     }
     char opening[128];
-    std::snprintf(opening, sizeof opening, "%6d%c%6d%6d%12d%12zu%6d%6d%12d%12d", 58, 'b', big_endian ? 2 : 1,
-                  float_format, 11, data.size(), 0, 0, 0, 0);
+    const long long bytes = record.data_bytes >= 0 ? record.data_bytes : static_cast<long long>(data.size());
+    std::snprintf(opening, sizeof opening, "%6d%c%6d%6d%12lld%12lld%6d%6d%12d%12d", 58, 'b', big_endian ? 2 : 1,
+                  float_format, 11LL, bytes, 0, 0, 0, 0);
     return "    -1" + line_end + opening + line_end + header_records(record, line_end) + data + line_end +
            "    -1" + line_end;
 }

@@ -21,9 +21,13 @@ struct UffRecord {
     int quantity = 12;              // record 9's specific data type
     std::string numerator_units = "g^2/Hz";
     std::string denominator_units = "NONE";
+    std::string abscissa_units = "Hz";  // record 8's units label
     // Written in place of record 7, and of the values, when not empty.
     std::string record7;
     std::string values_text;
+    // 58b: the data's bytes its opening line declares, when not -1 (else the
+    // bytes written).
+    long long data_bytes = -1;
 };
 
 // "    -1", "    58", records 1 to 11 and the values as Fortran writes them, "    -1".

@@ -3,10 +3,12 @@
 #include "core/delimited_reader.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/line_layouts.h"
 #include "core/point_room.h"
+#include "core/text_layout.h"
 
 namespace psdbands {
 
@@ -45,6 +47,10 @@ class DelimitedReader {
             }
             field = fields_[static_cast<std::size_t>(column - 1)];
             number = field_number(field, comma_);
+            if (!number.found) {
+                const bool quoted = field.first > line.first && field.first[-1] == '"';
+                number = grouped_field_number(field, delimiter_, quoted);
+            }
             if (number.found) return true;
             read.problem.end = DataEnd::not_a_number;
             read.problem.offset = line.offset + (field.first - line.first);
@@ -57,20 +63,15 @@ class DelimitedReader {
         return read;
     }
 
-    // True when line's first field holds a number: a line of data gone wrong
-    // (cut short, a value spoilt), never a footer.
-    bool opens_with_number(const TextLine& line) const {
-        FieldSpan first{};
-        return split_fields(line.first, line.end, delimiter_, &first, 1) > 0 && field_number(first, comma_).found;
-    }
-
-    // True when a line after the current one holds data: a line that is not data
-    // then stops reading instead of opening a footer.
+    // True when a line after the current one holds data, or opens like a number
+    // (whatever its delimiter, its thousands separators or its length): a line
+    // that is not data then stops reading instead of opening a footer.
     bool data_follows() {
         TextLine line{};
         while (lines_.next(line)) {
-            if (line.cut || is_blank(line.first, line.end) || is_comment(line.first, line.end)) continue;
-            if (read_line(line).data) return true;
+            if (is_blank(line.first, line.end) || is_comment(line.first, line.end)) continue;
+            if (opens_like_number(line.first, line.end)) return true;
+            if (!line.cut && read_line(line).data) return true;
         }
         return false;
     }
@@ -82,6 +83,16 @@ class DelimitedReader {
     const ResolvedColumns& columns_;
     std::vector<FieldSpan> fields_;
 };
+
+char delimiter_char(Delimiter delimiter) {
+    switch (delimiter) {
+    case Delimiter::tab: return '\t';
+    case Delimiter::semicolon: return ';';
+    case Delimiter::comma: return ',';
+    case Delimiter::blanks: break;
+    }
+    return ' ';
+}
 
 }  // namespace
 
@@ -105,18 +116,30 @@ void read_delimited(LineSource& lines, const TextLayout& layout, const ResolvedC
         }
         if (!lines.next(line)) break;
         if (line.cut) {
-            // A long line in a footer ends the data like any other line there.
+            // A long line in a footer ends the data like any other line there; one
+            // that opens like a number is data gone wrong.
             stop.end = DataEnd::long_line;
             stop.offset = line.offset;
+            const bool damaged = opens_like_number(line.first, line.end);  // before the lines move on
+            const Delimiter own = delimiter_of(line.first, line.end);
+            if (own != layout.delimiter && starts_with_two_numbers(line.first, line.end)) {
+                stop.line_delimiter = delimiter_char(own);
+                stop.data_delimiter = delimiter_char(layout.delimiter);
+            }
             stop.data_follows = reader.data_follows();
-            if (!stop.data_follows) stop = {};
+            if (!damaged && !stop.data_follows) stop = {};
             break;
         }
         if (is_blank(line.first, line.end) || is_comment(line.first, line.end)) continue;
         const LineRead read = reader.read_line(line);
         if (!read.data) {
             stop = read.problem;
-            const bool damaged = reader.opens_with_number(line);  // before the lines move on
+            const bool damaged = opens_like_number(line.first, line.end);  // before the lines move on
+            const Delimiter own = delimiter_of(line.first, line.end);
+            if (own != layout.delimiter && starts_with_two_numbers(line.first, line.end)) {
+                stop.line_delimiter = delimiter_char(own);
+                stop.data_delimiter = delimiter_char(layout.delimiter);
+            }
             stop.data_follows = reader.data_follows();
             if (!damaged && !stop.data_follows) stop = {};
             break;
@@ -126,10 +149,18 @@ void read_delimited(LineSource& lines, const TextLayout& layout, const ResolvedC
             stop.offset = line.offset;
             break;
         }
+        // The first number read without its thousands separators is told.
+        if (spectrum.grouped_offset < 0 && (read.frequency.grouped || read.psd.grouped)) {
+            const FieldSpan& field = read.frequency.grouped ? read.frequency_field : read.psd_field;
+            spectrum.grouped_offset = line.offset + (field.first - line.first);
+            spectrum.grouped_field = field_text(field);
+        }
         room.room_left();
         room.add(field_value(read.frequency_field, read.frequency), field_value(read.psd_field, read.psd));
         last_point_unended = line.after == line.end;
-        if (way == ReadWay::pair_layouts_first)
+        // A layout is never learned from numbers with thousands separators: they are
+        // read from a copy without them, and only the plain way makes it.
+        if (way == ReadWay::pair_layouts_first && !read.frequency.grouped && !read.psd.grouped)
             have_layout = learn_line_layout(line.first, static_cast<int>(line.after - line.first),
                                             read.frequency_field, read.frequency, read.psd_field,
                                             read.psd, line_layout);

@@ -2,6 +2,8 @@
 // frequencies and values to six significant digits, counts as integers.
 #include "core/measured_messages.h"
 
+#include <cmath>
+
 #include "core/band_table.h"
 #include "core/line_source.h"
 #include "core/messages.h"
@@ -91,9 +93,20 @@ constexpr char NO_FOOTER[] =
     "; reading stopped there (the line opens with a number, so it is data gone wrong, not a footer: mend or "
     "remove it)";
 
+// "tabs", "';'", "blanks".
+std::string delimiter_name(char delimiter) {
+    if (delimiter == '\t') return "tabs";
+    if (delimiter == ' ') return "blanks";
+    return std::string("'") + delimiter + "'";
+}
+
 std::string delimited_stop_text(const MeasuredSpectrum& spectrum) {
     const DataStop& stop = spectrum.stop;
     const std::string place = text_place(spectrum.name, spectrum);
+    if (stop.line_delimiter != 0 && (stop.end == DataEnd::not_a_number || stop.end == DataEnd::missing_column))
+        return place + "the line's columns are parted by " + delimiter_name(stop.line_delimiter) +
+               ", the data's before it by " + delimiter_name(stop.data_delimiter) +
+               "; reading stopped there (write the file with one delimiter throughout)";
     const char* const ending = stop.data_follows ? DATA_AFTER : NO_FOOTER;
     switch (stop.end) {
     case DataEnd::not_a_number:
@@ -168,12 +181,33 @@ std::string header_skipped_text(const std::string& path, const std::vector<Heade
 
 std::string columns_taken_text(const std::string& path, int columns_on_line, std::int32_t frequency,
                                const std::string& frequency_name, std::int32_t psd,
-                               const std::string& psd_name) {
+                               const std::string& psd_name, const std::string& whole_number_line) {
     const auto named = [](std::int32_t column, const std::string& name) {
         return "column " + std::to_string(column) + (name.empty() ? "" : " (" + quoted(name) + ")");
     };
+    const std::string comma =
+        whole_number_line.empty()
+            ? ""
+            : "; every field of " + quoted(whole_number_line) +
+                  " is a whole number, so ',' is most likely a decimal comma there: save the file with ';' or a "
+                  "tab between columns";
     return shown_name(path) + ": " + std::to_string(columns_on_line) + " columns; the frequency is " +
-           named(frequency, frequency_name) + " and the PSD " + named(psd, psd_name) + "; " + ASK_COLUMNS;
+           named(frequency, frequency_name) + " and the PSD " + named(psd, psd_name) + "; " + ASK_COLUMNS + comma;
+}
+
+std::string grouped_numbers_text(const std::string& path, const std::optional<SourcePosition>& where,
+                                 const std::string& field) {
+    const char* separator = "','";
+    if (field.find("\xE2\x80\xAF") != std::string::npos) separator = "a narrow no-break space";
+    else if (field.find('\xA0') != std::string::npos) separator = "a no-break space";
+    else if (field.find(' ') != std::string::npos) separator = "a space";
+    else if (field.find('.') < field.find(',')) separator = "'.'";
+    else separator = "','";
+    const std::string what = quoted(field) + " has " + separator +
+                             " between groups of three digits; numbers so written are read without their "
+                             "thousands separators";
+    if (where) return at_place_text(path, where->line, where->column, what);
+    return shown_name(path) + ": " + what;
 }
 
 std::string records_skipped_text(const std::string& path, const std::vector<SkippedFunction>& skipped,
@@ -303,8 +337,46 @@ std::string record_fault_text(const std::string& record, const std::string& labe
     case RecordFault::header_cut:
         what = "the dataset ends before its " + std::to_string(FUNCTION_HEADER_LINES) + " lines before the data do";
         break;
+    case RecordFault::lines_cut:
+        what = "the dataset ends before the " + count_text(value) +
+               " lines its opening line declares before the binary data";
+        break;
+    case RecordFault::increment:
+        what = value == 0 ? "its even abscissa has an increment of 0, which puts every point at one frequency"
+                          : "the minimum or the increment of its even abscissa lies beyond the range of a double";
+        break;
     }
     return record_place(record, label, where) + what + "; the record is not read";
+}
+
+std::string data_past_dataset_text(const std::string& record, const std::string& label,
+                                   const std::optional<SourcePosition>& where, std::int64_t data_bytes,
+                                   std::int64_t next_line) {
+    return record_place(record, label, where) + "its opening line declares " + count_text(data_bytes) +
+           " bytes of binary data, which run into the dataset that opens on line " + count_text(next_line) +
+           "; the record is not read (mend its byte count or export it again)";
+}
+
+std::string not_finite_text(const std::string& record, const std::string& label, std::int64_t point,
+                            bool frequency, double value) {
+    const std::string shown = std::isnan(value) ? "NaN" : value > 0 ? "infinity" : "-infinity";
+    return record_place(record, label, std::nullopt) + "point " + count_text(point) + " has " +
+           (frequency ? "a frequency" : "a PSD value") + " of " + shown +
+           "; a spectrum's values are finite numbers, so the record is not read";
+}
+
+std::string extra_values_text(const std::string& record, const std::string& label,
+                              const std::optional<SourcePosition>& where, std::int64_t extra,
+                              std::int64_t declared) {
+    return record_place(record, label, where) + count_text(extra) + " value" + plural(extra) + " after the " +
+           count_text(declared) + " it declares " + (extra == 1 ? "is" : "are") +
+           " not read (its point count in line 7 of the dataset may be wrong)";
+}
+
+std::string kilohertz_abscissa_text(const std::string& record, const std::string& label,
+                                    const std::string& units) {
+    return record_place(record, label, std::nullopt) + "its abscissa is labelled " + quoted(units) +
+           "; its frequencies are read in Hz (each value times 1000)";
 }
 
 std::string no_columns_text(const std::string& path) {

@@ -31,6 +31,8 @@ enum class RecordFault {
     float_format,   // value: the binary floating-point format
     byte_order,     // value: the binary byte order
     header_cut,     // the dataset or the file ends within the 11 lines before the data
+    lines_cut,      // value: the lines before binary data that the opening line declares, more than the dataset has
+    increment,      // value: 0 for an even abscissa's increment of 0, 1 for a minimum or increment beyond a double
 };
 
 // A record of a universal file as messages and pictures name it, shown as names
@@ -50,10 +52,18 @@ std::string measured_stop_text(const MeasuredSpectrum& spectrum, std::int32_t li
 std::string header_skipped_text(const std::string& path, const std::vector<HeaderLine>& header,
                                 std::int64_t data_line);
 
-// Which of a text's columns_on_line columns the frequency and the PSD come from.
+// Which of a text's columns_on_line columns the frequency and the PSD come from;
+// whole_number_line, when not empty, the first data line of a comma-delimited text
+// whose fields are all whole numbers, where ',' is likely a decimal comma.
 std::string columns_taken_text(const std::string& path, int columns_on_line,
                                std::int32_t frequency, const std::string& frequency_name,
-                               std::int32_t psd, const std::string& psd_name);
+                               std::int32_t psd, const std::string& psd_name,
+                               const std::string& whole_number_line = "");
+
+// The first number of a text read without its thousands separators, field as
+// written, at where (none when lines cannot be counted again): said once a file.
+std::string grouped_numbers_text(const std::string& path, const std::optional<SourcePosition>& where,
+                                 const std::string& field);
 
 // The records and datasets of a universal file not read; empty when none.
 std::string records_skipped_text(const std::string& path, const std::vector<SkippedFunction>& skipped,
@@ -98,6 +108,21 @@ std::string imaginary_part_text(const std::string& record, const std::string& la
 std::string record_fault_text(const std::string& record, const std::string& label,
                               const std::optional<SourcePosition>& where, RecordFault fault,
                               std::int64_t value);
+// The binary data of a record, data_bytes as its opening line at where declares
+// them, run into the dataset that opens on next_line.
+std::string data_past_dataset_text(const std::string& record, const std::string& label,
+                                   const std::optional<SourcePosition>& where, std::int64_t data_bytes,
+                                   std::int64_t next_line);
+// Point point of a record has a frequency (frequency) or a PSD value that is no finite number.
+std::string not_finite_text(const std::string& record, const std::string& label, std::int64_t point,
+                            bool frequency, double value);
+// extra values stand after the declared ones of a record, the first at where.
+std::string extra_values_text(const std::string& record, const std::string& label,
+                              const std::optional<SourcePosition>& where, std::int64_t extra,
+                              std::int64_t declared);
+// A record whose abscissa is labelled units (kilohertz), read in Hz.
+std::string kilohertz_abscissa_text(const std::string& record, const std::string& label,
+                                    const std::string& units);
 std::string no_columns_text(const std::string& path);
 std::string pipe_too_large_text(const std::string& path, std::int64_t limit);
 

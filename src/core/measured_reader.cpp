@@ -3,7 +3,9 @@
 // looked at first through a small read of its head, and put back to its start.
 #include "core/measured_reader.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "core/delimited_reader.h"
@@ -87,9 +89,9 @@ class MeasuredReading {
     }
 
     // True when reading stopped at a byte that opens a line (only blanks before it
-    // there), after whole pairs, and neither that line nor any after it starts with
-    // two numbers: a footer. A stop within a line that gave numbers ("100 0,5") is
-    // a fault in the data, never a footer.
+    // there), after whole pairs, and neither that line nor any after it opens like a
+    // number, whatever blanks indent it: a footer. A stop within a line that gave
+    // numbers ("100 0,5") is a fault in the data, never a footer.
     bool ends_at_footer(const MeasuredSpectrum& s) {
         const ReadStop& stop = s.values.stop;
         if (stop.end != ReadEnd::stray_character || stop.psd_missing || !s.stop_position ||
@@ -108,9 +110,9 @@ class MeasuredReading {
         const std::int64_t before_stop = stop.offset - line_start;
         if (before_stop > 0 && (line.end - line.first < before_stop || !is_blank(line.first, line.first + before_stop)))
             return false;
-        if (!line.cut && starts_with_two_numbers(line.first, line.end)) return false;
+        if (opens_like_number(line.first, line.end)) return false;
         while (lines.next(line))
-            if (!line.cut && starts_with_two_numbers(line.first, line.end)) return false;
+            if (opens_like_number(line.first, line.end)) return false;
         return !lines.bytes().failed();
     }
 
@@ -125,13 +127,16 @@ class MeasuredReading {
         if (!header.empty()) s.notes.push_back(header);
         if (layout.column_count > 2 && is_first_two(options_.columns))
             s.notes.push_back(columns_taken_text(path_, layout.column_count, columns.frequency,
-                                                 columns.frequency_name, columns.psd, columns.psd_name));
+                                                 columns.frequency_name, columns.psd, columns.psd_name,
+                                                 layout.whole_number_line));
         s.label = columns.psd_name;
         s.unit.written = columns.unit;
         LineSource lines;
         input_.start(lines);
         read_delimited(lines, layout, columns, options_.max_points, options_.way, s);
         if (s.stop.end != DataEnd::whole) s.stop_position = locator_.at(s.stop.offset);
+        if (s.grouped_offset >= 0)
+            s.notes.push_back(grouped_numbers_text(path_, locator_.at(s.grouped_offset), s.grouped_field));
     }
 
     void read_universal_file() {
@@ -156,23 +161,53 @@ TextLayout layout_of(const unsigned char* bytes, std::size_t size) {
     return find_text_layout(bytes, bytes + looked_at, size < LAYOUT_BYTES);
 }
 
-// Everything a stream that cannot seek holds, up to PIPE_BYTES_LIMIT: false when it
-// holds more, or fails.
-bool read_whole(std::FILE* stream, std::vector<unsigned char>& bytes, int& error_number) {
-    constexpr std::size_t BLOCK = 64 * 1024;
-    for (;;) {
-        const std::size_t had = bytes.size();
-        if (had > static_cast<std::size_t>(PIPE_BYTES_LIMIT)) return false;
-        bytes.resize(had + BLOCK);
-        errno = 0;
-        const std::size_t got = std::fread(bytes.data() + had, 1, BLOCK, stream);
-        bytes.resize(had + got);
-        if (got < BLOCK) {
-            if (std::ferror(stream)) error_number = errno != 0 ? errno : EIO;
-            return !std::ferror(stream);
+// The bytes of a stream that cannot seek, in one block that grows by realloc: a
+// large block grows in place or by moving its pages, never copied beside itself,
+// and only the pages written are taken, so the memory held stays near the bytes
+// read (a vector's growth would hold the old block and the new one at once).
+class PipeBytes {
+  public:
+    PipeBytes() = default;
+    PipeBytes(const PipeBytes&) = delete;
+    PipeBytes& operator=(const PipeBytes&) = delete;
+    ~PipeBytes() { std::free(data_); }
+
+    const unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+    // Everything stream holds, up to limit bytes: false when it holds more, or
+    // fails (error_number set) or memory runs out (error_number ENOMEM).
+    bool read_whole(std::FILE* stream, std::size_t limit, int& error_number) {
+        constexpr std::size_t BLOCK = 64 * 1024;
+        constexpr std::size_t FIRST_CAPACITY = 1024 * 1024;
+        for (;;) {
+            if (size_ > limit) return false;
+            if (capacity_ - size_ < BLOCK) {
+                // Doubling, but never beyond the limit and one block past it.
+                const std::size_t wanted = std::min(std::max(2 * capacity_, FIRST_CAPACITY), limit + BLOCK + 1);
+                void* const grown = std::realloc(data_, wanted);
+                if (grown == nullptr) {
+                    error_number = ENOMEM;
+                    return false;
+                }
+                data_ = static_cast<unsigned char*>(grown);
+                capacity_ = wanted;
+            }
+            errno = 0;
+            const std::size_t got = std::fread(data_ + size_, 1, BLOCK, stream);
+            size_ += got;
+            if (got < BLOCK) {
+                if (std::ferror(stream)) error_number = errno != 0 ? errno : EIO;
+                return !std::ferror(stream);
+            }
         }
     }
-}
+
+  private:
+    unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 }  // namespace
 
@@ -200,10 +235,12 @@ void read_measured(std::FILE* stream, const std::string& path, const MeasuredOpt
                    MeasuredRead& read) {
     const long start = std::ftell(stream);
     if (start < 0) {
-        std::vector<unsigned char> bytes;
+        PipeBytes bytes;
         int error_number = 0;
-        if (read_whole(stream, bytes, error_number)) {
-            read = read_measured(bytes.data(), bytes.size(), path, options);
+        if (bytes.read_whole(stream, static_cast<std::size_t>(PIPE_BYTES_LIMIT), error_number)) {
+            // An empty pipe has no block: any address will do for no bytes.
+            static const unsigned char NONE = 0;
+            read = read_measured(bytes.size() > 0 ? bytes.data() : &NONE, bytes.size(), path, options);
             return;
         }
         read = MeasuredRead{};

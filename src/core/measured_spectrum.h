@@ -43,6 +43,11 @@ struct DataStop {
     std::int64_t value_count = 0;  // records: the values the record declares
     std::string field;             // the text found where a number was due, as written
     bool data_follows = false;     // delimited: a later line holds data (else the line opens with a number)
+    // Delimited: the line starts with two numbers parted by another delimiter than
+    // the data before it: that delimiter and the data's (' ' for blanks, '\t', ';',
+    // ','); 0 otherwise.
+    char line_delimiter = 0;
+    char data_delimiter = 0;
     int error_number = 0;          // read_error: errno
 };
 
@@ -73,6 +78,10 @@ struct MeasuredSpectrum {
     // or where the input cannot be read again to count lines.
     std::optional<SourcePosition> stop_position;
     std::vector<std::string> notes;  // what to tell about it besides the stop: headers skipped, columns taken, unit hints
+    // Delimited text: the first number read without its thousands separators, its
+    // offset (-1 for none) and its field as written.
+    std::int64_t grouped_offset = -1;
+    std::string grouped_field;
     std::string refusal;       // why nothing is read from it (it has no points then); empty when read
 };
 

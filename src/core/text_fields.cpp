@@ -52,6 +52,37 @@ void copy_with_point(const FieldSpan& field, int comma_at, NumberCopy& copy) {
     copy[comma_at] = '.';
 }
 
+bool is_digit_byte(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Bytes of the thousands separator at p (before end) that starts with first_byte,
+// or 0 when none of that kind stands there.
+int separator_bytes(const unsigned char* p, const unsigned char* end, unsigned char first_byte) {
+    if (p >= end || *p != first_byte) return 0;
+    if (first_byte == 0xC2) return end - p >= 2 && p[1] == 0xA0 ? 2 : 0;              // no-break space
+    if (first_byte == 0xE2) return end - p >= 3 && p[1] == 0x80 && p[2] == 0xAF ? 3 : 0;  // narrow no-break space
+    return 1;
+}
+
+// The field's bytes without the separators that start with separator (each
+// between groups of digits), every ',' left made a point, then zeros where
+// number_value may read past them; the copy's length, or -1 when it outgrows the
+// room.
+int copy_without_separators(const FieldSpan& field, unsigned char separator, NumberCopy& copy) {
+    int length = 0;
+    for (const unsigned char* p = field.first; p < field.end;) {
+        const int skipped = separator_bytes(p, field.end, separator);
+        if (skipped > 0) {
+            p += skipped;
+            continue;
+        }
+        if (length == NUMBER_ROOM) return -1;
+        copy[length++] = *p == ',' ? '.' : *p;
+        ++p;
+    }
+    std::memset(copy + length, 0, NUMBER_OVERREAD);
+    return length;
+}
+
 }  // namespace
 
 Delimiter delimiter_of(const unsigned char* first, const unsigned char* end) {
@@ -136,11 +167,74 @@ FieldNumber field_number(const FieldSpan& field, bool decimal_comma) {
     return number;
 }
 
+FieldNumber grouped_field_number(const FieldSpan& field, Delimiter delimiter, bool quoted) {
+    FieldNumber number{false, {}, -1};
+    const bool comma_decimal = takes_decimal_comma(delimiter);
+    // The separators this field may hold, by their first byte.
+    unsigned char allowed[6];
+    int kinds = 0;
+    allowed[kinds++] = 0xC2;
+    allowed[kinds++] = 0xE2;
+    allowed[kinds++] = 0xA0;
+    if (delimiter != Delimiter::blanks) allowed[kinds++] = ' ';
+    if (comma_decimal) allowed[kinds++] = '.';
+    if (delimiter == Delimiter::comma && quoted) allowed[kinds++] = ',';
+    const unsigned char* p = field.first;
+    const unsigned char* const end = field.end;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const unsigned char* const digits = p;
+    while (p < end && is_digit_byte(*p) && p - digits <= 3) ++p;
+    if (p == digits || p - digits > 3) return number;
+    unsigned char separator = 0;
+    for (;;) {
+        int skipped = 0;
+        for (int k = 0; k < kinds && skipped == 0; ++k)
+            if (separator == 0 || allowed[k] == separator) {
+                skipped = separator_bytes(p, end, allowed[k]);
+                // A group of exactly three digits follows the separator.
+                const unsigned char* const group = p + skipped;
+                if (skipped > 0 && (end - group < 3 || !is_digit_byte(group[0]) || !is_digit_byte(group[1]) ||
+                                    !is_digit_byte(group[2]) || (end - group > 3 && is_digit_byte(group[3]))))
+                    skipped = 0;
+                if (skipped > 0) separator = allowed[k];
+            }
+        if (skipped == 0) break;
+        p += skipped + 3;
+    }
+    if (separator == 0) return number;
+    // A '.' separates groups only beside a decimal comma, a ',' only beside a decimal point.
+    const unsigned char decimal = p < end && (*p == '.' || *p == ',') ? *p : 0;
+    if (decimal != 0 && (decimal == separator || (decimal == ',' && !comma_decimal))) return number;
+    if ((separator == '.' && decimal != ',') || (separator == ',' && decimal != '.')) return number;
+    NumberCopy copy;
+    const int length = copy_without_separators(field, separator, copy);
+    if (length <= 0) return number;
+    number.shape = scan_number(copy, copy + length);
+    number.found = has_digits(number.shape) && number.shape.length == length;
+    number.grouped = number.found;
+    number.separator = separator;
+    return number;
+}
+
 double field_value(const FieldSpan& field, const FieldNumber& number) {
+    if (number.grouped) {
+        NumberCopy copy;
+        copy_without_separators(field, number.separator, copy);
+        return number_value(copy, number.shape);
+    }
     if (number.comma_at < 0) return number_value(field.first, number.shape);
     NumberCopy copy;
     copy_with_point(field, number.comma_at, copy);
     return number_value(copy, number.shape);
+}
+
+bool opens_like_number(const unsigned char* first, const unsigned char* end) {
+    const unsigned char* p = first;
+    while (p < end && is_blank_byte(*p, Delimiter::blanks)) ++p;
+    if (p < end && *p == '"') ++p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    if (p < end && *p == '.') ++p;
+    return p < end && is_digit_byte(*p);
 }
 
 bool is_bare_pair_line(const unsigned char* first, const unsigned char* end) {

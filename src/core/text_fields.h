@@ -50,12 +50,31 @@ struct FieldNumber {
     bool found;
     NumberShape shape;
     int comma_at;  // from the field's first byte: the decimal comma read as a point; -1 for none
+    // grouped_field_number: the number is read without its thousands separators,
+    // its shape that of the number so written (a decimal comma made a point).
+    bool grouped = false;
+    unsigned char separator = 0;  // grouped: the separator's first byte
 };
 FieldNumber field_number(const FieldSpan& field, bool decimal_comma);
 
-// The value of a number field_number found in field. Reads up to NUMBER_OVERREAD
-// bytes past the field, which must be there (the byte source's buffer has them).
+// The number that fills field wholly once its thousands separators are left out,
+// where they cannot be taken for anything else: a space (not between blanks), a
+// no-break space (UTF-8 or Latin-1) or a narrow no-break space between groups of
+// three digits; a '.' so in a number with a decimal comma (tab or ';' between
+// columns); a ',' so inside quotes, in a number with a decimal point (',' between
+// columns). Not found for any other field, nor for one field_number reads.
+FieldNumber grouped_field_number(const FieldSpan& field, Delimiter delimiter, bool quoted);
+
+// The value of a number field_number or grouped_field_number found in field.
+// Reads up to NUMBER_OVERREAD bytes past the field, which must be there (the byte
+// source's buffer has them).
 double field_value(const FieldSpan& field, const FieldNumber& number);
+
+// True when the first byte of first..end that is no blank (nor an opening double
+// quote) may begin a number in any usual writing of one: a digit, or a sign or a
+// point before a digit ("-5", ".5", "+.5"). A line that opens so is data, written
+// well or not; one that does not may be a footer.
+bool opens_like_number(const unsigned char* first, const unsigned char* end);
 
 // True when the line holds two numbers with blanks around them and nothing else:
 // a line of bare pairs.

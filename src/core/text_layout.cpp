@@ -17,14 +17,19 @@ const unsigned char* trimmed_end(const unsigned char* first, const unsigned char
     return end;
 }
 
-// A dataset number within six columns, a 'b' after it for binary: "    58", "    58b     1 ...".
-bool is_dataset_number_line(const unsigned char* first, const unsigned char* end) {
-    const unsigned char* p = first;
-    while (p < end && is_space(*p)) ++p;
-    const unsigned char* const digits = p;
-    while (p < end && is_digit(*p)) ++p;
-    if (p == digits || p - first > MARK_COLUMNS) return false;
-    return p == end || *p == 'b' || *p == 'B' || is_space(*p);
+// True when every field of the comma-delimited line holds digits alone.
+bool has_whole_numbers_alone(const unsigned char* first, const unsigned char* end) {
+    constexpr int MOST_FIELDS = 64;
+    FieldSpan fields[MOST_FIELDS];
+    const int count = split_fields(first, end, Delimiter::comma, fields, MOST_FIELDS);
+    if (count > MOST_FIELDS) return false;
+    for (int k = 0; k < count; ++k) {
+        if (fields[k].first == fields[k].end && k + 1 == count) continue;  // after a last delimiter
+        for (const unsigned char* p = fields[k].first; p < fields[k].end; ++p)
+            if (!is_digit(*p)) return false;
+        if (fields[k].first == fields[k].end) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -35,6 +40,15 @@ bool starts_with_two_numbers(const unsigned char* first, const unsigned char* en
     FieldSpan fields[2];
     return split_fields(first, end, delimiter, fields, 2) >= 2 && field_number(fields[0], comma).found &&
            field_number(fields[1], comma).found;
+}
+
+bool is_dataset_number_line(const unsigned char* first, const unsigned char* end) {
+    const unsigned char* p = first;
+    while (p < end && is_space(*p)) ++p;
+    const unsigned char* const digits = p;
+    while (p < end && is_digit(*p)) ++p;
+    if (p == digits || p - first > MARK_COLUMNS) return false;
+    return p == end || *p == 'b' || *p == 'B' || is_space(*p);
 }
 
 bool is_dataset_mark(const unsigned char* first, const unsigned char* end) {
@@ -85,6 +99,9 @@ TextLayout find_text_layout(const unsigned char* first, const unsigned char* end
                 layout.data_line = line_number;
                 layout.delimiter = delimiter_of(p, stop);
                 layout.column_count = column_count(p, stop, layout.delimiter);
+                if (layout.delimiter == Delimiter::comma && layout.column_count >= 3 &&
+                    has_whole_numbers_alone(p, stop))
+                    layout.whole_number_line.assign(p, stop);
                 return layout;
             }
             layout.header.push_back({line_number, std::string(p, stop), is_comment(p, stop)});

@@ -33,6 +33,10 @@ struct TextLayout {
     Delimiter delimiter = Delimiter::blanks;
     int column_count = 0;
     std::vector<HeaderLine> header;  // the lines before it that are not blank
+    // ',' between three columns or more, each field of the first data line digits
+    // alone ("100,0,5"): that line as written, for ',' may be a decimal comma there.
+    // Empty otherwise.
+    std::string whole_number_line;
 };
 
 // The layout of the input that first..end opens (at most LAYOUT_BYTES of it, from
@@ -46,6 +50,10 @@ TextLayout find_text_layout(const unsigned char* first, const unsigned char* end
 // True when the line's first two fields, at the delimiter its bytes show, hold
 // numbers: a line of data.
 bool starts_with_two_numbers(const unsigned char* first, const unsigned char* end);
+
+// A line that gives a dataset's number within six columns, a 'b' after it for
+// binary: "    58", "    58b     1 ...", "  2411".
+bool is_dataset_number_line(const unsigned char* first, const unsigned char* end);
 
 // A line "    -1", the mark that opens and closes each dataset of a universal file
 // (blanks after it allowed).

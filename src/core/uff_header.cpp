@@ -161,7 +161,16 @@ FunctionHeader read_function_header(const std::vector<std::string>& lines) {
         header.fault = HeaderFault::spacing;
         header.fault_record = 7;
         header.fault_value = spacing;
+    } else if (header.even && (header.abscissa_increment == 0.0 || !std::isfinite(header.abscissa_increment) ||
+                               !std::isfinite(header.abscissa_minimum))) {
+        header.fault = HeaderFault::increment;
+        header.fault_record = 7;
     }
+    const AxisRecord abscissa = read_axis(lines[7]);
+    header.abscissa_units = abscissa.units;
+    std::string lower;
+    for (const char c : abscissa.units) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    header.abscissa_kilohertz = lower == "khz";
     const AxisRecord numerator = read_axis(lines[8]);
     const AxisRecord denominator = read_axis(lines[9]);
     header.unit.quantity = numerator.data_type;

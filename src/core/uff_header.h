@@ -48,6 +48,7 @@ enum class HeaderFault {
     unreadable,     // record 6 or 7 does not give its numbers
     ordinate_type,  // record 7's data type is none of 2, 4, 5, 6
     spacing,        // record 7's spacing is neither 0 (uneven) nor 1 (even)
+    increment,      // even spacing: an increment of 0, or a minimum or an increment beyond a double's range
 };
 
 struct FunctionHeader {
@@ -60,6 +61,9 @@ struct FunctionHeader {
     double abscissa_minimum = 0.0;
     double abscissa_increment = 0.0;
     OrdinateUnit unit;
+    // Record 8's units label names kilohertz: each abscissa value times 1000 is in Hz.
+    bool abscissa_kilohertz = false;
+    std::string abscissa_units;  // record 8's units label, as written
     HeaderFault fault = HeaderFault::none;
     int fault_record = 0;       // the record (6 or 7) at fault
     std::int64_t fault_value = 0;  // the data type or spacing at fault

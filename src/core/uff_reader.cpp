@@ -3,6 +3,7 @@
 // after its records, counted in its opening line.
 #include "core/uff_reader.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/measured_messages.h"
@@ -13,6 +14,8 @@
 namespace psdbands {
 
 namespace {
+
+constexpr double KILOHERTZ = 1000.0;  // Hz
 
 class UniversalReader {
   public:
@@ -62,12 +65,14 @@ class UniversalReader {
 
     // Moves past the rest of a dataset: its binary data when it has any (after
     // header_lines_read of its ASCII lines), then to its closing mark.
+    // Binary data never run into the next dataset: the skip stops at a line that
+    // opens one, and reading goes on there.
     void skip_dataset(const DatasetOpening& opening, std::int64_t header_lines_read) {
         TextLine line{};
         if (opening.binary && opening.layout_read) {
             for (std::int64_t k = header_lines_read; k < opening.ascii_lines; ++k)
                 if (!lines_.next(line) || is_dataset_mark(line.first, line.end)) return;
-            skip_bytes(lines_.bytes(), opening.data_bytes);
+            if (skip_bytes(lines_.bytes(), opening.data_bytes)) return;
         }
         skip_to_mark();
     }
@@ -123,8 +128,12 @@ class UniversalReader {
         if (header.fault != HeaderFault::none) {
             const RecordFault fault = header.fault == HeaderFault::unreadable ? RecordFault::unreadable
                                       : header.fault == HeaderFault::ordinate_type ? RecordFault::ordinate_type
-                                                                                   : RecordFault::spacing;
-            const std::int64_t value = header.fault == HeaderFault::unreadable ? header.fault_record : header.fault_value;
+                                      : header.fault == HeaderFault::spacing       ? RecordFault::spacing
+                                                                                   : RecordFault::increment;
+            const std::int64_t value = header.fault == HeaderFault::unreadable ? header.fault_record
+                                       : header.fault == HeaderFault::increment
+                                           ? (header.abscissa_increment == 0.0 ? 0 : 1)
+                                           : header.fault_value;
             const std::int64_t at = header_offsets[static_cast<std::size_t>(header.fault_record - 1)];
             refuse(label, record_fault_text(record, label, locator_.at(at), fault, value));
             skip_dataset(opening, FUNCTION_HEADER_LINES);
@@ -144,30 +153,67 @@ class UniversalReader {
             skip_dataset(opening, FUNCTION_HEADER_LINES);
             return;
         }
+        if (opening.binary) {
+            // Lines before the data beyond the 11 records: as many as the file has,
+            // up to the dataset's end.
+            TextLine skipped{};
+            for (std::int64_t k = FUNCTION_HEADER_LINES; k < opening.ascii_lines; ++k) {
+                if (!lines_.next(skipped) || is_dataset_mark(skipped.first, skipped.end)) {
+                    refuse(label, record_fault_text(record, label, locator_.at(opening_offset), RecordFault::lines_cut,
+                                                    opening.ascii_lines));
+                    return;
+                }
+            }
+        }
         MeasuredSpectrum& spectrum = new_spectrum(label);
         spectrum.function_type = header.function_type;
         spectrum.unit = header.unit;
         ValuesRead values;
         if (opening.binary) {
-            TextLine skipped{};
-            for (std::int64_t k = FUNCTION_HEADER_LINES; k < opening.ascii_lines; ++k) lines_.next(skipped);
-            std::int64_t bytes_read = 0;
-            values = read_binary_values(lines_.bytes(), header, opening, max_points_, spectrum.values, bytes_read);
-            skip_bytes(lines_.bytes(), opening.data_bytes - bytes_read);
-            skip_to_mark();
+            values = read_binary_values(lines_.bytes(), header, opening, max_points_, spectrum.values);
+            if (!values.dataset_ahead) skip_to_mark();
         } else {
             values = read_ascii_values(lines_, header, max_points_, spectrum.values);
             if (!values.dataset_closed) skip_to_mark();
         }
-        if (values.imaginary) {
-            const std::string refusal = imaginary_part_text(spectrum.name, label, values.imaginary_point,
-                                                            values.imaginary_frequency, values.imaginary_part);
+        if (header.abscissa_kilohertz) {
+            // Every frequency, and those the messages name, in Hz.
+            std::vector<double>& frequency = spectrum.values.frequency;
+            for (std::size_t k = 0; k < frequency.size(); ++k) {
+                frequency[k] *= KILOHERTZ;
+                if (!std::isfinite(frequency[k]) && !values.not_finite) {
+                    values.not_finite = true;
+                    values.not_finite_point = static_cast<std::int64_t>(k) + 1;
+                    values.not_finite_frequency = true;
+                    values.not_finite_value = frequency[k];
+                }
+            }
+        }
+        // What cannot be a spectrum refuses the record: its points go.
+        std::string refusal;
+        if (values.dataset_ahead) {
+            const std::optional<SourcePosition> next = locator_.at(values.dataset_offset);
+            refusal = data_past_dataset_text(record, label, locator_.at(opening_offset), opening.data_bytes,
+                                             next ? next->line : 0);
+        } else if (values.imaginary) {
+            refusal = imaginary_part_text(spectrum.name, label, values.imaginary_point, values.imaginary_frequency,
+                                          values.imaginary_part);
+        } else if (values.not_finite) {
+            refusal = not_finite_text(spectrum.name, label, values.not_finite_point, values.not_finite_frequency,
+                                      values.not_finite_value);
+        }
+        if (!refusal.empty()) {
             spectrum.values.frequency.clear();
             spectrum.values.psd.clear();
             spectrum.refusal = refusal;
             ++refused_;
             return;
         }
+        if (values.extra_values > 0)
+            spectrum.notes.push_back(extra_values_text(record, label, locator_.at(values.extra_offset),
+                                                       values.extra_values, values.stop.value_count));
+        if (header.abscissa_kilohertz)
+            spectrum.notes.push_back(kilohertz_abscissa_text(spectrum.name, label, header.abscissa_units));
         spectrum.stop = values.stop;
         ReadStop& end = spectrum.values.stop;
         end.offset = values.stop.offset;

@@ -4,6 +4,7 @@
 #include "core/uff_values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -21,6 +22,15 @@ constexpr int MOST_VALUES_PER_POINT = 3;
 
 int values_per_point(const FunctionHeader& header) {
     return (header.even ? 0 : 1) + (is_complex(header.ordinate_type) ? 2 : 1);
+}
+
+// Notes the first point, numbered point, with a value that is no finite number.
+inline void note_not_finite(double frequency, double psd, double imaginary, std::int64_t point, ValuesRead& read) {
+    if (read.not_finite || (std::isfinite(frequency) && std::isfinite(psd) && std::isfinite(imaginary))) return;
+    read.not_finite = true;
+    read.not_finite_point = point;
+    read.not_finite_frequency = !std::isfinite(frequency);
+    read.not_finite_value = read.not_finite_frequency ? frequency : std::isfinite(psd) ? imaginary : psd;
 }
 
 // Points made from their values, in order.
@@ -42,6 +52,8 @@ class PointMaker {
             read_.imaginary_frequency = frequency;
             read_.imaginary_part = values[imaginary_at_];
         }
+        note_not_finite(frequency, values[imaginary_at_ - 1], complex_ ? values[imaginary_at_] : 0.0,
+                        room_.stored() + 1, read_);
         room_.room_left();
         room_.add(frequency, values[imaginary_at_ - 1]);
     }
@@ -104,8 +116,9 @@ void take_binary_points(const unsigned char* p, std::int64_t count, const Binary
         frequency[k] = point.even ? point.minimum + static_cast<double>(index + k) * point.increment
                                   : load_value<SIZE, BIG_FIRST>(p);
         psd[k] = load_value<SIZE, BIG_FIRST>(p + point.real_at * SIZE);
+        double imaginary = 0.0;
         if (point.complex) {
-            const double imaginary = load_value<SIZE, BIG_FIRST>(p + (point.real_at + 1) * SIZE);
+            imaginary = load_value<SIZE, BIG_FIRST>(p + (point.real_at + 1) * SIZE);
             if (imaginary != 0.0 && !read.imaginary) {
                 read.imaginary = true;
                 read.imaginary_point = index + k + 1;
@@ -113,6 +126,7 @@ void take_binary_points(const unsigned char* p, std::int64_t count, const Binary
                 read.imaginary_part = imaginary;
             }
         }
+        note_not_finite(frequency[k], psd[k], imaginary, index + k + 1, read);
     }
 }
 
@@ -126,6 +140,68 @@ void take_points(const unsigned char* p, std::int64_t count, const BinaryPoint& 
         else take_binary_points<4, false>(p, count, point, index, frequency, psd, read);
     }
 }
+
+// Bytes within which a line that opens a dataset is told: its mark line and the
+// dataset number after it, blanks after the mark included.
+constexpr std::ptrdiff_t OPENING_REACH = 160;
+
+// True when a dataset opens at p, the first byte of a line, within p..end: a
+// mark line, then a dataset number line.
+bool opens_dataset(const unsigned char* p, const unsigned char* end) {
+    const unsigned char* const reach = end - p > OPENING_REACH ? p + OPENING_REACH : end;
+    const unsigned char* const stop = find_line_end(p, reach);
+    if (stop == reach || !is_dataset_mark(p, stop)) return false;
+    const unsigned char* const next = stop + line_end_bytes(stop, reach);
+    return next < reach && is_dataset_number_line(next, find_line_end(next, reach));
+}
+
+// The binary data of a dataset, a window at a time, each cut before the first
+// line in it that opens a dataset: the bytes a dataset declares never run into
+// the next one, whatever its opening line says.
+class BinaryData {
+  public:
+    explicit BinaryData(ByteSource& bytes) : bytes_(bytes) {}
+
+    // Up to wanted bytes from the current one, fewer where the window ends or
+    // before a line that opens a dataset; none at the end of the input or at
+    // such a line (then opening() is true).
+    ByteSource::Window next(std::int64_t wanted) {
+        const auto asked = static_cast<std::size_t>(
+            std::min<std::int64_t>(wanted + OPENING_REACH, static_cast<std::int64_t>(ByteSource::CHUNK - 1)));
+        const ByteSource::Window window = bytes_.window(asked);
+        const std::ptrdiff_t size = window.end - window.first;
+        // A window short of what was asked holds the rest of the input; otherwise
+        // an opening must lie whole in it to be told.
+        const bool rest = static_cast<std::size_t>(size) <= asked;
+        const std::ptrdiff_t usable = std::min<std::int64_t>(wanted, rest ? size : size - OPENING_REACH);
+        const unsigned char* const last = window.first + usable;
+        bool line_start = line_start_;
+        for (const unsigned char* p = window.first; p < last;) {
+            if (line_start && opens_dataset(p, window.end)) {
+                opening_ = true;
+                return {window.first, p};
+            }
+            const unsigned char* const stop = find_line_end(p, last);
+            if (stop == last) break;
+            p = stop + 1;
+            line_start = true;
+        }
+        return {window.first, last};
+    }
+
+    // Moves to at, in the window next() gave last, or at its end.
+    void take(const unsigned char* first, const unsigned char* at) {
+        if (at > first) line_start_ = at[-1] == '\n' || at[-1] == '\r';
+        bytes_.move_to(at);
+    }
+
+    bool opening() const { return opening_; }
+
+  private:
+    ByteSource& bytes_;
+    bool line_start_ = true;  // the data follows the line end of the lines before it
+    bool opening_ = false;
+};
 
 }  // namespace
 
@@ -142,6 +218,7 @@ ValuesRead read_ascii_values(LineSource& lines, const FunctionHeader& header,
     DataStop& stop = read.stop;
     stop.value_count = value_count;
     TextLine line{};
+    const unsigned char* p = nullptr;  // in line: where the next value would start
     while (value < value_count && stop.end == DataEnd::whole) {
         if (!lines.next(line)) {
             stop.end = lines.bytes().failed() ? DataEnd::read_error : DataEnd::values_missing;
@@ -155,7 +232,7 @@ ValuesRead read_ascii_values(LineSource& lines, const FunctionHeader& header,
             stop.offset = line.offset;
             break;
         }
-        for (const unsigned char* p = skip_blanks(line.first, line.end); p < line.end && value < value_count;
+        for (p = skip_blanks(line.first, line.end); p < line.end && value < value_count;
              p = skip_blanks(p, line.end)) {
             stop.offset = line.offset + (p - line.first);
             if (in_point == 0 && room.at_limit()) {
@@ -178,14 +255,32 @@ ValuesRead read_ascii_values(LineSource& lines, const FunctionHeader& header,
         }
     }
     stop.value = value + 1;
-    if (stop.end == DataEnd::whole) stop.offset = 0;
+    if (stop.end == DataEnd::whole) {
+        stop.offset = 0;
+        // Values after the last one declared, up to the closing mark, are counted.
+        const auto count_from = [&](const unsigned char* q) {
+            for (q = skip_blanks(q, line.end); q < line.end; q = skip_blanks(q, line.end)) {
+                if (read.extra_values++ == 0) read.extra_offset = line.offset + (q - line.first);
+                const unsigned char* const after = read_fortran_number(q, line.end).end;
+                q = after > q ? after : q + 1;
+            }
+        };
+        if (p != nullptr && !line.cut) count_from(p);
+        while (lines.next(line)) {
+            if (is_dataset_mark(line.first, line.end)) {
+                read.dataset_closed = true;
+                break;
+            }
+            if (!line.cut) count_from(line.first);
+        }
+    }
     room.finish();
     return read;
 }
 
 ValuesRead read_binary_values(ByteSource& bytes, const FunctionHeader& header,
                               const DatasetOpening& opening, std::int32_t max_points,
-                              SpectrumValues& values, std::int64_t& bytes_read) {
+                              SpectrumValues& values) {
     ValuesRead read;
     PointRoom room(values, max_points);
     const int per_point = values_per_point(header);
@@ -196,16 +291,20 @@ ValuesRead read_binary_values(ByteSource& bytes, const FunctionHeader& header,
     stop.value_count = header.point_count * per_point;
     // The points the record's bytes hold whole, up to those it declares.
     const std::int64_t points_held = std::min(header.point_count, opening.data_bytes / point.bytes);
+    BinaryData data(bytes);
     std::int64_t taken = 0;
     while (taken < points_held) {
         if (room.at_limit()) {
             stop.end = DataEnd::too_many_points;
             break;
         }
-        ByteSource::Window window = bytes.buffered();
-        if (window.end - window.first < point.bytes) window = bytes.window(static_cast<std::size_t>(point.bytes - 1));
+        const ByteSource::Window window = data.next((points_held - taken) * point.bytes);
         const std::int64_t here = (window.end - window.first) / point.bytes;
         if (here == 0) {
+            if (data.opening()) {
+                data.take(window.first, window.end);
+                break;
+            }
             stop.end = bytes.failed() ? DataEnd::read_error : DataEnd::values_missing;
             stop.error_number = bytes.error_number();
             break;
@@ -214,25 +313,34 @@ ValuesRead read_binary_values(ByteSource& bytes, const FunctionHeader& header,
         take_points(window.first, count, point, size == 8, opening.byte_order == 2, taken, room.next_frequency(),
                     room.next_psd(), read);
         room.added(count);
-        bytes.move_to(window.first + std::int64_t{count} * point.bytes);
+        data.take(window.first, window.first + std::int64_t{count} * point.bytes);
         taken += count;
     }
     if (stop.end == DataEnd::whole && taken < header.point_count) stop.end = DataEnd::values_missing;
     stop.value = taken * per_point + 1;
     stop.offset = bytes.offset();
-    bytes_read = taken * point.bytes;
+    // The rest of the declared bytes, up to a dataset they would run into.
+    for (std::int64_t left = opening.data_bytes - taken * point.bytes; left > 0 && !data.opening();) {
+        const ByteSource::Window window = data.next(left);
+        if (window.first == window.end) break;
+        data.take(window.first, window.end);
+        left -= window.end - window.first;
+    }
+    read.dataset_ahead = data.opening();
+    read.dataset_offset = bytes.offset();
     room.finish();
     return read;
 }
 
-void skip_bytes(ByteSource& bytes, std::int64_t count) {
+bool skip_bytes(ByteSource& bytes, std::int64_t count) {
+    BinaryData data(bytes);
     while (count > 0) {
-        ByteSource::Window window = bytes.buffered();
-        if (window.first == window.end) return;
-        const std::int64_t here = std::min<std::int64_t>(count, window.end - window.first);
-        bytes.move_to(window.first + here);
-        count -= here;
+        const ByteSource::Window window = data.next(count);
+        if (window.first == window.end) break;
+        data.take(window.first, window.end);
+        count -= window.end - window.first;
     }
+    return data.opening();
 }
 
 }  // namespace psdbands
