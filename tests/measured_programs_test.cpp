@@ -6,6 +6,7 @@
 // record and value; hints and the file's unit reach the programs' lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -218,6 +219,7 @@ TEST(MeasuredPrograms, EachRecordOfAUniversalFileHasItsOwnOutputs) {
         folder.write("flight.uff", flight_file());
         folder.write("run.txt", lines_of("%.17g %.17g\n"));
         folder.write("p.txt", test::PUBLISHED_PROFILE);
+        folder.write("flat.txt", "20 0.01\n2000 0.01\n");
         const test::ProgramResult run = test::run_in(folder, c.program, test::Stdin::at_end, c.args);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.out.compare(0, c.out.size(), c.out), 0) << c.name << ": " << run.out;
@@ -303,6 +305,17 @@ TEST(MeasuredPrograms, OutputsOfARecordCarryItsNumber) {
 TEST(MeasuredPrograms, ErrorsNameTheirPlace) {
     std::string cut = test::uff_binary(spectrum_record(4, true));
     cut.resize(cut.size() - 8 * 250);  // the values end early, and so does the file
+    // Records whose opening line declares more bytes than they hold, or more lines
+    // than the file, before two good ones; and a NaN frequency in binary.
+    test::UffRecord too_many_bytes = spectrum_record(4, true);
+    too_many_bytes.data_bytes = 100000;
+    const std::string good_records =
+        test::uff_ascii(spectrum_record(4, true)) + test::uff_binary(spectrum_record(2, false));
+    std::string too_many_lines = test::uff_binary(spectrum_record(4, true));
+    too_many_lines.replace(too_many_lines.find("          11"), 12, " 9007199254740992");  // 2^53
+    test::UffRecord not_a_number = spectrum_record(4, false);
+    not_a_number.abscissa[1] = std::nan("");
+    const std::string tab_indented = "\t100 0.01\n\t101 0.01\nx\n\t103 0.01\n\t104 0.01\n";
     const struct Case {
         const char* name;
         const char* program;
@@ -329,6 +342,32 @@ TEST(MeasuredPrograms, ErrorsNameTheirPlace) {
          "of the envelope\n"},
         {"a footer no longer drops the file", envelope_program, {"run.txt", "ok.txt"}, "run.txt",
          "100 0.5\n200 0.25\nEND\n", 0, ""},
+        // Indented data is data, whatever blank indents it; so is a line cut at 64 KiB.
+        {"tab-indented data after a stop", envelope_program, {"run.txt", "ok.txt"}, "run.txt", tab_indented, 2,
+         "psdbands-envelope: run.txt:3:1: 'x' cannot begin a number; reading stopped there; run.txt is left out of "
+         "the envelope\n"},
+        {"tab-indented data after a stop, checked", check_program, {"--profile", "flat.txt", "run.txt"}, "run.txt",
+         tab_indented, 2, "psdbands-check: run.txt:3:1: 'x' cannot begin a number; reading stopped there\n"},
+        {"a data line longer than a read", plot_program, {"run.csv"}, "run.csv",
+         "100,0.5\n105,0.7\n106," + std::string(70000, '1') + "\n", 2,
+         "psdbands-plot: run.csv:3:1: a line longer than 65535 bytes; reading stopped there (the line opens with a "
+         "number, so it is data gone wrong, not a footer: mend or remove it)\n"},
+        {"thousands separators", plot_program, {"run.csv"}, "run.csv", "f;p\n999,5;0,04\n1 000,0;0,04\n", 0,
+         "psdbands-plot: run.csv: skipped 1 header line before the data on line 2: 'f;p'\n"
+         "psdbands-plot: run.csv:3:1: '1 000,0' has a space between groups of three digits; numbers so written are "
+         "read without their thousands separators\n"},
+        {"a 58b byte count past the next dataset", envelope_program, {"run.uff", "ok.txt"}, "run.uff",
+         test::uff_binary(too_many_bytes) + good_records, 1,
+         "psdbands-envelope: run.uff:2:1: record 1 ('Ch 1 PSD'): its opening line declares 100000 bytes of binary "
+         "data, which run into the dataset that opens on line 16; the record is not read (mend its byte count or "
+         "export it again); run.uff#1 ('Ch 1 PSD') is left out of the envelope\n"},
+        {"a 58b line count of 2^53", plot_program, {"run.uff"}, "run.uff", too_many_lines + good_records, 1,
+         "psdbands-plot: run.uff:2:1: record 1 ('Ch 1 PSD'): the dataset ends before the 9007199254740992 lines its "
+         "opening line declares before the binary data; the record is not read\n"},
+        {"a NaN frequency in a binary record", check_program, {"--profile", "p.txt", "run.uff"}, "run.uff",
+         test::uff_binary(not_a_number), 1,
+         "psdbands-check: run.uff#1 ('Ch 1 PSD'): point 2 has a frequency of NaN; a spectrum's values are finite "
+         "numbers, so the record is not read\n"},
         {"a universal file without spectra", plot_program, {"run.uff"}, "run.uff", test::uff_ascii(time_history()),
          1, "psdbands-plot: run.uff holds no spectral density, only 1 record of other functions (#1 time "
             "response)\n"},
@@ -339,6 +378,7 @@ TEST(MeasuredPrograms, ErrorsNameTheirPlace) {
         folder.write("ok.txt", "100 0.5\n200 0.25\n");
         folder.write("ok.csv", "100,7,0.5\n200,7,0.25\n");
         folder.write("p.txt", test::PUBLISHED_PROFILE);
+        folder.write("flat.txt", "20 0.01\n2000 0.01\n");
         const test::ProgramResult run = test::run_in(folder, c.program, test::Stdin::at_end, c.args);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;

@@ -189,6 +189,12 @@ TEXT_STOPS = [
     (b"f,p\n100,0.5\n105,n/a\n200,1\n", "not_a_number",   3, 5),
     (b"100;0,5\n105\n200;1\n",           "missing_column", 2, 1),
     (b"100,0.5\n105,0.7\nEND\n",         "end_of_input",   None, None),
+    # A line that opens like a number is data gone wrong, never a footer: cut at
+    # 64 KiB, tab-indented after a stop, or parted by another delimiter.
+    (b"100,0.5\n105,0.7\n106," + b"1" * 70000 + b"\n",              "long_line",       3, 1),
+    (b"\t100 0.01\n\t101 0.01\nx\n\t103 0.01\n\t104 0.01\n",        "stray_character", 3, 1),
+    (b"f\tp\n100\t0.01\n101 0.01\n102 0.01\n",                      "not_a_number",    3, 1),
+    (b"f,p\n999.5,0.04\n\"1,000\",0.04\n",                          "not_a_number",    3, 2),
 ]
 
 
@@ -206,3 +212,33 @@ def test_hints_are_notes(tmp_path):
     path.write_bytes(b"".join(b"%g,%g\n" % (20 + k, -50 + k) for k in range(30)))
     notes = psdbands.read(path).notes
     assert len(notes) == 1 and "most likely levels in dB" in notes[0]
+
+
+# Thousands separators where nothing else can be meant are read, and said once.
+THOUSANDS = [
+    (b"f;p\n999,5;0,04\n1 000,0;0,04\n1 000,5;0,04\n",                "3:1: '1 000,0' has a space"),
+    (b"f;p\n999,5;0,04\n1\xc2\xa0000,0;0,04\n1\xc2\xa0000,5;0,04\n",  "has a no-break space"),
+    (b"f;p\n999,5;0,04\n1.000,0;0,04\n1.000,5;0,04\n",                "3:1: '1.000,0' has '.'"),
+    (b'f,p\n999.5,0.04\n"1,000.0",0.04\n"1,000.5",0.04\n',            "3:2: '1,000.0' has ','"),
+]
+
+
+@pytest.mark.parametrize("data, words", THOUSANDS)
+def test_thousands_separators_are_read_and_said(tmp_path, data, words):
+    path = tmp_path / "run.csv"
+    path.write_bytes(data)
+    result = psdbands.read(path)
+    assert (result.stop, result.message) == ("end_of_input", "")
+    np.testing.assert_array_equal(result.frequency, [999.5, 1000.0, 1000.5])
+    assert len(result.notes) == 2 and words in result.notes[1]
+
+
+def test_binary_values_that_are_no_numbers_are_refused(tmp_path):
+    frequency = [20.0, float("nan"), 25.0]
+    data = b"".join(struct.pack(">ff", f, 0.5) for f in frequency)
+    opening = "%6d%c%6d%6d%12d%12d%6d%6d%12d%12d" % (58, "b", 2, 2, 11, len(data), 0, 0, 0, 0)
+    header = "\n".join(["    -1", opening] + uff_header("NaN", 9, 2, 3, False, "g^2/Hz")) + "\n"
+    path = tmp_path / "nan.uff"
+    path.write_bytes(header.encode() + data + b"\n    -1\n")
+    with pytest.raises(ValueError, match="point 2 has a frequency of NaN"):
+        psdbands.read(path, record=1)
