@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "core/delimited_reader.h"
@@ -235,6 +236,10 @@ void read_measured(std::FILE* stream, const std::string& path, const MeasuredOpt
                    MeasuredRead& read) {
     const long start = std::ftell(stream);
     if (start < 0) {
+        // One pipe's bytes at a time in the whole process: a program that reads on
+        // two threads holds no more than PIPE_BYTES_LIMIT of them either.
+        static std::mutex one_pipe_at_a_time;
+        const std::lock_guard<std::mutex> lock(one_pipe_at_a_time);
         PipeBytes bytes;
         int error_number = 0;
         if (bytes.read_whole(stream, static_cast<std::size_t>(PIPE_BYTES_LIMIT), error_number)) {

@@ -26,7 +26,8 @@ struct MeasuredOptions {
     ReadWay way = ReadWay::pair_layouts_first;
 };
 
-// A stream that cannot seek (a pipe) is read whole into memory first, up to this.
+// A stream that cannot seek (a pipe) is read whole into memory first, up to this;
+// one such stream at a time in a process, whatever thread reads it.
 inline constexpr std::int64_t PIPE_BYTES_LIMIT = std::int64_t{256} * 1024 * 1024;
 
 // Reads the measured file open as stream, standing at its start, named path in
