@@ -170,6 +170,12 @@ const TextCase DELIMITED_TEXTS[] = {
       "run.txt:3:2: '1,000.0' has ',' between groups of three digits; numbers so written are read without their "
       "thousands separators"},
      "", "p", ""},
+    {"thousands separators from the first data line on", "f;p\n1 000,0;0,04\n1 000,5;0,04\n", "",
+     {{1000, 0.04}, {1000.5, 0.04}},
+     {"run.txt: skipped 1 header line before the data on line 2: 'f;p'",
+      "run.txt:2:1: '1 000,0' has a space between groups of three digits; numbers so written are read without "
+      "their thousands separators"},
+     "", "p", ""},
     // Anything else that opens like a number is data gone wrong, never a footer.
     {"a separator that may be a decimal comma", "f,p\n999.5,0.04\n\"1,000\",0.04\n", "", {{999.5, 0.04}},
      {"run.txt: skipped 1 header line before the data on line 2: 'f,p'"},

@@ -38,8 +38,12 @@ bool starts_with_two_numbers(const unsigned char* first, const unsigned char* en
     const Delimiter delimiter = delimiter_of(first, end);
     const bool comma = takes_decimal_comma(delimiter);
     FieldSpan fields[2];
-    return split_fields(first, end, delimiter, fields, 2) >= 2 && field_number(fields[0], comma).found &&
-           field_number(fields[1], comma).found;
+    // A number with thousands separators counts too, as the data's reader reads it.
+    const auto number = [&](const FieldSpan& field) {
+        const bool quoted = field.first > first && field.first[-1] == '"';
+        return field_number(field, comma).found || grouped_field_number(field, delimiter, quoted).found;
+    };
+    return split_fields(first, end, delimiter, fields, 2) >= 2 && number(fields[0]) && number(fields[1]);
 }
 
 bool is_dataset_number_line(const unsigned char* first, const unsigned char* end) {

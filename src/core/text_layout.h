@@ -48,7 +48,7 @@ struct TextLayout {
 TextLayout find_text_layout(const unsigned char* first, const unsigned char* end, bool whole);
 
 // True when the line's first two fields, at the delimiter its bytes show, hold
-// numbers: a line of data.
+// numbers, thousands separators and all: a line of data.
 bool starts_with_two_numbers(const unsigned char* first, const unsigned char* end);
 
 // A line that gives a dataset's number within six columns, a 'b' after it for
