@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/output_kinds.h"
 #include "portable_random.h"
 #include "psd_reference.h"
 #include "test_support.h"
@@ -325,6 +326,8 @@ TEST(PsdProgram, RefusesInputsThatCannotGiveATruePsd) {
          "run.unv#1: the record ends after 1,000 of the 2,000 values it declares"},
         {"a NaN sample", "run.uff", test::uff_binary(time_record("A", with_nan, 4, 1e-3, "g")), {"run.uff"}, 1,
          "run.uff#1: sample 701 is NaN; no PSD is computed from it"},
+        {"a NaN sample in a text", "run.csv", "t,a\n0,1\n0.01,2\n0.02,nan\n0.03,4\n", {"--segment", "2", "run.csv"}, 1,
+         "run.csv:4:1: sample 3 is NaN"},
         {"a NaN sample in a WAV file", "run.wav", wav(1, 100, 64, true, wav_nan), {"--segment", "2", "run.wav"}, 1,
          "run.wav: sample 3 is NaN"},
         {"a time increment of 0", "run.uff", test::uff_binary(zero_rate), {"run.uff"}, 1,
@@ -354,6 +357,25 @@ TEST(PsdProgram, RefusesInputsThatCannotGiveATruePsd) {
         EXPECT_EQ(run.out.find("Wrote"), std::string::npos) << run.out;
         for (const char* output : {"run.psd.csv", "run.1.psd.csv"}) EXPECT_FALSE(folder.exists(output));
     }
+}
+
+// A PSD file opens as psdbands-psd's own output and no other program's: a second
+// run replaces it, a file of the user's under its name is kept unless --force.
+TEST(PsdProgram, ReplacesItsOwnOutputsAlone) {
+    TempFolder folder;
+    folder.write("run.csv", text_of("t,a", 100.0, {noise(1000, 14, 1.0)}, ',', false));
+    ASSERT_EQ(run_psd(folder, {"run.csv"}).status, 0);
+    const std::string opening = folder.read("run.psd.csv").substr(0, opening_bytes());
+    for (const char* program : {"psdbands-psd", "psdbands-plot", "psdbands-check", "psdbands-envelope"})
+        EXPECT_EQ(opens_as_output_of(program, opening), std::string(program) == "psdbands-psd") << program;
+    EXPECT_EQ(run_psd(folder, {"--segment", "100", "run.csv"}).status, 0);
+    folder.write("run.psd.csv", "my notes\n");
+    const ProgramResult kept = run_psd(folder, {"run.csv"});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_NE(kept.err.find("run.psd.csv"), std::string::npos) << kept.err;
+    EXPECT_EQ(folder.read("run.psd.csv"), "my notes\n");
+    EXPECT_EQ(run_psd(folder, {"--force", "run.csv"}).status, 0);
+    EXPECT_NE(folder.read("run.psd.csv"), "my notes\n");
 }
 
 // The PSD file is a spectrum every companion reads, with the unit it names.

@@ -149,6 +149,23 @@ bool read_text_time(std::FILE* file, const std::string& path, const TimeReadOpti
                 data = value_of(columns[c], value);
                 if (data) samples.push_back(value);
             }
+            if (!data && count >= layout.column_count) {
+                // A field that names a value that is no number is a fault of the data.
+                for (std::size_t c = 0; c < columns.size(); ++c) {
+                    const std::string word = bare_name(field_text(fields[static_cast<std::size_t>(columns[c] - 1)]));
+                    const double named = word == "nan" || word == "-nan" || word == "+nan" ? std::nan("")
+                                         : word == "inf" || word == "+inf" || word == "infinity" ? HUGE_VAL
+                                         : word == "-inf" || word == "-infinity"                ? -HUGE_VAL
+                                                                                                : 0.0;
+                    if (named != 0.0) {
+                        problem = at_place_text(path, line_number, 1,
+                                                sample_fault_text(named, static_cast<std::int64_t>(line_of.size()) + 1, c,
+                                                                  columns.size()) +
+                                                    "; no PSD is computed from the file");
+                        return false;
+                    }
+                }
+            }
             if (!data) {
                 samples.resize(before);
                 if (stray_line == 0) stray_line = line_number;
