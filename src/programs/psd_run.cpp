@@ -39,10 +39,13 @@ constexpr char UNKNOWN_UNITS[] = "EU";
 constexpr char FULL_SCALE_UNITS[] = "FS";
 
 // A rate or a frequency as the summary shows it: whole numbers grouped ("65,536"),
-// others to six significant digits.
+// others to six significant digits, their whole part grouped ("51,199.9").
 std::string shown_hertz(double value) {
     if (value == std::floor(value) && std::fabs(value) < 1e15) return grouped(static_cast<std::int64_t>(value));
-    return shown_general(value, 6);
+    const std::string text = shown_general(value, 6);
+    const std::size_t point = text.find('.');
+    if (text.find('e') != std::string::npos || point == std::string::npos) return text;
+    return grouped(std::stoll(text.substr(0, point))) + text.substr(point);  // "51,199.9"
 }
 
 void append_exact(std::string& text, double value) {

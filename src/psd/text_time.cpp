@@ -205,7 +205,8 @@ bool read_text_time(std::FILE* file, const std::string& path, const TimeReadOpti
                                         "the time steps from " + shown_general(times[i - 1], 12) + " to " +
                                             shown_general(times[i], 12) + " s, " + shown_general(gap, 6) +
                                             " s where the mean step is " + shown_general(step, 6) +
-                                            " s: the times are not evenly spaced (beyond a relative 1e-6)");
+                                            " s: the times are not evenly spaced (beyond a relative 1e-6); column 1 is "
+                                            "taken as the time, --rate FS reads a file without one");
                 return false;
             }
         }
