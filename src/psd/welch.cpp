@@ -15,23 +15,37 @@ namespace psdbands {
 
 namespace {
 
-// The plans by segment length, made once and kept for the process: FFTW's
-// planner is not safe between threads, so planning is held under a lock;
-// executing a plan on other arrays is safe.
+// The plans by segment length, made once and kept for the process, destroyed
+// with it: FFTW's planner is not safe between threads, so planning is held under
+// a lock; executing a plan on other arrays is safe.
+class PlanStore {
+  public:
+    ~PlanStore() {
+        for (const auto& made : plans_) fftw_destroy_plan(made.second);
+        fftw_cleanup();
+    }
+    fftw_plan plan_of(std::int64_t length) {
+        const std::lock_guard<std::mutex> held(lock_);
+        const auto found = plans_.find(length);
+        if (found != plans_.end()) return found->second;
+        const int n = static_cast<int>(length);
+        double* in = fftw_alloc_real(static_cast<std::size_t>(n));
+        fftw_complex* out = fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1));
+        const fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+        fftw_free(in);
+        fftw_free(out);
+        plans_.emplace(length, plan);
+        return plan;
+    }
+
+  private:
+    std::mutex lock_;
+    std::map<std::int64_t, fftw_plan> plans_;
+};
+
 fftw_plan plan_of(std::int64_t length) {
-    static std::mutex lock;
-    static std::map<std::int64_t, fftw_plan> plans;
-    const std::lock_guard<std::mutex> held(lock);
-    const auto found = plans.find(length);
-    if (found != plans.end()) return found->second;
-    const int n = static_cast<int>(length);
-    double* in = fftw_alloc_real(static_cast<std::size_t>(n));
-    fftw_complex* out = fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1));
-    const fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
-    fftw_free(in);
-    fftw_free(out);
-    plans.emplace(length, plan);
-    return plan;
+    static PlanStore store;
+    return store.plan_of(length);
 }
 
 }  // namespace
