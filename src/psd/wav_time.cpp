@@ -5,6 +5,8 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "psd/time_reader.h"
@@ -29,6 +31,20 @@ bool read_wav_time(const std::string& path, TimeReceiver& receiver, std::string&
     if (info.samplerate <= 0) {
         sf_close(file);
         problem = path + ": its sampling rate is " + std::to_string(info.samplerate) + " Hz; a rate above 0 is needed";
+        return false;
+    }
+    // libsndfile reads what the file holds of a data chunk cut short, and says so
+    // only in its log: "data : 158584 (should be 39956)".
+    char log[4096] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+    long long declared = 0;
+    long long held = 0;
+    const char* data_line = std::strstr(log, "\ndata : ");
+    if (data_line != nullptr && std::sscanf(data_line, "\ndata : %lld (should be %lld)", &declared, &held) == 2 &&
+        declared > held) {
+        sf_close(file);
+        problem = path + ": its data chunk declares " + grouped(declared) + " bytes but the file holds " + grouped(held) +
+                  " of them; no PSD is computed from it";
         return false;
     }
     // Full scale is 1 for PCM; floating point is left as stored (no clipping).
