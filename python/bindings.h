@@ -12,6 +12,7 @@ void bind_envelope(pybind11::module_& m);  // envelope
 void bind_envelope_partial(pybind11::module_& m);  // EnvelopePartial
 void bind_check(pybind11::module_& m);     // check
 void bind_units(pybind11::module_& m);     // units
+void bind_welch(pybind11::module_& m);     // welch (where psdbands-psd's library is built)
 
 // A result type: collections.namedtuple(name, fields) placed in the module, so
 // that results unpack like tuples and show their fields by name.

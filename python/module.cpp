@@ -37,4 +37,7 @@ PYBIND11_MODULE(psdbands, m) {
     psdbands::python::bind_envelope_partial(m);
     psdbands::python::bind_check(m);
     psdbands::python::bind_units(m);
+#ifdef PSDBANDS_WELCH
+    psdbands::python::bind_welch(m);
+#endif
 }

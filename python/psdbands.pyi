@@ -193,6 +193,13 @@ class Units(NamedTuple):
     rms: str        # 'g rms', 'm/s² rms'
     note: str       # what was understood, as the programs say it; '' when taken as given
 
+class Welch(NamedTuple):
+    frequency: npt.NDArray[np.float64]  # k * fs / nperseg, k = 0 .. nperseg // 2
+    psd: npt.NDArray[np.float64]        # one-sided density, as scipy.signal.welch gives it
+    degrees_of_freedom: float           # Welch's equivalent degrees of freedom
+    averages: int                       # segments averaged
+    name: str                           # 'path#2: Accel 1' for a file's channel; '' for an array
+
 def read(
     path: _Path, max_points: int = 20000, *, columns: _Columns = None, record: Optional[int] = None
 ) -> Union[ReadResult, List[ReadResult]]:
@@ -260,3 +267,20 @@ def units(text: str) -> Units:
     ('g^2/Hz', 'EU2/Hz') or a squared or rms one is read back to its amplitude unit,
     and a compound unit is bracketed before it is squared ('(m/s²)²/Hz'). Raises
     ValueError for an empty text."""
+def welch(
+    x: Union[_Values, _Path],
+    fs: Optional[float] = None,
+    *,
+    resolution: Optional[float] = None,
+    nperseg: Optional[int] = None,
+    noverlap: Optional[int] = None,
+    window: Literal["hann", "hamming", "blackman", "flattop", "boxcar"] = "hann",
+    detrend: Union[Literal["constant", "linear", "none"], Literal[False]] = "constant",
+) -> Union[Welch, List[Welch]]:
+    """Welch's one-sided PSD as scipy.signal.welch computes it (periodic window,
+    nperseg // 2 overlap unless given, density scaling, mean of the segments, the
+    partial last segment left out), with Welch's equivalent degrees of freedom. An
+    array of samples at fs Hz gives one Welch; the path of a time history (universal
+    file, delimited text, WAV file) read as psdbands-psd reads it gives a list, one
+    per channel. resolution sets nperseg to fs / resolution. Raises ValueError for a
+    record shorter than one segment, a sample that is no number, a rate not above 0."""

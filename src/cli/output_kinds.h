@@ -47,6 +47,7 @@ inline constexpr OutputKind OUTPUT_KINDS[] = {
     {ENVELOPE_PROGRAM_NAME, "profile", "# mean envelope of "},
     {ENVELOPE_PROGRAM_NAME, "test profile", "# test profile of "},
     {ENVELOPE_PROGRAM_NAME, "partial", "psdbands-envelope partial "},
+    {PSD_PROGRAM_NAME,      "PSD",     "# PSD by psdbands-psd "},
 };
 
 // Bytes read from the start of an existing file to know it: the longest opening,

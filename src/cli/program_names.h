@@ -7,5 +7,6 @@ namespace psdbands {
 inline constexpr char PLOT_PROGRAM_NAME[] = "psdbands-plot";
 inline constexpr char CHECK_PROGRAM_NAME[] = "psdbands-check";
 inline constexpr char ENVELOPE_PROGRAM_NAME[] = "psdbands-envelope";
+inline constexpr char PSD_PROGRAM_NAME[] = "psdbands-psd";
 
 }  // namespace psdbands
