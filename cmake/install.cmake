@@ -46,13 +46,14 @@ set(CPACK_PACKAGE_NAME psdbands)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "psdbands developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-twelfth-octave bands of vibration PSDs: plot, check, envelope")
-set(CPACK_PACKAGE_DESCRIPTION
-    "psdbands condenses power spectral densities into one-twelfth-octave bands. psdbands-plot draws\n"
-    " a spectrum with its band means, psdbands-check judges it against a test profile and its\n"
-    " tolerance, psdbands-envelope envelopes many and derives a test profile; the Python module\n"
-    " psdbands gives the same values on NumPy arrays.")
+# One string: several would be joined by ';'.
+set(CPACK_PACKAGE_DESCRIPTION "psdbands condenses power spectral densities into one-twelfth-octave \
+bands. psdbands-plot draws a spectrum with its band means, psdbands-check judges it against a test \
+profile and its tolerance, psdbands-envelope envelopes many and derives a test profile; the Python \
+module psdbands gives the same values on NumPy arrays.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "psdbands developers <psdbands@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
