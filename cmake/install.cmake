@@ -39,6 +39,22 @@ install(FILES README.md CHANGELOG.md HACKING.md LICENSE DESTINATION ${CMAKE_INST
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs PATTERN man EXCLUDE)
 install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The notices of the header-only libraries compiled into the companions and the
+# module (CLI11's and pybind11's BSD licences ask a binary's documents to carry
+# them), as the build machine's Debian packages state them: third-party/NAME.copyright.
+if(PSDBANDS_COMPANIONS)
+  foreach(notice CLI11:libcli11-dev Boost:libboost-math*-dev pybind11:pybind11-dev)
+    string(REPLACE ":" ";" notice ${notice})
+    list(GET notice 0 library)
+    list(GET notice 1 package)
+    file(GLOB copyright /usr/share/doc/${package}/copyright)
+    if(copyright)
+      list(GET copyright 0 copyright)
+      install(FILES ${copyright} RENAME ${library}.copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}/third-party)
+    endif()
+  endforeach()
+endif()
+
 # cpack -G DEB: psdbands_1.0.0_amd64.deb, installing under /usr. The libraries the
 # programs link come from dpkg-shlibdeps; librsvg, which psdbands-plot loads only
 # for --png and --pdf, and the module's Python and NumPy are named here.
