@@ -33,9 +33,9 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
     "(nothing is read or written).\n"
     // Examples: the foot of --help, ahead of the manual (man psdbands-envelope).
     "\nExamples:\n"
-    "  psdbands-envelope --units g -o flights flight_*.csv\n"
-    "  psdbands-envelope --statistic p95_50 --margin 3 --breakpoints 8 -o qual flight_*.csv\n"
-    "  find /data -name '*.csv' | psdbands-envelope --partial -o part1 --files-from -",
+    "  psdbands-envelope --units g -o flights flight_??.csv\n"
+    "  psdbands-envelope --statistic p95_50 --margin 3 --breakpoints 8 -o qual flight_??.csv\n"
+    "  find /data -name '*.uff' | psdbands-envelope --partial -o part1 --files-from -",
 };
 
 struct EnvelopeOptions {

@@ -27,7 +27,7 @@ inline constexpr ProgramText PLOT_PROGRAM = {
     "\nExamples:\n"
     "  psdbands-plot --units g run7.csv             draws run7.svg\n"
     "  psdbands-plot --png --pdf flight.uff#3       flight.3.svg, .png and .pdf\n"
-    "  psdbands-plot --overlay -o runs run_*.csv    every run in runs.svg",
+    "  psdbands-plot --overlay -o runs run_*.txt    every run in runs.svg",
 };
 
 // The overlay's outputs when -o is not given: overlay.svg.
