@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include "bindings.h"
+#include "cli/version.h"
 
 namespace py = pybind11;
 
@@ -31,6 +32,8 @@ PYBIND11_MODULE(psdbands, m) {
         "make it that infinity, and both together NaN (the report writes 1.#INFe+000,\n"
         "-1.#INFe+000 and -1.#INDe+000). A NaN last frequency stops nothing: the stop rule\n"
         "compares every lower edge with it and none lies above it.";
+    // The project's version, the one every program's --version prints.
+    m.attr("__version__") = py::str(static_cast<const char*>(psdbands::PROGRAM_VERSION));
     psdbands::python::bind_reading(m);
     psdbands::python::bind_bands(m);
     psdbands::python::bind_envelope(m);

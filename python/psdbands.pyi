@@ -22,6 +22,7 @@ import numpy as np
 import numpy.typing as npt
 
 BAND_COUNT: int  # 76
+__version__: str  # the project's version, as the programs' --version: "1.0.0"
 
 _Path = Union[str, bytes, os.PathLike]
 _Values = npt.ArrayLike

@@ -42,7 +42,7 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                       "the unit of the values' amplitude: g gives g\u00b2/Hz and g rms; a PSD's unit "
                       "(g^2/Hz) is read as g (default: the unit the file names, else EU)",
                       Empty::refused)
-                .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE)")
+                .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE against PROFILE)")
                 .columns(options.columns)
                 .flag("--force", options.force, FORCE_HELP)
                 .files("FILE", options.inputs, "measured PSD files (default: a.in)")

@@ -25,7 +25,25 @@ inline constexpr ProgramText CHECK_PROGRAM = {
     "file not checked (or its tables or picture would replace a file that is not an "
     "earlier output of psdbands-check: see --force); 64 bad options or a bad profile "
     "(nothing is written); 255 writing a table, a picture or standard output failed. Over "
-    "several files the first of 255, 64, 1, 4, 3, 2, 5, 0 wins.",
+    "several files the first of 255, 64, 1, 4, 3, 2, 5, 0 wins.\n"
+    // The profile's syntax in brief and examples: the foot of --help, ahead of the
+    // manual (man psdbands-profile, man psdbands-check).
+    "\nProfile file: one breakpoint a line, a frequency (Hz) and a level (EU^2/Hz) or a slope\n"
+    "from the breakpoint before (+6dB/oct); a frequency written twice is a step; # starts\n"
+    "a comment. Tolerance lines may stand anywhere in it (DB: 3 either side, or +2/-1.5):\n"
+    "  tolerance [F1 F2 [Hz]] alarm DB abort DB [allow P% [within DB]]\n"
+    "  rms DB    or    rms P%\n"
+    "For example:\n"
+    "  20    0.026\n"
+    "  50    +6dB/oct\n"
+    "  800   0.16\n"
+    "  2000  -6dB/oct\n"
+    "  tolerance alarm 3 abort 6\n"
+    "  rms 10%\n"
+    "\nExamples:\n"
+    "  psdbands-check --profile spec.txt run7.csv            run7.check.csv, .check-lines.csv, .check.svg\n"
+    "  psdbands-check --profile spec.txt --alarm 3 --abort 6 --rms-tolerance 10% --units g run*.txt\n"
+    "  psdbands-check --profile spec.txt flight.uff#3        record 3 alone",
 };
 
 struct CheckOptions {

@@ -30,7 +30,12 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
     "would replace an input or a file that is not an earlier output of psdbands-envelope (see "
     "--force), no file could be used, the list could not be read, or a partial was refused "
     "(nothing is written); 255 writing an output or standard output failed; 64 bad options "
-    "(nothing is read or written).",
+    "(nothing is read or written).\n"
+    // Examples: the foot of --help, ahead of the manual (man psdbands-envelope).
+    "\nExamples:\n"
+    "  psdbands-envelope --units g -o flights flight_??.csv\n"
+    "  psdbands-envelope --statistic p95_50 --margin 3 --breakpoints 8 -o qual flight_??.csv\n"
+    "  find /data -name '*.uff' | psdbands-envelope --partial -o part1 --files-from -",
 };
 
 struct EnvelopeOptions {

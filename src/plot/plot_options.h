@@ -22,7 +22,12 @@ inline constexpr ProgramText PLOT_PROGRAM = {
     "file (its picture shows the points read; an overlay leaves it out); 1 a file could not "
     "be read or a picture not created, or it would replace a file that is not an earlier "
     "output of psdbands-plot (see --force) or a file the run reads; 255 writing a picture or "
-    "standard output failed; 64 bad options (nothing is read or written).",
+    "standard output failed; 64 bad options (nothing is read or written).\n"
+    // Examples: the foot of --help, ahead of the manual (man psdbands-plot).
+    "\nExamples:\n"
+    "  psdbands-plot --units g run7.csv             draws run7.svg\n"
+    "  psdbands-plot --png --pdf flight.uff#3       flight.3.svg, .png and .pdf\n"
+    "  psdbands-plot --overlay -o runs run_*.txt    every run in runs.svg",
 };
 
 // The overlay's outputs when -o is not given: overlay.svg.

@@ -25,7 +25,10 @@ constexpr char HELP[] =
     "--profile PROFILE FILE checks it against a profile.\n"
     "Exit status: 0 the report was written from the whole input; 2 a report was written,\n"
     "but not from the whole input; 1 no report was made; 255 writing a.out failed;\n"
-    "64 arguments were given (nothing is read or written).\n";
+    "64 arguments were given (nothing is read or written).\n"
+    "Options, each alone:\n"
+    "  -h, --help    this text\n"
+    "  --version     the name and version\n";
 
 bool is(const char* argument, const char* word) { return std::strcmp(argument, word) == 0; }
 
