@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "cli/point_limits.h"
+#include "measured/point_limits.h"
 #include "core/band_report.h"
 #include "core/band_table.h"
 #include "core/band_totals.h"

@@ -12,7 +12,7 @@
 
 #include "array_output.h"
 #include "bindings.h"
-#include "cli/measured_file.h"
+#include "measured/measured_file.h"
 #include "core/band_table.h"
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
@@ -20,7 +20,7 @@
 #include "envelope/envelope_outputs.h"
 #include "envelope_columns.h"
 #include "envelope/envelope_profiles.h"
-#include "envelope/test_profile.h"
+#include "test_profile/test_profile.h"
 #include "os_error.h"
 #include "spectrum_item.h"
 

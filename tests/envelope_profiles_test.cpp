@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "check/profile.h"
-#include "check/reference.h"
+#include "profile/profile.h"
+#include "profile/reference.h"
 #include "core/band_table.h"
 #include "core/messages.h"
 #include "envelope/envelope_levels.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "check_spectra.h"
-#include "cli/measured_file.h"
-#include "cli/output_path.h"
+#include "measured/measured_file.h"
+#include "measured/output_path.h"
 #include "test_support.h"
 #include "uff_fixture.h"
 

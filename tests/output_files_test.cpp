@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "check_spectra.h"
-#include "cli/output_kinds.h"
-#include "cli/temporary_file.h"
+#include "text/output_kinds.h"
+#include "shell/temporary_file.h"
 #include "test_support.h"
 
 namespace psdbands {

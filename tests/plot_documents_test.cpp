@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/output_kinds.h"
-#include "plot/document_export.h"
+#include "text/output_kinds.h"
+#include "programs/document_export.h"
 #include "svg_reading.h"
 #include "svg_render.h"
 #include "test_support.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/document_export.h"
-#include "plot/plot_options.h"
+#include "programs/document_export.h"
+#include "programs/plot_options.h"
 
 namespace psdbands {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/point_limits.h"
+#include "measured/point_limits.h"
 #include "core/spectrum_reader.h"
 
 namespace psdbands::test {

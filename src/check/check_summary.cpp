@@ -5,7 +5,7 @@
 
 #include "core/overall_rms.h"
 #include "core/shown_number.h"
-#include "picture/rms_text.h"
+#include "text/rms_text.h"
 
 namespace psdbands {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "check/reference.h"
+#include "profile/reference.h"
 #include "core/portable_math.h"
 
 namespace psdbands {

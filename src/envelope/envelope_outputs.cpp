@@ -1,11 +1,10 @@
 // The CSV table and the summary of psdbands-envelope.
 #include "envelope/envelope_outputs.h"
 
-#include "cli/csv_table.h"
-#include "cli/version.h"
+#include "text/csv_table.h"
+#include "text/version.h"
 #include "core/messages.h"
 #include "core/psd_units.h"
-#include "envelope/envelope_options.h"
 
 namespace psdbands {
 

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/csv_table.h"
-#include "cli/program_io.h"
-#include "cli/quoted_text.h"
+#include "text/csv_table.h"
+#include "measured/open_input.h"
+#include "text/quoted_text.h"
 #include "core/messages.h"
 #include "core/psd_units.h"
-#include "picture/picture_model.h"
+#include "text/units_text.h"
 
 namespace psdbands {
 
@@ -499,7 +499,7 @@ bool merge_partial(EnvelopePartial& into, const EnvelopePartial& from) {
 
 std::string different_units_text(const std::string& first_path, const std::string& first_units,
                                  const std::string& path, const std::string& units) {
-    const auto unit = [](const std::string& u) { return psd_unit_ascii(u.empty() ? std::string(DEFAULT_UNITS) : u); };
+    const auto unit = [](const std::string& u) { return psd_unit_ascii(units_or_default(u)); };
     const std::string first = first_path.empty() ? "--units gives " : shown_name(first_path) + " in ";
     return shown_name(path) + " holds PSD values in " + unit(units) + ", " + first + unit(first_units) +
            "; partials of different units are not merged";

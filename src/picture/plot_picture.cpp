@@ -8,7 +8,7 @@
 
 #include "core/overall_rms.h"
 #include "core/psd_units.h"
-#include "picture/rms_text.h"
+#include "text/rms_text.h"
 #include "picture/value_range.h"
 
 namespace psdbands {

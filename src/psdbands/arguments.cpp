@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "cli/exit_status.h"
-#include "cli/program_io.h"
-#include "cli/version.h"
+#include "core/exit_status.h"
+#include "shell/program_io.h"
+#include "text/version.h"
 #include "core/messages.h"
 
 namespace psdbands {

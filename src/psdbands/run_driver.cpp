@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "cli/file_identity.h"
-#include "cli/point_limits.h"
-#include "cli/program_io.h"
+#include "measured/file_identity.h"
+#include "measured/point_limits.h"
+#include "shell/program_io.h"
 #include "core/band_report.h"
 #include "core/messages.h"
 #include "core/source_position.h"

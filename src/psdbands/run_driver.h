@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "cli/exit_status.h"
-#include "cli/point_limits.h"
+#include "core/exit_status.h"
+#include "measured/point_limits.h"
 #include "core/band_table.h"
 #include "core/band_totals.h"
 #include "core/report_selection.h"
