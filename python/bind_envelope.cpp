@@ -116,7 +116,7 @@ void bind_envelope(py::module_& m) {
                 throw py::type_error("spectra must be a list of spectra; it is one path: envelope([path])");
             if (!py::isinstance<py::iterable>(spectra))
                 throw py::type_error("spectra must be a list of spectra (paths, ReadResults or pairs)");
-            const MeasuredOptions options = reading_options(ENVELOPE_POINT_LIMIT, columns, record);
+            const MeasuredOptions options = reading_options(LARGE_POINT_LIMIT, columns, record);
             EnvelopeAccumulator envelope;
             std::vector<std::string> names;  // of each spectrum, as the envelope knows it
             std::vector<bool> used;

@@ -120,7 +120,7 @@ py::list add(EnvelopePartial& partial, const py::handle& spectrum, const py::obj
     if (called.empty())
         throw py::value_error("a spectrum given as arrays needs a name: add((frequency, psd), name='run 1')");
     const MeasuredInput input =
-        measured_item(spectrum, called, reading_options(ENVELOPE_POINT_LIMIT, py::none(), py::none()));
+        measured_item(spectrum, called, reading_options(LARGE_POINT_LIMIT, py::none(), py::none()));
     std::vector<std::string> lines = input.notes;
     // Each spectrum as psdbands-envelope takes it: a record by its title, any other
     // by the name given; one refused, or whose reading stopped early, is left out.

@@ -277,8 +277,8 @@ TEST(MeasuredPrograms, TheUnitAFileNames) {
         MeasuredFile file;
         file.unit.written = c.written;
         EXPECT_EQ(file_units(file), c.units) << c.written;
-        EXPECT_EQ(spectrum_units("", file, "EU"), *c.units != '\0' ? c.units : "EU") << c.written;
-        EXPECT_EQ(spectrum_units("N", file, "EU"), "N") << c.written;
+        EXPECT_EQ(spectrum_units("", file), *c.units != '\0' ? c.units : "EU") << c.written;
+        EXPECT_EQ(spectrum_units("N", file), "N") << c.written;
     }
 }
 

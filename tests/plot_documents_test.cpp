@@ -28,7 +28,7 @@ using test::parse_xml;
 
 const char* const plot_program = PSDBANDS_PLOT_EXE;
 const std::string example_input_path = PSDBANDS_EXAMPLES "/random_vibration.in";
-const char* const WRITER = "psdbands-plot 1.0.0";
+const std::string WRITER = std::string("psdbands-plot ") + PROGRAM_VERSION;
 const char* const STEPS_COLOUR = "#d95f02";
 
 test::ProgramResult run_plot(const test::TempFolder& folder, const std::vector<std::string>& args) {

@@ -8,9 +8,6 @@
 
 namespace psdbands {
 
-std::string files_text(std::int64_t count) {
-    return std::to_string(count) + (count == 1 ? " file" : " files");
-}
 
 std::string limit_note(const BandEnvelope& band) {
     switch (band.limit_gap) {

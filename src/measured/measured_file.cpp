@@ -10,6 +10,7 @@
 
 #include "measured/output_path.h"
 #include "measured/point_limits.h"
+#include "text/units_text.h"
 #include "measured/open_input.h"
 #include "core/measured_messages.h"
 #include "core/messages.h"
@@ -165,10 +166,9 @@ std::string output_beside(const MeasuredFile& file, const char* extension) {
 
 std::string file_units(const MeasuredFile& file) { return amplitude_unit(file.unit.written); }
 
-std::string spectrum_units(const std::string& given, const MeasuredFile& file, const std::string& fallback) {
+std::string spectrum_units(const std::string& given, const MeasuredFile& file) {
     if (!given.empty()) return given;
-    const std::string named = file_units(file);
-    return named.empty() ? fallback : named;
+    return units_or_default(file_units(file));
 }
 
 void NamedUnits::add(const MeasuredFile& file) {

@@ -105,8 +105,8 @@ std::string output_beside(const MeasuredFile& file, const char* extension);
 std::string file_units(const MeasuredFile& file);
 
 // The amplitude unit of the spectrum's PSD: given (--units) when not empty, else
-// the one its file names, else fallback.
-std::string spectrum_units(const std::string& given, const MeasuredFile& file, const std::string& fallback);
+// the one its file names, else DEFAULT_UNITS.
+std::string spectrum_units(const std::string& given, const MeasuredFile& file);
 
 // The unit the spectra of a run over many name, where --units is not given: the
 // one they name when every spectrum that names one names the same.

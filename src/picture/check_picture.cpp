@@ -10,20 +10,15 @@
 #include "core/portable_math.h"
 #include "core/shown_number.h"
 #include "picture/thinning.h"
+#include "text/rms_text.h"
+#include "text/count_text.h"
 
 namespace psdbands {
 
 namespace {
 
 constexpr int DB_DIGITS = 5;         // of the lines in legends and captions
-constexpr int FREQUENCY_DIGITS = 6;  // of a span's ends
-constexpr char EN_DASH[] = "\u2013";
 constexpr double BAND_DECIBELS = 10.0;
-
-std::string hertz_text(double f) { return shown_general(f, FREQUENCY_DIGITS); }
-std::string span_text(double lower, double upper) {
-    return hertz_text(lower) + EN_DASH + hertz_text(upper) + " Hz";
-}
 
 // "+4.5 dB", "-7.9 dB"; "nan dB" for a mean that is not a number.
 std::string deviation_text(double deviation_db) { return shown_decibels(deviation_db) + " dB"; }
@@ -37,10 +32,6 @@ std::string band_note(const BandCheck& band, const char* state_words) {
     return note + state_words;
 }
 
-std::string counted(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // The bands in one state as a marked layer: "Beyond alarm (3 bands)".
 Layer marked_layer(const std::vector<BandCheck>& bands, BandState state, Tone tone, const char* legend,
                    const char* state_words) {
@@ -50,7 +41,7 @@ Layer marked_layer(const std::vector<BandCheck>& bands, BandState state, Tone to
     for (const BandCheck& band : bands) {
         if (band.state == state) layer.spans.push_back({band.lower, band.upper, band_note(band, state_words)});
     }
-    layer.legend = std::string(legend) + " (" + counted(layer.spans.size(), "band)", "bands)");
+    layer.legend = std::string(legend) + " (" + count_text(layer.spans.size(), "band)", "bands)");
     return layer;
 }
 
@@ -70,7 +61,7 @@ std::vector<Layer> span_layers(double first, double last, const std::vector<Inte
         from = part.upper;
     }
     if (last > from) judged.spans.push_back({from, last, ""});
-    gaps.legend = "Not judged (" + counted(gaps.spans.size(), "part)", "parts)");
+    gaps.legend = "Not judged (" + count_text(gaps.spans.size(), "part)", "parts)");
     std::vector<Layer> layers = {std::move(judged)};
     if (!gaps.spans.empty()) layers.push_back(std::move(gaps));
     return layers;

@@ -8,14 +8,11 @@
 #include "envelope/envelope_outputs.h"
 #include "test_profile/test_profile_text.h"
 #include "text/rms_text.h"
+#include "text/count_text.h"
 
 namespace psdbands {
 
 namespace {
-
-std::string count_text(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + ' ' + (count == 1 ? one : many);
-}
 
 // ", maximum 9.12 g rms over 9.715–1947 Hz": a staircase's rms (band_spectrum_rms)
 // over its bands' edges; nothing for a staircase of no band.

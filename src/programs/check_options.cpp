@@ -38,17 +38,13 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                 .value("--rms-tolerance", "DB",
                        "the overall rms's tolerance, dB either side (1), above/below (1/0.5) or per cent (10%)",
                        limits_taker("--rms-tolerance", PercentUnit::allowed, tolerance.rms))
-                .text("--units", "TEXT", options.units,
-                      "the unit of the values' amplitude: g gives g\u00b2/Hz and g rms; a PSD's unit "
-                      "(g^2/Hz) is read as g (default: the unit the file names, else EU)",
-                      Empty::refused)
+                .units(options.units, "the unit the file names, else EU")
                 .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE)")
                 .columns(options.columns)
-                .flag("--force", options.force, FORCE_HELP)
-                .files("FILE", options.inputs, "measured PSD files (default: a.in)")
+                .force(options.force)
+                .inputs(options.inputs, "measured PSD files (default: a.in)")
                 .rule([&tolerance] { return given_fault(tolerance); });
         });
-    if (parsed.options.inputs.empty()) parsed.options.inputs.emplace_back(PSDBANDS_INPUT);
     return parsed;
 }
 

@@ -7,18 +7,20 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "check/check_csv.h"
+#include "check/measured_check.h"
 #include "picture/check_picture.h"
 #include "check/check_summary.h"
 #include "profile/profile.h"
 #include "core/exit_status.h"
 #include "measured/measured_file.h"
+#include "measured/point_limits.h"
+#include "measured/spectrum_run.h"
 #include "text/output_kinds.h"
 #include "shell/program_io.h"
 #include "shell/units_option.h"
@@ -45,7 +47,8 @@ class CheckRun {
     int check_file(const std::string& input_name);
 
   private:
-    int check_spectrum(const std::string& path, const FileIdentity& opened, const MeasuredFile& measured);
+    // Judges one spectrum whose outputs may be written, writes them, prints its summary.
+    int check_spectrum(const std::string& path, const MeasuredFile& measured, const std::string& units);
 
     // Every file the run reads: the profile and each input named.
     static std::vector<std::string> run_inputs(const CheckOptions& options) {
@@ -69,39 +72,30 @@ int CheckRun::check_file(const std::string& input_name) {
     }
     MeasuredInput input;
     std::string problem;
-    if (!read_regular_input(input_name, {CHECK_POINT_LIMIT, options_.columns}, input, problem)) {
+    if (!read_regular_input(input_name, {LARGE_POINT_LIMIT, options_.columns}, input, problem)) {
         print_check_problem(problem);
         return EXIT_NOT_DONE;
     }
-    for (const std::string& note : input.notes) print_check_problem(note);
-    int status = EXIT_COMPLETE;
-    for (const MeasuredFile& measured : input.spectra)
-        status = worse_status(status, check_spectrum(input.path, input.opened, measured));
-    return status;
+    const OutputSource source{input.path, input.opened, "checked"};
+    const auto refusal = [&](const MeasuredFile& measured) {
+        std::string refused = outputs_.refusal(check_csv_path(input.path, measured.record), "table", source);
+        if (refused.empty())
+            refused = outputs_.refusal(check_lines_csv_path(input.path, measured.record), "table of lines", source);
+        if (refused.empty())
+            refused = outputs_.refusal(check_svg_path(input.path, measured.record), "picture", source);
+        return refused;
+    };
+    return run_each_spectrum(input, units_, print_check_problem, refusal,
+                             [&](const MeasuredFile& measured, const std::string& units) {
+                                 return check_spectrum(input.path, measured, units);
+                             });
 }
 
-int CheckRun::check_spectrum(const std::string& path, const FileIdentity& opened, const MeasuredFile& measured) {
-    if (!measured.refusal.empty()) {
-        print_check_problem(measured.refusal);
-        return EXIT_NOT_DONE;
-    }
+int CheckRun::check_spectrum(const std::string& path, const MeasuredFile& measured, const std::string& units) {
     const std::string table_path = check_csv_path(path, measured.record);
     const std::string lines_path = check_lines_csv_path(path, measured.record);
     const std::string picture_path = check_svg_path(path, measured.record);
-    const OutputSource source{path, opened, "checked"};
-    std::string refusal = outputs_.refusal(table_path, "table", source);
-    if (refusal.empty()) refusal = outputs_.refusal(lines_path, "table of lines", source);
-    if (refusal.empty()) refusal = outputs_.refusal(picture_path, "picture", source);
-    if (!refusal.empty()) {
-        print_check_problem(refusal);
-        return EXIT_NOT_DONE;
-    }
-    for (const std::string& note : measured.notes) print_check_problem(note);
-    print_check_problem(measured.read_stop);
-    print_check_problem(measured.shortfall);
-
     const std::string name = spectrum_title(measured);
-    const std::string units = spectrum_units(units_, measured, DEFAULT_UNITS);
     // psdbands-plot's layers of the file (a million points surveyed) are made on a
     // second thread while the file is checked on this one.
     std::future<PictureInput> plot_layers = std::async(std::launch::async, [&] {
@@ -130,39 +124,6 @@ int CheckRun::check_spectrum(const std::string& path, const FileIdentity& opened
 }
 
 }  // namespace
-
-double report_reach(const MeasuredFile& measured) {
-    const std::vector<double>& frequency = measured.spectrum.frequency;
-    if (frequency.empty()) return std::numeric_limits<double>::infinity();
-    const BandTable& table = twelfth_octave_bands();
-    const double last_read = frequency.back();
-    for (int band = 1; band <= BAND_COUNT; ++band) {
-        if (table.lower_edge[band] > last_read) return table.lower_edge[band];
-    }
-    return std::numeric_limits<double>::infinity();
-}
-
-FileCheck check_measured_file(const Profile& profile, const Tolerance& tolerance,
-                              const MeasuredFile& measured) {
-    const ReportSelection& report = measured.report;
-    BandPoints band_points{};
-    for (int band = 1; band <= BAND_COUNT; ++band) band_points[band] = measured.totals.psd_count[band];
-    const MeasuredPoints points = measured_points(measured.spectrum.frequency, measured.spectrum.psd);
-    FileCheck checked;
-    checked.bands = check_bands(profile, tolerance, twelfth_octave_bands(),
-                                std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
-                                band_points, points);
-    checked.lines = check_lines(profile, tolerance, points, report_reach(measured));
-    checked.overall = check_overall(profile, tolerance.rms, points);
-    checked.not_judged = not_judged_parts(profile.breakpoints.front().frequency,
-                                          profile.breakpoints.back().frequency, checked.bands, checked.lines);
-    checked.bands_judged_by_lines = bands_judged_by_lines(checked.bands, checked.lines);
-    checked.span_width = profile.breakpoints.back().frequency - profile.breakpoints.front().frequency;
-    checked.rms_tolerance = tolerance.rms;
-    const bool whole = report_is_whole(measured.spectrum.stop.end, report.shortfall);
-    checked.status = check_status(checked.bands, checked.lines, checked.overall, checked.not_judged, whole);
-    return checked;
-}
 
 int run_check(const CheckOptions& options) {
     const std::string units = run_units(PROGRAM, options.units);  // empty: not given

@@ -45,10 +45,7 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                       "name of the outputs: NAME.csv, NAME.svg, NAME.profile.txt, NAME.test-profile.txt, "
                       "or NAME.partial with --partial (default envelope)",
                       Empty::refused)
-                .text("--units", "TEXT", options.units,
-                      "unit of the values' amplitude: g gives g\u00b2/Hz and g rms; a PSD's unit (g^2/Hz) is "
-                      "read as g (default: the unit the files name, else EU; with --merge, that of the partials)",
-                      Empty::refused)
+                .units(options.units, "the unit the files name, else EU; with --merge, that of the partials")
                 .text("--title", "TEXT", options.title, "the picture's title, named in the profile")
                 .columns(options.columns)
                 .value("--statistic", "maximum|p95_50|mean",
@@ -69,7 +66,7 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                 .text("--files-from", "LIST", options.files_from,
                       "read more file names from LIST, one a line, after those named ('-': "
                       "standard input)")
-                .flag("--force", options.force, FORCE_HELP)
+                .force(options.force)
                 .files("FILE", options.files,
                        "PSD files: pairs, delimited text or universal files (FILE#N: record N alone); partials with --merge")
                 .rule([&options] {

@@ -11,6 +11,8 @@
 #include "core/exit_status.h"
 #include "shell/listed_inputs.h"
 #include "measured/measured_file.h"
+#include "measured/point_limits.h"
+#include "measured/spectrum_run.h"
 #include "shell/name_list.h"
 #include "shell/program_io.h"
 #include "shell/run_outputs.h"
@@ -27,55 +29,26 @@
 namespace psdbands {
 namespace {
 
-void print_errno_problem(const char* what, const std::string& path, int error_number) {
-    print_envelope_problem(file_problem_text(what, path, error_number));
-}
-
 // Reads each file that next gives (options: the point limit per spectrum, the
-// columns) and adds its spectra to envelope, in the order given, noting the units
-// they name in units; a file that cannot be opened, or a spectrum refused or whose
-// reading stopped, is said and left out. Returns the status of what happened to
-// the files.
+// columns) and adds its spectra to envelope, in the order given; a file that
+// cannot be opened, or a spectrum refused or whose reading stopped, is said and
+// left out. Returns the status of what happened to the files; sets agreed, when
+// given, to the unit the spectra agree on (empty: none, or they differ).
 int gather_spectra(const NextPath& next, const MeasuredOptions& options, EnvelopeAccumulator& envelope,
-                   NamedUnits& units) {
-    int status = EXIT_COMPLETE;
-    // A spectrum left out, named as given (a file) or by its title (a record).
-    const auto leave_out = [&](const std::string& shown, int why) {
-        envelope.add_left_out(shown);
-        status = worse_status(status, why);
-    };
-    // Each spectrum of a file: a record named by its title, any other by the file's name.
-    const auto take_spectrum = [&](const std::string& path, const MeasuredFile& measured) {
-        const bool record = measured.record > 0;
-        const std::string shown = record ? spectrum_title(measured) : shown_name(path);
-        if (!measured.refusal.empty()) {
-            print_envelope_problem(left_out_text(measured.refusal, shown, "envelope"));
-            return leave_out(shown, EXIT_NOT_DONE);
-        }
-        for (const std::string& note : measured.notes) print_envelope_problem(note);
-        if (!measured.read_stop.empty()) {
-            print_envelope_problem(left_out_text(measured.read_stop, shown, "envelope"));
-            return leave_out(shown, EXIT_PARTIAL_INPUT);
-        }
-        print_envelope_problem(measured.shortfall);
-        // The stop rule kept only part of the file's bands: used, but not whole.
-        if (!report_is_whole(measured.spectrum.stop.end, measured.report.shortfall))
-            status = worse_status(status, EXIT_PARTIAL_INPUT);
-        const ReportSelection& report = measured.report;
-        envelope.add_file(record ? shown : path, report.bands, report.band_count);
-        units.add(measured);
-    };
+                   std::string* agreed) {
+    JoinedSpectra joined(print_envelope_problem, "envelope",
+                         [&](const std::string& shown) { envelope.add_left_out(shown); });
     // Files are taken into the envelope, and said on standard error, in the order named.
     const auto take = [&](const std::string& path, const FileRead& read) {
-        if (read.input == nullptr) {
-            print_errno_problem("cannot open", path, read.open_error);
-            return leave_out(shown_name(path), EXIT_NOT_DONE);
-        }
-        for (const std::string& note : read.input->notes) print_envelope_problem(note);
-        for (const MeasuredFile& measured : read.input->spectra) take_spectrum(path, measured);
+        if (read.input == nullptr) return joined.not_opened(path, read.open_error);
+        joined.take(path, *read.input, [&](const std::string& shown, const MeasuredFile& measured) {
+            const ReportSelection& report = measured.report;
+            envelope.add_file(measured.record > 0 ? shown : path, report.bands, report.band_count);
+        });
     };
     read_files_in_order(next, options, take);
-    return status;
+    if (agreed != nullptr) *agreed = joined.agreed_units();
+    return joined.status();
 }
 
 }  // namespace
@@ -130,12 +103,8 @@ int run_envelope(const EnvelopeOptions& options) {
         if (options.merge) {
             if (!merge_partials(next, units, gathered)) status = EXIT_NOT_DONE;
         } else {
-            NamedUnits units;  // the units the spectra name
-            status = gather_spectra(next, {ENVELOPE_POINT_LIMIT, options.columns}, gathered.statistics, units);
-            if (options.units.empty()) {
-                print_envelope_problem(units.disagreement());
-                gathered.units = units.agreed();
-            }
+            status = gather_spectra(next, {LARGE_POINT_LIMIT, options.columns}, gathered.statistics,
+                                    options.units.empty() ? &gathered.units : nullptr);
         }
         if (!names.fault().empty()) {
             print_envelope_problem(names.fault() + "; nothing is written");

@@ -30,13 +30,10 @@ PlotCommandLine parse_plot_command_line(int argc, const char* const* argv) {
         static const std::string pdf = pdf_recipe("run1.svg", "run1.pdf");
         static const std::string png_help = document_help("PNG", png);
         static const std::string pdf_help = document_help("PDF", pdf);
-        line.text("--units", "TEXT", options.units,
-                  "Unit of the values' amplitude: g gives the axis PSD (g²/Hz) and g rms; a PSD's "
-                  "unit (g^2/Hz) is read as g (default: the unit the file names, else EU)",
-                  Empty::refused)
+        line.units(options.units, "the unit the file names, else EU")
             .text("--title", "TEXT", options.title, "Title of every picture (default: PSD of FILE)")
             .columns(options.columns)
-            .flag("--force", options.force, FORCE_HELP)
+            .force(options.force)
             .flag("--overlay", options.overlay, "Draw every FILE's band means in one picture, NAME.svg")
             .value("-o", "NAME", "The overlay's outputs: NAME.svg, NAME.png, NAME.pdf (default overlay)",
                    [&options](const std::string& text) {
@@ -46,7 +43,7 @@ PlotCommandLine parse_plot_command_line(int argc, const char* const* argv) {
                    })
             .flag("--png", options.png, png_help.c_str())
             .flag("--pdf", options.pdf, pdf_help.c_str())
-            .files("FILE", options.files, "Spectrum to draw (default a.in)")
+            .inputs(options.files, "Spectrum to draw (default a.in)")
             .rule([&options] {
                 if (options.name && !options.overlay)
                     return std::string("-o names the overlay's outputs: it needs --overlay");

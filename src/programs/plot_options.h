@@ -36,7 +36,7 @@ struct PlotOptions {
     std::optional<std::string> name;    // -o NAME, with --overlay only; never empty; none: "overlay"
     bool png = false;                   // a PNG beside each SVG (a build with librsvg)
     bool pdf = false;                   // a PDF beside each SVG (a build with librsvg)
-    std::vector<std::string> files;     // in the order named; none: "a.in" (not with --overlay)
+    std::vector<std::string> files;     // in the order named; "a.in" when none is (not with --overlay)
     bool force = false;                 // replaces a file that is not an earlier output of the program
 };
 

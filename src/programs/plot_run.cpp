@@ -11,6 +11,8 @@
 #include "shell/distinct_files.h"
 #include "core/exit_status.h"
 #include "measured/measured_file.h"
+#include "measured/point_limits.h"
+#include "measured/spectrum_run.h"
 #include "text/output_kinds.h"
 #include "measured/output_path.h"
 #include "shell/program_io.h"
@@ -28,6 +30,8 @@ namespace psdbands {
 namespace {
 
 const char* const PROGRAM = PLOT_PROGRAM.name;
+
+void say_line(const std::string& text) { say(PROGRAM, text); }
 
 // The outputs of one picture, by kind: each kind's extension and its word in a
 // refusal; the documents only when asked for.
@@ -62,7 +66,12 @@ class PlotRun {
         if (options_.pdf) asked.push_back(&PDF);
         return asked;
     }
-    int plot_spectrum(const std::string& path, const FileIdentity& opened, const MeasuredFile& file);
+    // The outputs beside the file a spectrum came from, of the kinds asked for.
+    std::vector<Output> outputs_beside(const MeasuredFile& file) const {
+        std::vector<Output> outputs;
+        for (const OutputKindOfPlot* kind : kinds()) outputs.push_back({output_beside(file, kind->extension), kind});
+        return outputs;
+    }
     int write(const std::vector<Output>& outputs, const PictureModel& model);
 
     const PlotOptions& options_;
@@ -99,41 +108,21 @@ int PlotRun::plot_file(const std::string& input_name) {
     }
     MeasuredInput input;
     std::string problem;
-    if (!read_regular_input(input_name, {PLOT_POINT_LIMIT, options_.columns}, input, problem)) {
+    if (!read_regular_input(input_name, {LARGE_POINT_LIMIT, options_.columns}, input, problem)) {
         say(PROGRAM, problem);
         return EXIT_NOT_DONE;
     }
-    for (const std::string& note : input.notes) say(PROGRAM, note);
-    int status = EXIT_COMPLETE;
-    for (const MeasuredFile& file : input.spectra)
-        status = worse_status(status, plot_spectrum(input.path, input.opened, file));
-    return status;
-}
-
-int PlotRun::plot_spectrum(const std::string& path, const FileIdentity& opened, const MeasuredFile& file) {
-    if (!file.refusal.empty()) {
-        say(PROGRAM, file.refusal);
-        return EXIT_NOT_DONE;
-    }
-    std::vector<Output> outputs;
-    for (const OutputKindOfPlot* kind : kinds()) outputs.push_back({output_beside(file, kind->extension), kind});
-    for (const Output& output : outputs) {
-        const std::string refusal = outputs_.refusal(output.path, output.kind->what, {path, opened, "drawn"});
-        if (refusal.empty()) continue;
-        say(PROGRAM, refusal);
-        return EXIT_NOT_DONE;
-    }
-    // Said on standard error before any failure of the picture, and in the
-    // picture's captions in the same words.
-    for (const std::string& note : file.notes) say(PROGRAM, note);
-    say(PROGRAM, file.read_stop);
-    say(PROGRAM, file.shortfall);
-
-    const std::string units = spectrum_units(units_, file, DEFAULT_UNITS);
-    const int write_status =
-        write(outputs, build_plot_picture(plot_input(spectrum_title(file), file, units, options_.title)));
-    if (write_status != EXIT_COMPLETE) return write_status;  // wins over an early stop
-    return report_is_whole(file.spectrum.stop.end, file.report.shortfall) ? EXIT_COMPLETE : EXIT_PARTIAL_INPUT;
+    const auto refusal = [&](const MeasuredFile& file) {
+        for (const Output& output : outputs_beside(file)) {
+            std::string refused =
+                outputs_.refusal(output.path, output.kind->what, {input.path, input.opened, "drawn"});
+            if (!refused.empty()) return refused;
+        }
+        return std::string();
+    };
+    return run_each_spectrum(input, units_, say_line, refusal, [&](const MeasuredFile& file, const std::string& units) {
+        return write(outputs_beside(file), build_plot_picture(plot_input(spectrum_title(file), file, units, options_.title)));
+    });
 }
 
 int PlotRun::overlay(const std::vector<std::string>& files) {
@@ -146,61 +135,37 @@ int PlotRun::overlay(const std::vector<std::string>& files) {
         say(PROGRAM, refusal);
         return EXIT_NOT_DONE;
     }
-    int status = EXIT_COMPLETE;
     // Each spectrum of each file, a record of a universal file on its own.
     std::vector<MeasuredInput> read;
     std::vector<const MeasuredFile*> used;
-    std::vector<std::string> names;     // as messages show them, for the spectra used
-    std::vector<std::string> left_out;  // as messages show them
-    NamedUnits named;                   // the units the spectra used name
-    const auto leave_out = [&](const std::string& shown, int why) {
-        left_out.push_back(shown);
-        status = worse_status(status, why);
-    };
+    std::vector<std::string> names;  // as messages show them, for the spectra used
+    JoinedSpectra joined(say_line, "overlay");
     read.reserve(files.size());  // the spectra used are pointed at: no reallocation
     for (const std::string& path : files) {
         MeasuredInput& input = read.emplace_back();
         int open_error = 0;
-        if (!read_measured_input(path, {PLOT_POINT_LIMIT, options_.columns}, input, open_error)) {
-            say(PROGRAM, file_problem_text("cannot open", path, open_error));
-            leave_out(shown_name(path), EXIT_NOT_DONE);
+        if (!read_measured_input(path, {LARGE_POINT_LIMIT, options_.columns}, input, open_error)) {
+            joined.not_opened(path, open_error);
             continue;
         }
-        for (const std::string& note : input.notes) say(PROGRAM, note);
-        for (const MeasuredFile& file : input.spectra) {
-            const std::string shown = file.record > 0 ? spectrum_title(file) : shown_name(path);
-            if (!file.refusal.empty()) {
-                say(PROGRAM, left_out_text(file.refusal, shown, "overlay"));
-                leave_out(shown, EXIT_NOT_DONE);
-                continue;
-            }
-            for (const std::string& note : file.notes) say(PROGRAM, note);
-            if (!file.read_stop.empty()) {
-                say(PROGRAM, left_out_text(file.read_stop, shown, "overlay"));
-                leave_out(shown, EXIT_PARTIAL_INPUT);
-                continue;
-            }
-            say(PROGRAM, file.shortfall);
-            if (!report_is_whole(file.spectrum.stop.end, file.report.shortfall))
-                status = worse_status(status, EXIT_PARTIAL_INPUT);
+        joined.take(path, input, [&](const std::string& shown, const MeasuredFile& file) {
             names.push_back(shown);
             used.push_back(&file);
-            named.add(file);
-        }
+        });
     }
     if (used.empty()) {
         say(PROGRAM, no_file_used_text());
-        return worse_status(status, EXIT_NOT_DONE);
+        return worse_status(joined.status(), EXIT_NOT_DONE);
     }
     OverlayInput input;
-    if (units_.empty()) say(PROGRAM, named.disagreement());
-    input.units = !units_.empty() ? units_ : !named.agreed().empty() ? named.agreed() : std::string(DEFAULT_UNITS);
+    input.units = units_or_default(units_.empty() ? joined.agreed_units() : units_);
     input.title = options_.title;
+    const std::vector<std::string>& left_out = joined.left_out();
     if (!left_out.empty())
         input.captions.push_back(left_out_caption_text(static_cast<std::int64_t>(left_out.size()), left_out, "overlay"));
     for (std::size_t k = 0; k < used.size(); ++k)
         input.files.push_back(plot_input(names[k], *used[k], input.units, std::nullopt));
-    return worse_status(status, write(outputs, build_picture(overlay_picture_input(input))));
+    return worse_status(joined.status(), write(outputs, build_picture(overlay_picture_input(input))));
 }
 
 }  // namespace
@@ -211,8 +176,7 @@ int run_plot(const PlotOptions& options) {
         PlotRun run(options, measured_input_paths(files));
         return run.overlay(files);
     }
-    const std::vector<std::string> inputs =
-        options.files.empty() ? std::vector<std::string>{PSDBANDS_INPUT} : options.files;
+    const std::vector<std::string>& inputs = options.files;
     PlotRun run(options, measured_input_paths(inputs));
     int status = EXIT_COMPLETE;
     for (const std::string& file : inputs) status = worse_status(status, run.plot_file(file));

@@ -9,8 +9,6 @@
 
 namespace psdbands {
 
-// The points a picture takes from its file: as many as psdbands-check reads.
-inline constexpr std::int32_t PLOT_POINT_LIMIT = LARGE_POINT_LIMIT;
 
 // Draws what options ask for, says each output written on standard output
 // ("Wrote run1.svg") and each problem on standard error; returns the run's status.

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "shell/program_io.h"
 #include "text/version.h"
 #include "core/messages.h"
 #include "core/number_field.h"
@@ -37,6 +38,8 @@ struct CommandLine::Parts {
         app.set_version_flag("--version", std::string(text.name) + " " + PROGRAM_VERSION,
                              "Print the version and exit");
     }
+
+    std::vector<std::string>* inputs = nullptr;  // inputs(): a.in stands for none
 
     void add_usage(const char* name, const char* value_name, Given given) {
         std::string word = name;
@@ -123,6 +126,19 @@ CommandLine& CommandLine::flag(const char* name, bool& value, const char* help) 
     return *this;
 }
 
+CommandLine& CommandLine::units(std::string& value, const char* defaulted) {
+    const std::string help = std::string("the unit of the values' amplitude: g gives g\u00b2/Hz and g rms; a PSD's "
+                                         "unit (g^2/Hz) is read as g (default: ") + defaulted + ")";
+    return text("--units", "TEXT", value, help.c_str(), Empty::refused);
+}
+
+CommandLine& CommandLine::force(bool& value) { return flag("--force", value, FORCE_HELP); }
+
+CommandLine& CommandLine::inputs(std::vector<std::string>& files, const char* help) {
+    parts_->inputs = &files;
+    return this->files("FILE", files, help);
+}
+
 CommandLine& CommandLine::files(const char* value_name, std::vector<std::string>& files,
                                 const char* help, Given given) {
     CLI::Option* option = parts_->app.add_option(value_name, files, help)->type_name(value_name);
@@ -168,6 +184,7 @@ CommandLineAnswer CommandLine::parse(int argc, const char* const* argv) {
         answer.status = EXIT_USAGE;
         return answer;
     }
+    if (parts_->inputs != nullptr && parts_->inputs->empty()) parts_->inputs->emplace_back(PSDBANDS_INPUT);
     answer.run = true;
     return answer;
 }

@@ -74,6 +74,12 @@ class CommandLine {
     CommandLine& columns(ColumnChoice& choice);
     // An option without a value: value becomes true when it is given.
     CommandLine& flag(const char* name, bool& value, const char* help);
+    // --units TEXT, worded alike in every program ("" refused): the unit of the
+    // values' amplitude, read by the one rule; defaulted says what stands for it
+    // when not given ("the unit the file names, else EU").
+    CommandLine& units(std::string& value, const char* defaulted);
+    // --force (FORCE_HELP).
+    CommandLine& force(bool& value);
     // Any option with a value, taken by take.
     CommandLine& value(const char* name, const char* value_name, const char* help, TakeValue take,
                        Given given = Given::optional);
@@ -81,6 +87,9 @@ class CommandLine {
     // after "--" every word is one, even one that starts with "-".
     CommandLine& files(const char* value_name, std::vector<std::string>& files, const char* help,
                        Given given = Given::optional);
+    // The inputs, as files("FILE", ...); psdbands' input, a.in (PSDBANDS_INPUT),
+    // stands for them when none is named and the line is taken.
+    CommandLine& inputs(std::vector<std::string>& files, const char* help);
     // A rule over the values once every option is taken ("--alarm must not lie above
     // --abort"): why the command line is refused, or "". Rules run in order.
     CommandLine& rule(std::function<std::string()> check);

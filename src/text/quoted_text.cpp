@@ -1,7 +1,7 @@
 // Quoting a piece of an input file for a message.
 #include "text/quoted_text.h"
 
-#include <cstdio>
+#include "core/hex_bytes.h"
 
 namespace psdbands {
 
@@ -12,9 +12,7 @@ std::string quoted_text(std::string_view text) {
         if (byte >= 0x20 && byte < 0x7F) {
             quoted += static_cast<char>(byte);
         } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            quoted += escaped;
+            quoted += hex_byte("\\x", byte);
         }
     }
     if (text.size() > QUOTED_TEXT_MAX) quoted += "...";

@@ -26,13 +26,18 @@ void append_frequency(std::string& text, double hz) {
 
 std::string rms_value_text(double rms) { return shown_significant(rms, RMS_DIGITS); }
 
-std::string over_span_text(double low_hz, double high_hz) {
-    std::string text = low_hz == high_hz ? " at " : " over ";
+std::string span_text(double low_hz, double high_hz) {
+    std::string text;
     append_frequency(text, low_hz);
-    if (low_hz != high_hz) {
-        text += EN_DASH;
-        append_frequency(text, high_hz);
-    }
+    text += EN_DASH;
+    append_frequency(text, high_hz);
+    return text + " Hz";
+}
+
+std::string over_span_text(double low_hz, double high_hz) {
+    if (low_hz != high_hz) return " over " + span_text(low_hz, high_hz);
+    std::string text = " at ";
+    append_frequency(text, low_hz);
     return text + " Hz";
 }
 

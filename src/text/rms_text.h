@@ -1,6 +1,6 @@
 // The words every rms value is given in, on a picture or in a summary, with the
 // span of frequencies it covers: "8.11 g rms over 5–2000 Hz", "8.06 against 6.85 g
-// rms over 20–1900 Hz".
+// rms over 20–1900 Hz"; and every span of frequencies shown, in one form.
 #pragma once
 
 #include <optional>
@@ -12,9 +12,12 @@ namespace psdbands {
 // "8.11", "0.0123", "1234", "1.40e-152".
 std::string rms_value_text(double rms);
 
-// " over 5–2000 Hz", or " at 100 Hz" where both ends are one frequency. Each end
-// with four significant digits, or all of its integer digits ("9.715", "20",
-// "1947", "12346"); an en dash between.
+// A span of frequencies, wherever one is shown: "9.715–1947 Hz". Each end with
+// four significant digits, or all of its integer digits ("9.715", "20", "1947",
+// "12346"); an en dash between.
+std::string span_text(double low_hz, double high_hz);
+
+// " over 5–2000 Hz" (span_text), or " at 100 Hz" where both ends are one frequency.
 std::string over_span_text(double low_hz, double high_hz);
 
 // "8.11 g rms over 5–2000 Hz", or "rms undefined over 5–2000 Hz" without a value.
