@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "profile/profile_fields.h"
 #include "profile/reference.h"
@@ -45,8 +46,20 @@ class ProfileReader {
     std::variant<ProfileFile, ProfileFault> read(std::string_view text);
 
   private:
+    // A breakpoint's frequency as read, its text, and whether it makes a step.
+    struct FrequencyRead {
+        double frequency;
+        std::string_view text;
+        bool step;
+    };
+
     // Reads one line; false with fault_ set when it is refused.
     bool read_line(std::string_view line);
+    // The frequency at frequency_at: none, with fault_ set, when it is refused.
+    std::optional<FrequencyRead> read_frequency(std::string_view line, std::size_t frequency_at);
+    // The level at value_at (given, or by a slope from the breakpoint before),
+    // after frequency, ending the line: none, with fault_ set, when it is refused.
+    std::optional<double> read_level(std::string_view line, std::size_t value_at, const FrequencyRead& frequency);
     bool refuse(std::size_t at, std::string what) {
         fault_ = {line_number_, static_cast<long>(at) + 1, std::move(what)};
         return false;
@@ -74,37 +87,65 @@ bool ProfileReader::read_line(std::string_view line) {
         return true;
     }
 
+    const std::optional<FrequencyRead> frequency = read_frequency(line, frequency_at);
+    if (!frequency) return false;
+    const std::size_t value_at = skip_blanks(line, frequency_at + frequency->text.size());
+    const std::optional<double> level = read_level(line, value_at, *frequency);
+    if (!level) return false;
+    profile_.breakpoints.push_back({frequency->frequency, *level});
+    if (profile_.breakpoints.size() == 1) first_frequency_text_ = std::string(frequency->text);
+    if (refuse_segment(frequency_at, value_at, frequency->text)) return false;
+    earlier_ = {std::string(frequency->text), line_number_};
+    return true;
+}
+
+std::optional<ProfileReader::FrequencyRead> ProfileReader::read_frequency(std::string_view line,
+                                                                          std::size_t frequency_at) {
     const NumberField frequency_number = number_at(line, frequency_at);
     const std::size_t frequency_end = frequency_at + frequency_number.length;
     if (frequency_number.length == 0 || !ends_field(line, frequency_end)) {
-        return refuse(frequency_at, shown_field(line, frequency_at) +
+        refuse(frequency_at, shown_field(line, frequency_at) +
                                         (frequency_number.at_length_cap ? too_long_text()
                                                                         : std::string(" is not a number; a frequency in Hz, or 'tolerance' or 'rms', is due")));
+        return std::nullopt;
     }
     const std::string frequency_fault = number_fault(frequency_number, shown_field(line, frequency_at));
-    if (!frequency_fault.empty()) return refuse(frequency_at, frequency_fault);
+    if (!frequency_fault.empty()) {
+        refuse(frequency_at, frequency_fault);
+        return std::nullopt;
+    }
     const double frequency = frequency_number.value;
     const std::string_view frequency_text =
         line.substr(frequency_at, frequency_end - frequency_at);
     if (!(frequency > 0.0)) {
-        return refuse(frequency_at, "frequency " + std::string(frequency_text) +
-                                        " Hz is not above 0 Hz");
+        refuse(frequency_at, "frequency " + std::string(frequency_text) + " Hz is not above 0 Hz");
+        return std::nullopt;
     }
     const bool step = !profile_.breakpoints.empty() && frequency == profile_.breakpoints.back().frequency;
     if (!profile_.breakpoints.empty() && !(frequency > profile_.breakpoints.back().frequency) && !step) {
-        return refuse(frequency_at, "frequency " + std::string(frequency_text) +
-                                        " Hz does not rise above " + earlier_.frequency_text +
-                                        " Hz on line " + std::to_string(earlier_.line));
+        refuse(frequency_at, "frequency " + std::string(frequency_text) + " Hz does not rise above " +
+                                 earlier_.frequency_text + " Hz on line " + std::to_string(earlier_.line));
+        return std::nullopt;
     }
     if (step) {
         std::string fault = step_fault(profile_.breakpoints, frequency_text);
-        if (!fault.empty()) return refuse(frequency_at, std::move(fault));
+        if (!fault.empty()) {
+            refuse(frequency_at, std::move(fault));
+            return std::nullopt;
+        }
     }
+    return FrequencyRead{frequency, frequency_text, step};
+}
 
-    const std::size_t value_at = skip_blanks(line, frequency_end);
+std::optional<double> ProfileReader::read_level(std::string_view line, std::size_t value_at,
+                                                const FrequencyRead& read) {
+    const auto refused = [this](std::size_t at, std::string what) -> std::optional<double> {
+        refuse(at, std::move(what));
+        return std::nullopt;
+    };
     if (ends_field(line, value_at)) {
-        return refuse(value_at, "a level in EU^2/Hz or a slope in dB/oct is due after the "
-                                "frequency");
+        return refused(value_at, "a level in EU^2/Hz or a slope in dB/oct is due after the "
+                                 "frequency");
     }
     const NumberField value_number = number_at(line, value_at);
     const std::size_t number_stop = value_at + value_number.length;
@@ -113,40 +154,36 @@ bool ProfileReader::read_line(std::string_view line) {
                        starts_with_ignoring_case(line.substr(unit_at), SLOPE_UNIT) &&
                        ends_field(line, unit_at + SLOPE_UNIT.size());
     if (value_number.length == 0 || (!slope && !ends_field(line, number_stop))) {
-        return refuse(value_at, shown_field(line, value_at) +
+        return refused(value_at, shown_field(line, value_at) +
                                     (value_number.at_length_cap ? too_long_text()
                                                                 : std::string(" is neither a number nor a slope")));
     }
     const std::string value_fault = number_fault(value_number, shown_field(line, value_at));
-    if (!value_fault.empty()) return refuse(value_at, value_fault);
+    if (!value_fault.empty()) return refused(value_at, value_fault);
     const double value = value_number.value;
     const std::size_t value_end = slope ? unit_at + SLOPE_UNIT.size() : number_stop;
     const std::size_t rest_at = skip_blanks(line, value_end);
     if (!ends_field(line, rest_at)) {
-        return refuse(rest_at, shown_field(line, rest_at) + " follows the " +
+        return refused(rest_at, shown_field(line, rest_at) + " follows the " +
                                    (slope ? "slope" : "level") + "; one breakpoint a line");
     }
 
     double level = value;
     if (slope) {
         if (profile_.breakpoints.empty()) {
-            return refuse(value_at, "a slope on the first breakpoint; the first gives a level");
+            return refused(value_at, "a slope on the first breakpoint; the first gives a level");
         }
-        if (step) return refuse(value_at, "a slope at a step; the step's second breakpoint gives a level");
+        if (read.step) return refused(value_at, "a slope at a step; the step's second breakpoint gives a level");
         const Breakpoint& before = profile_.breakpoints.back();
-        level = before.level * portable_pow10(value * portable_log2(frequency / before.frequency) / 10.0);
+        level = before.level * portable_pow10(value * portable_log2(read.frequency / before.frequency) / 10.0);
         if (!(level > 0.0) || !std::isfinite(level)) {
-            return refuse(value_at, "the slope takes the level beyond the range of a double");
+            return refused(value_at, "the slope takes the level beyond the range of a double");
         }
     } else if (!(level > 0.0)) {
-        return refuse(value_at, "level " + std::string(line.substr(value_at, number_stop - value_at)) +
+        return refused(value_at, "level " + std::string(line.substr(value_at, number_stop - value_at)) +
                                     " is not above 0");
     }
-    profile_.breakpoints.push_back({frequency, level});
-    if (profile_.breakpoints.size() == 1) first_frequency_text_ = std::string(frequency_text);
-    if (refuse_segment(frequency_at, value_at, frequency_text)) return false;
-    earlier_ = {std::string(frequency_text), line_number_};
-    return true;
+    return level;
 }
 
 bool ProfileReader::refuse_segment(std::size_t frequency_at, std::size_t value_at, std::string_view frequency_text) {

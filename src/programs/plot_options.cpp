@@ -35,12 +35,8 @@ PlotCommandLine parse_plot_command_line(int argc, const char* const* argv) {
             .columns(options.columns)
             .force(options.force)
             .flag("--overlay", options.overlay, "Draw every FILE's band means in one picture, NAME.svg")
-            .value("-o", "NAME", "The overlay's outputs: NAME.svg, NAME.png, NAME.pdf (default overlay)",
-                   [&options](const std::string& text) {
-                       if (text.empty()) return std::string("-o must not be empty");
-                       options.name = text;
-                       return std::string();
-                   })
+            .text("-o", "NAME", options.name, "The overlay's outputs: NAME.svg, NAME.png, NAME.pdf (default overlay)",
+                  Empty::refused)
             .flag("--png", options.png, png_help.c_str())
             .flag("--pdf", options.pdf, pdf_help.c_str())
             .inputs(options.files, "Spectrum to draw (default a.in)")

@@ -93,8 +93,10 @@ CommandLine& CommandLine::text(const char* name, const char* value_name, std::st
 }
 
 CommandLine& CommandLine::text(const char* name, const char* value_name,
-                               std::optional<std::string>& value, const char* help) {
-    return this->value(name, value_name, help, [&value](const std::string& text) {
+                               std::optional<std::string>& value, const char* help, Empty empty) {
+    const std::string shown = name;
+    return this->value(name, value_name, help, [&value, empty, shown](const std::string& text) {
+        if (empty == Empty::refused && text.empty()) return shown + " must not be empty";
         value = text;
         return std::string();
     });

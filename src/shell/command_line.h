@@ -64,7 +64,7 @@ class CommandLine {
                       Empty empty = Empty::allowed, Given given = Given::optional);
     // The same, without a value when the option is not given.
     CommandLine& text(const char* name, const char* value_name, std::optional<std::string>& value,
-                      const char* help);
+                      const char* help, Empty empty = Empty::allowed);
     // A decimal number in the syntax of the spectra (core/number_field.h), the whole
     // value: "3", "-1.5", "2e-3". "", "0x10", "inf", "1e" and numbers beyond a
     // double are refused alike: "Could not convert: --alarm = 0x10".
