@@ -2,7 +2,7 @@
 # Large and hostile inputs: "a.in" of whitespace, one long number, digits without
 # whitespace, and valid pairs, at 25, 50 and 100 MB each; prints psdbands' wall
 # time, its peak memory and its exit status for every one. Time should grow with
-# what is read, memory not at all (reading stops after MAX_POINTS points).
+# what is read, memory not at all (reading stops after PSDBANDS_POINT_LIMIT points).
 #
 #   bash bench/hostile.sh     # builds build/bench; scratch in /dev/shm when there
 set -euo pipefail

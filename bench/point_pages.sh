@@ -27,7 +27,7 @@ done
 rm -rf "$build"
 mkdir -p "$build/without-source"
 git ls-files -z | xargs -0 cp --parents -t "$build/without-source"
-call='prepare_point_pages(input_file, spectrum.frequency, spectrum.psd, MAX_POINTS);'
+call='prepare_point_pages(input_file, spectrum.frequency, spectrum.psd, PSDBANDS_POINT_LIMIT);'
 sed -i "/$call/d" "$build/without-source/src/psdbands/run_driver.cpp"
 if grep -q 'prepare_point_pages(' "$build/without-source/src/psdbands/run_driver.cpp"; then
   echo "point_pages.sh: the call is not where it was" >&2

@@ -2,8 +2,8 @@
 // read a measured file (up to 1,000,000 points) and condenses each spectrum into
 // its band report, then ends without writing. bench/plot.sh times psdbands-plot
 // beside it; bench/check.sh psdbands-check.
-#include "cli/measured_file.h"
-#include "cli/point_limits.h"
+#include "measured/measured_file.h"
+#include "measured/point_limits.h"
 
 int main(int argc, char** argv) {
     int status = 0;

@@ -21,14 +21,14 @@ namespace {
 
 using namespace psdbands;
 
-constexpr std::int32_t MAX_POINTS = 20000;  // psdbands' limit
+constexpr std::int32_t PSDBANDS_POINT_LIMIT = 20000;  // psdbands' limit
 
 // The same text bench/measure.sh writes to "a.in".
 const std::string& usual_input() {
     static const std::string text = [] {
         std::string bytes;
         char line[64];
-        for (int k = 0; k < MAX_POINTS; ++k) {
+        for (int k = 0; k < PSDBANDS_POINT_LIMIT; ++k) {
             std::snprintf(line, sizeof line, "%12.4f  %.6e\n", 5 + 0.1 * k,
                           1e-3 * (1.5 + std::sin(k * 0.01)));
             bytes += line;
@@ -39,15 +39,15 @@ const std::string& usual_input() {
 }
 
 struct Points {
-    std::vector<double> frequency = std::vector<double>(MAX_POINTS);
-    std::vector<double> psd = std::vector<double>(MAX_POINTS);
+    std::vector<double> frequency = std::vector<double>(PSDBANDS_POINT_LIMIT);
+    std::vector<double> psd = std::vector<double>(PSDBANDS_POINT_LIMIT);
     std::int32_t count = 0;
 };
 
 void read_input(Points& points, ReadWay way) {
     const std::string& bytes = usual_input();
     std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-    points.count = read_points(stream, points.frequency.data(), points.psd.data(), {MAX_POINTS, 0, way}).point_count;
+    points.count = read_points(stream, points.frequency.data(), points.psd.data(), {PSDBANDS_POINT_LIMIT, 0, way}).point_count;
     std::fclose(stream);
 }
 
@@ -71,7 +71,7 @@ void BM_ReadSpectrumValues(benchmark::State& state) {
     SpectrumValues values;
     for (auto _ : state) {
         std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-        read_spectrum_values(stream, {MAX_POINTS}, values);
+        read_spectrum_values(stream, {PSDBANDS_POINT_LIMIT}, values);
         std::fclose(stream);
         benchmark::DoNotOptimize(values.psd.data());
     }
@@ -96,13 +96,13 @@ BENCHMARK_CAPTURE(BM_ScanNumber, in_full, true);
 // The measured-file reader from a stream, every layout: bytes read per second.
 void BM_ReadMeasured(benchmark::State& state, const std::string& bytes) {
     MeasuredOptions options;
-    options.max_points = MAX_POINTS;
+    options.max_points = PSDBANDS_POINT_LIMIT;
     MeasuredRead read;
     for (auto _ : state) {
         std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
         read_measured(stream, "a.in", options, read);
         std::fclose(stream);
-        if (read.spectra.size() != 1 || read.spectra[0].values.frequency.size() != MAX_POINTS)
+        if (read.spectra.size() != 1 || read.spectra[0].values.frequency.size() != PSDBANDS_POINT_LIMIT)
             state.SkipWithError("not the whole spectrum");
         benchmark::DoNotOptimize(read.spectra[0].values.psd.data());
     }
@@ -140,7 +140,7 @@ void BM_AccumulateBands(benchmark::State& state) {
         const BandTotals totals = accumulate_points(table, points.frequency.data(), points.psd.data(), points.count);
         benchmark::DoNotOptimize(totals.psd_count[BAND_COUNT]);
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * MAX_POINTS);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * PSDBANDS_POINT_LIMIT);
 }
 BENCHMARK(BM_AccumulateBands)->Unit(benchmark::kMicrosecond);
 

@@ -11,11 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "cli/measured_file.h"
+#include "measured/measured_file.h"
 #include "core/band_table.h"
-#include "envelope/covering_search.h"
-#include "envelope/level_band.h"
-#include "envelope/test_profile.h"
+#include "test_profile/covering_search.h"
+#include "test_profile/level_band.h"
+#include "test_profile/test_profile.h"
 
 namespace {
 

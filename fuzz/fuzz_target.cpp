@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "cli/point_limits.h"
+#include "measured/point_limits.h"
 #include "core/band_report.h"
 #include "core/band_table.h"
 #include "core/band_totals.h"
@@ -37,7 +37,6 @@ void check(bool holds, const char* what) {
     if (!holds) fail(what);
 }
 
-constexpr std::int32_t MAX_POINTS = PSDBANDS_POINT_LIMIT;
 
 // A stream holding bytes, at its start; fmemopen refuses an empty buffer.
 std::FILE* stream_holding(const std::string& bytes) {
@@ -57,10 +56,10 @@ struct Read {
 // Entries checked past the last point: a stray write lands right there.
 constexpr std::int32_t CHECKED_TAIL = 64;
 
-// Room for MAX_POINTS points, all 0.0 between reads: each read is held to leave
+// Room for PSDBANDS_POINT_LIMIT points, all 0.0 between reads: each read is held to leave
 // the entries past its points as they were, and its own are put back to 0.0.
 std::vector<double>& zeroed_room(int which) {
-    static std::vector<double> rooms[2] = {std::vector<double>(MAX_POINTS), std::vector<double>(MAX_POINTS)};
+    static std::vector<double> rooms[2] = {std::vector<double>(PSDBANDS_POINT_LIMIT), std::vector<double>(PSDBANDS_POINT_LIMIT)};
     return rooms[which];
 }
 
@@ -83,7 +82,7 @@ Read read_by(const std::string& bytes, ReadWay way) {
     std::vector<double>& psd = zeroed_room(1);
     std::FILE* stream = stream_holding(bytes);
     if (stream == nullptr) fail("cannot open the input stream");
-    const PointsRead points = read_points(stream, frequency.data(), psd.data(), {MAX_POINTS, 0, way});
+    const PointsRead points = read_points(stream, frequency.data(), psd.data(), {PSDBANDS_POINT_LIMIT, 0, way});
     read.count = points.point_count;
     read.stop = points.stop;
     if (read.stop.end != ReadEnd::end_of_input) {
@@ -98,8 +97,8 @@ Read read_by(const std::string& bytes, ReadWay way) {
     }
     std::fclose(stream);
     const std::int32_t n = read.count;
-    check(n >= 0 && n <= MAX_POINTS, "at most MAX_POINTS points");
-    for (std::int32_t k = n; k < MAX_POINTS && k < n + CHECKED_TAIL; ++k)
+    check(n >= 0 && n <= PSDBANDS_POINT_LIMIT, "at most PSDBANDS_POINT_LIMIT points");
+    for (std::int32_t k = n; k < PSDBANDS_POINT_LIMIT && k < n + CHECKED_TAIL; ++k)
         check(frequency[k] == 0.0 && psd[k] == 0.0, "unused entries stay 0.0");
     read.frequency.assign(frequency.begin(), frequency.begin() + n);
     read.psd.assign(psd.begin(), psd.begin() + n);
@@ -108,7 +107,7 @@ Read read_by(const std::string& bytes, ReadWay way) {
 
     // The same bytes from memory, into arrays that grow, give the same points and stop.
     const SpectrumValues values = read_spectrum_values(
-        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), {MAX_POINTS, 0, way});
+        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), {PSDBANDS_POINT_LIMIT, 0, way});
     check(same_bits(values.frequency, read.frequency) && same_bits(values.psd, read.psd),
           "bytes in memory read as the same bytes in a stream, bit for bit");
     check(same_stop(values.stop, read.stop), "bytes in memory stop where the stream stops");
@@ -165,7 +164,7 @@ void check_read(const std::string& bytes) {
         break;
     }
     case ReadEnd::too_many_points:
-        check(fast.count == MAX_POINTS, "more points are only reported with the spectrum full");
+        check(fast.count == PSDBANDS_POINT_LIMIT, "more points are only reported with the spectrum full");
         break;
     case ReadEnd::read_error:
         fail("a stream in memory has no read error");
@@ -180,7 +179,7 @@ const std::string& nearly_full_spectrum() {
     static const std::string text = [] {
         std::string lines;
         char line[64];
-        for (std::int32_t k = 0; k < MAX_POINTS - POINTS_SHORT_OF_FULL; ++k) {
+        for (std::int32_t k = 0; k < PSDBANDS_POINT_LIMIT - POINTS_SHORT_OF_FULL; ++k) {
             std::snprintf(line, sizeof line, "%12.4f  %.6e\n", 5 + 0.1 * k, 1e-3 * (1 + k % 7));
             lines += line;
         }
@@ -250,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // scan 32 KiB of blanks, three ways.
     if (size % 4 == 1) psdbands::fuzz::check_measured(shifted);
     // One input in sixteen once more, after enough pairs to leave the spectrum a
-    // few points short of full: where each way stops at MAX_POINTS, and what
+    // few points short of full: where each way stops at PSDBANDS_POINT_LIMIT, and what
     // counts as one more point. That reads 540 KB, hence not every input.
     if (size % 16 == 0) check_read(nearly_full_spectrum() + bytes);
     return 0;

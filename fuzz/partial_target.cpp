@@ -9,11 +9,11 @@
 // reports as a finding.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "core/hex_bytes.h"
 #include "envelope/envelope_partial.h"
 #include "fuzz_check.h"
 
@@ -25,14 +25,7 @@ using fuzz::check;
 
 // text with an end record holding the checksum of its bytes, as the writer seals it.
 std::string sealed(std::string_view text) {
-    std::uint64_t hash = 0xcbf29ce484222325;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3;
-    }
-    char end[32];
-    std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(hash));
-    return std::string(text) + end;
+    return std::string(text) + "end " + hex16(fnv1a(text)) + "\n";
 }
 
 void check_fault(std::string_view text, const PartialFault& fault) {

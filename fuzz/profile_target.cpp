@@ -15,8 +15,8 @@
 #include <variant>
 #include <vector>
 
-#include "check/profile.h"
-#include "check/reference.h"
+#include "profile/profile.h"
+#include "profile/reference.h"
 #include "core/band_table.h"
 #include "core/byte_order_mark.h"
 #include "fuzz_check.h"

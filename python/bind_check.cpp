@@ -17,14 +17,15 @@
 #include "array_output.h"
 #include "bindings.h"
 #include "check/band_check.h"
-#include "check/check_run.h"
+#include "check/measured_check.h"
 #include "check/check_summary.h"
-#include "check/profile.h"
-#include "check/tolerance_text.h"
-#include "cli/measured_file.h"
+#include "profile/profile.h"
+#include "profile/tolerance_text.h"
+#include "measured/measured_file.h"
+#include "measured/point_limits.h"
+#include "measured/spectrum_run.h"
 #include "core/psd_units.h"
 #include "os_error.h"
-#include "picture/picture_model.h"
 #include "spectrum_item.h"
 
 namespace py = pybind11;
@@ -171,6 +172,73 @@ const char* verdict_name(RmsVerdict verdict) {
     return "";
 }
 
+// The tolerance given as arguments; a fault raises ValueError.
+GivenTolerance given_argument(const py::object& alarm_db, const py::object& abort_db, const py::object& rms_db) {
+    GivenTolerance given;
+    given.alarm = limits_argument(alarm_db, ARGUMENT_NAMES.alarm, PercentUnit::refused);
+    given.abort = limits_argument(abort_db, ARGUMENT_NAMES.abort, PercentUnit::refused);
+    given.rms = limits_argument(rms_db, ARGUMENT_NAMES.rms, PercentUnit::allowed);
+    const std::string line_fault = given_fault(given, ARGUMENT_NAMES);
+    if (!line_fault.empty()) throw py::value_error(line_fault);
+    return given;
+}
+
+// given resolved against the profile's own tolerance lines; a conflict raises ValueError.
+Tolerance resolved_argument(const ProfileFile& file, const GivenTolerance& given, const std::string& shown) {
+    const std::vector<Breakpoint>& breakpoints = file.profile.breakpoints;
+    std::variant<Tolerance, std::string> resolved = resolve_tolerance(
+        file.tolerance, given, breakpoints.front().frequency, breakpoints.back().frequency, shown, ARGUMENT_NAMES);
+    if (const std::string* conflict = std::get_if<std::string>(&resolved)) raise_value_error(*conflict);
+    return std::get<Tolerance>(resolved);
+}
+
+// A check's lines beyond an alarm line as a CheckLines of arrays.
+py::object lines_object(const py::object& lines_type, const std::vector<LineBeyond>& beyond) {
+    std::vector<std::string> line_states;
+    for (const LineBeyond& line : beyond) line_states.emplace_back(line_state_name(line.state));
+    return lines_type(column_of<std::int64_t>(beyond, [](const LineBeyond& l) { return l.point; }),
+                      column_of<double>(beyond, [](const LineBeyond& l) { return l.frequency; }),
+                      column_of<double>(beyond, [](const LineBeyond& l) { return l.bandwidth; }),
+                      column_of<double>(beyond, [](const LineBeyond& l) { return l.measured; }),
+                      column_of<double>(beyond, [](const LineBeyond& l) { return l.reference; }),
+                      column_of<double>(beyond, [](const LineBeyond& l) { return l.deviation_db; }), line_states);
+}
+
+// One spectrum's check as a Check: its bands as arrays, its lines, the rms, the
+// status, the summary, the messages and the name.
+py::object check_object(const py::object& check_type, const py::object& lines_type, const FileCheck& checked,
+                        const std::string& summary, const std::vector<std::string>& messages, const py::str& name) {
+    const std::vector<BandCheck>& bands = checked.bands;
+    const OverallCheck& overall = checked.overall;
+    std::vector<std::string> states;
+    for (const BandCheck& b : bands) states.emplace_back(state_name(b.state));
+    const auto optional_value = [](const std::optional<double>& v) -> py::object {
+        return v ? py::object(py::float_(*v)) : py::object(py::none());
+    };
+    py::list not_judged;
+    for (const Interval& part : checked.not_judged) not_judged.append(py::make_tuple(part.lower, part.upper));
+    const py::object worst =
+        checked.lines.worst
+            ? py::object(py::make_tuple(checked.lines.worst->frequency, checked.lines.worst->deviation_db))
+            : py::object(py::none());
+    return check_type(
+        column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.band; }),
+        column_of<double>(bands, [](const BandCheck& b) { return b.centre; }),
+        column_of<double>(bands, [](const BandCheck& b) { return b.lower; }),
+        column_of<double>(bands, [](const BandCheck& b) { return b.upper; }),
+        column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.points; }),
+        column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_lower); }),
+        column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_upper); }),
+        column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.covered_points; }),
+        column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.measured); }),
+        column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
+        column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }), states,
+        lines_object(lines_type, checked.lines.beyond), checked.lines.judged, checked.lines.spacing, worst,
+        not_judged, overall.reference_rms, optional_value(overall.measured_rms), optional_value(overall.difference_db),
+        verdict_name(overall.verdict), checked.status, system_text(summary), system_texts(messages), name);
+}
+
+
 }  // namespace
 
 void bind_check(py::module_& m) {
@@ -191,81 +259,29 @@ void bind_check(py::module_& m) {
                                  const py::object& abort_db, const py::object& rms_db,
                                  const py::object& profile_text, const py::object& units_given,
                                  const py::object& columns, const py::object& record) -> py::object {
-            GivenTolerance given;
-            given.alarm = limits_argument(alarm_db, ARGUMENT_NAMES.alarm, PercentUnit::refused);
-            given.abort = limits_argument(abort_db, ARGUMENT_NAMES.abort, PercentUnit::refused);
-            given.rms = limits_argument(rms_db, ARGUMENT_NAMES.rms, PercentUnit::allowed);
-            const std::string line_fault = given_fault(given, ARGUMENT_NAMES);
-            if (!line_fault.empty()) throw py::value_error(line_fault);
+            const GivenTolerance given = given_argument(alarm_db, abort_db, rms_db);
             // As --units: read by the one rule ("g^2/Hz" is g); none: the file's, else EU.
             const std::string units =
                 units_given.is_none() ? std::string() : understood_units(units_given.cast<std::string>()).amplitude;
-            const MeasuredOptions options = reading_options(CHECK_POINT_LIMIT, columns, record);
+            const MeasuredOptions options = reading_options(LARGE_POINT_LIMIT, columns, record);
             std::string shown;
             const ProfileFile file = profile_argument(profile, profile_text, shown);
-            const std::vector<Breakpoint>& breakpoints = file.profile.breakpoints;
-            std::variant<Tolerance, std::string> resolved =
-                resolve_tolerance(file.tolerance, given, breakpoints.front().frequency, breakpoints.back().frequency,
-                                  shown, ARGUMENT_NAMES);
-            if (const std::string* conflict = std::get_if<std::string>(&resolved)) raise_value_error(*conflict);
-            const Tolerance& tolerance = std::get<Tolerance>(resolved);
-
+            const Tolerance tolerance = resolved_argument(file, given, shown);
             const MeasuredInput input = measured_item(spectrum, "spectrum", options);
             const std::string refused = refusals_text(input, false);
             if (!refused.empty()) raise_value_error(refused);
             const auto result = [&](const MeasuredFile& measured) {
                 std::vector<std::string> messages = input.notes;
-                messages.insert(messages.end(), measured.notes.begin(), measured.notes.end());
-                if (!measured.read_stop.empty()) messages.push_back(measured.read_stop);
-                if (!measured.shortfall.empty()) messages.push_back(measured.shortfall);
-                const std::string shown_units = spectrum_units(units, measured, DEFAULT_UNITS);
-
+                for (std::string& note : spectrum_notes(measured)) messages.push_back(std::move(note));
                 FileCheck checked;
                 std::string summary;
                 {
                     py::gil_scoped_release unlocked;
                     checked = check_measured_file(file.profile, tolerance, measured);
-                    summary = joined_clauses(summary_clauses(checked, shown_units));
+                    summary = joined_clauses(summary_clauses(checked, spectrum_units(units, measured)));
                 }
-                const std::vector<BandCheck>& bands = checked.bands;
-                const OverallCheck& overall = checked.overall;
-                const std::vector<LineBeyond>& beyond = checked.lines.beyond;
-                std::vector<std::string> states;
-                for (const BandCheck& b : bands) states.emplace_back(state_name(b.state));
-                std::vector<std::string> line_states;
-                for (const LineBeyond& line : beyond) line_states.emplace_back(line_state_name(line.state));
-                const auto optional_value = [](const std::optional<double>& v) -> py::object {
-                    return v ? py::object(py::float_(*v)) : py::object(py::none());
-                };
-                py::list not_judged;
-                for (const Interval& part : checked.not_judged) not_judged.append(py::make_tuple(part.lower, part.upper));
-                const py::object worst = checked.lines.worst
-                                             ? py::object(py::make_tuple(checked.lines.worst->frequency,
-                                                                         checked.lines.worst->deviation_db))
-                                             : py::object(py::none());
-                const py::object lines = lines_type(
-                    column_of<std::int64_t>(beyond, [](const LineBeyond& l) { return l.point; }),
-                    column_of<double>(beyond, [](const LineBeyond& l) { return l.frequency; }),
-                    column_of<double>(beyond, [](const LineBeyond& l) { return l.bandwidth; }),
-                    column_of<double>(beyond, [](const LineBeyond& l) { return l.measured; }),
-                    column_of<double>(beyond, [](const LineBeyond& l) { return l.reference; }),
-                    column_of<double>(beyond, [](const LineBeyond& l) { return l.deviation_db; }), line_states);
-                const py::str name = system_text(spectrum_name(spectrum, "spectrum", measured));
-                return check_type(
-                    column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.band; }),
-                    column_of<double>(bands, [](const BandCheck& b) { return b.centre; }),
-                    column_of<double>(bands, [](const BandCheck& b) { return b.lower; }),
-                    column_of<double>(bands, [](const BandCheck& b) { return b.upper; }),
-                    column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.points; }),
-                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_lower); }),
-                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_upper); }),
-                    column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.covered_points; }),
-                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.measured); }),
-                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
-                    column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }), states, lines,
-                    checked.lines.judged, checked.lines.spacing, worst, not_judged, overall.reference_rms,
-                    optional_value(overall.measured_rms), optional_value(overall.difference_db),
-                    verdict_name(overall.verdict), checked.status, system_text(summary), system_texts(messages), name);
+                return check_object(check_type, lines_type, checked, summary, messages,
+                                    system_text(spectrum_name(spectrum, "spectrum", measured)));
             };
             if (!gives_list(input)) return result(input.spectra.front());
             py::list results;

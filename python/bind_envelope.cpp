@@ -12,7 +12,7 @@
 
 #include "array_output.h"
 #include "bindings.h"
-#include "cli/measured_file.h"
+#include "measured/measured_file.h"
 #include "core/band_table.h"
 #include "core/messages.h"
 #include "envelope/band_envelope.h"
@@ -20,7 +20,7 @@
 #include "envelope/envelope_outputs.h"
 #include "envelope_columns.h"
 #include "envelope/envelope_profiles.h"
-#include "envelope/test_profile.h"
+#include "test_profile/test_profile.h"
 #include "os_error.h"
 #include "spectrum_item.h"
 
@@ -116,7 +116,7 @@ void bind_envelope(py::module_& m) {
                 throw py::type_error("spectra must be a list of spectra; it is one path: envelope([path])");
             if (!py::isinstance<py::iterable>(spectra))
                 throw py::type_error("spectra must be a list of spectra (paths, ReadResults or pairs)");
-            const MeasuredOptions options = reading_options(ENVELOPE_POINT_LIMIT, columns, record);
+            const MeasuredOptions options = reading_options(LARGE_POINT_LIMIT, columns, record);
             EnvelopeAccumulator envelope;
             std::vector<std::string> names;  // of each spectrum, as the envelope knows it
             std::vector<bool> used;

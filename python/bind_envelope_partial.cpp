@@ -13,13 +13,13 @@
 #include <pybind11/stl.h>
 
 #include "bindings.h"
-#include "cli/measured_file.h"
+#include "measured/measured_file.h"
 #include "core/messages.h"
 #include "core/psd_units.h"
-#include "picture/picture_model.h"
+#include "text/units_text.h"
 #include "envelope/envelope_outputs.h"
 #include "envelope/envelope_partial.h"
-#include "envelope/envelope_texts.h"
+#include "picture/envelope_texts.h"
 #include "envelope_columns.h"
 #include "os_error.h"
 #include "spectrum_item.h"
@@ -89,7 +89,7 @@ std::string name_bytes(const py::handle& name) {
     return bytes;
 }
 
-std::string unit_text(const std::string& units) { return psd_unit_ascii(units.empty() ? std::string(DEFAULT_UNITS) : units); }
+std::string unit_text(const std::string& units) { return psd_unit_ascii(units_or_default(units)); }
 
 void merge_or_raise(EnvelopePartial& into, const EnvelopePartial& from) {
     if (!merge_partial(into, from)) {
@@ -120,7 +120,7 @@ py::list add(EnvelopePartial& partial, const py::handle& spectrum, const py::obj
     if (called.empty())
         throw py::value_error("a spectrum given as arrays needs a name: add((frequency, psd), name='run 1')");
     const MeasuredInput input =
-        measured_item(spectrum, called, reading_options(ENVELOPE_POINT_LIMIT, py::none(), py::none()));
+        measured_item(spectrum, called, reading_options(LARGE_POINT_LIMIT, py::none(), py::none()));
     std::vector<std::string> lines = input.notes;
     // Each spectrum as psdbands-envelope takes it: a record by its title, any other
     // by the name given; one refused, or whose reading stopped early, is left out.

@@ -14,8 +14,8 @@
 
 #include "array_output.h"
 #include "bindings.h"
-#include "cli/measured_file.h"
-#include "cli/point_limits.h"
+#include "measured/measured_file.h"
+#include "measured/point_limits.h"
 #include "core/measured_spectrum.h"
 #include "os_error.h"
 #include "spectrum_item.h"

@@ -3,7 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include "bindings.h"
-#include "cli/version.h"
+#include "text/version.h"
 
 namespace py = pybind11;
 

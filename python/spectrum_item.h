@@ -8,7 +8,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "cli/measured_file.h"
+#include "measured/measured_file.h"
 
 namespace psdbands::python {
 

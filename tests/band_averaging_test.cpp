@@ -201,7 +201,7 @@ std::vector<Point> random_spectrum(std::uint64_t seed) {
     const double plain_psd[] = {0.0, -0.0, 1e-320, -1e-320, 0.1, -0.3, 7.0, 1e300};
     const double extreme_psd[] = {1e308, -1e308, inf, -inf};
     std::vector<Point> points;
-    for (int point = 0; point < MAX_POINTS; ++point) {
+    for (int point = 0; point < PSDBANDS_POINT_LIMIT; ++point) {
         const int band = 1 + static_cast<int>(next(BAND_COUNT));
         double frequency = 0;
         switch (next(7)) {
@@ -231,7 +231,7 @@ std::vector<Point> ascending_spectrum() {
         }
         points.push_back({frequency, 1.0 / (step + 3)});
     }
-    points.resize(MAX_POINTS);
+    points.resize(PSDBANDS_POINT_LIMIT);
     return points;
 }
 

@@ -8,7 +8,7 @@
 
 #include "check/band_check.h"
 #include "check/check_verdict.h"
-#include "cli/exit_status.h"
+#include "core/exit_status.h"
 
 namespace psdbands {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "check/check_verdict.h"
 #include "check/line_check.h"
-#include "check/reference.h"
-#include "cli/exit_status.h"
+#include "profile/reference.h"
+#include "core/exit_status.h"
 
 namespace psdbands {
 namespace {

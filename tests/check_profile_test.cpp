@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
-#include "check/profile.h"
-#include "check/tolerance_text.h"
+#include "profile/profile.h"
+#include "profile/tolerance_text.h"
 #include "test_support.h"
 
 namespace psdbands {

@@ -179,7 +179,7 @@ TEST(CheckProgram, VerdictsOfTheSpan) {
         {"scatter of 30 degrees of freedom", at(0.5, {}, 30), "", {}, 3, "3961 lines checked, 51 beyond alarm (1.3 % of the span)"},
         {"frequencies going down",           spectrum_at_spacing(0.5, 10, 2100) + "1000 0.16\n", "", {}, 2,
          "11 no data; 2016 lines checked, 0 beyond alarm, 0 beyond abort, worst +1.9 dB at 1000 Hz; 14.1 against "
-         "14.1 g rms over 20\u20132000 Hz (+0.0 dB); not judged: 1027.27\u20132000 Hz"},
+         "14.1 g rms over 20\u20132000 Hz (+0.0 dB); not judged: 1027\u20132000 Hz"},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -366,7 +366,7 @@ TEST(CheckProgram, HelpAndVersion) {
     test::TempFolder folder;
     const test::ProgramResult version = run_check(folder, {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "psdbands-check 1.0.0\n");
+    EXPECT_EQ(version.out, test::version_line("psdbands-check"));
     const test::ProgramResult help = run_check(folder, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--profile"), std::string::npos) << help.out;

@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "check/profile.h"
-#include "check/reference.h"
+#include "profile/profile.h"
+#include "profile/reference.h"
 
 namespace psdbands {
 namespace {

@@ -147,7 +147,7 @@ TEST(CheckReport, SummaryOfLinesAndVerdict) {
          "(0.015 %), worst -1.9 dB at 23.5 Hz; 14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB), beyond \u00b11 dB"},
         {"not judged, rms within", {}, {}, {}, RmsVerdict::within, {{20, 20.25}, {1946.9, 2000}},
          "19800 lines checked, 0 beyond alarm, 0 beyond abort, worst -1.9 dB at 23.5 Hz; "
-         "14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB), within \u00b11 dB; not judged: 20\u201320.25 Hz, 1946.9\u20132000 Hz"},
+         "14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB), within \u00b11 dB; not judged: 20\u201320.25 Hz, 1947\u20132000 Hz"},
         {"many parts not judged", {}, {}, {}, RmsVerdict::not_given, {{20, 21}, {30, 31}, {40, 41}, {50, 52.5}, {60, 61}},
          "19800 lines checked, 0 beyond alarm, 0 beyond abort, worst -1.9 dB at 23.5 Hz; "
          "14.3 against 14.1 g rms over 20\u20132000 Hz (+0.1 dB); not judged: 20\u201321 Hz, 30\u201331 Hz, 40\u201341 Hz and 2 more parts, 6.5 Hz in all"},

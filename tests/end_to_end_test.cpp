@@ -25,8 +25,8 @@ using test::TempFolder;
 constexpr char STRACE[] = "/usr/bin/strace";
 
 const std::string BANNER_LINES =
+    "\n psdbands " + std::string(PROGRAM_VERSION) +
     "\n"
-    " psdbands 1.0.0\n"
     " One-twelfth octave band averaging of a PSD\n"
     "  Email:  psdbands@example.org \n"
     "\n"

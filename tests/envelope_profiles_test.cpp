@@ -10,12 +10,13 @@
 #include <variant>
 #include <vector>
 
-#include "check/profile.h"
-#include "check/reference.h"
+#include "profile/profile.h"
+#include "profile/reference.h"
 #include "core/band_table.h"
 #include "core/messages.h"
 #include "envelope/envelope_levels.h"
 #include "envelope/envelope_profiles.h"
+#include "text/version.h"
 
 namespace psdbands {
 namespace {
@@ -194,7 +195,7 @@ TEST(EnvelopeProfiles, TestProfileFile) {
     const std::vector<std::string> comments = lines_starting(made.test_profile, "#");
     ASSERT_EQ(comments.size(), 10u) << made.test_profile;
     EXPECT_EQ(comments[0], "# test profile of 3 breakpoints covering the P95/50 envelope of 2 files over 4 "
-                           "one-twelfth-octave bands, by psdbands-envelope 1.0.0");
+                           "one-twelfth-octave bands, by psdbands-envelope " + std::string(PROGRAM_VERSION));
     EXPECT_EQ(comments[1], "# title: Run 7");
     EXPECT_EQ(comments[2], "# each band's level: P95/50 of the band means (the largest where it is not "
                            "given), +3 dB (g^2/Hz)");

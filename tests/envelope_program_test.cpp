@@ -87,8 +87,8 @@ TEST(EnvelopeProgram, ThreeFilesWorkedByHandReadBackByPython) {
     // Flat at each band's maximum from its lower edge to its upper; a straight line
     // across the bands between, which hold no data.
     EXPECT_EQ(folder.read("envelope.profile.txt"),
-              "# maximum envelope of 3 files over 3 one-twelfth-octave bands, by "
-              "psdbands-envelope 1.0.0\n"
+              "# maximum envelope of 3 files over 3 one-twelfth-octave bands, by psdbands-envelope " +
+                  std::string(PROGRAM_VERSION) + "\n"
               "# each band's level: the largest band mean\n"
               "# flat across each band at its level, a step where two bands join, straight across bands "
               "without one: frequency (Hz), then level\n"

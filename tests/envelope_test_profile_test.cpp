@@ -13,13 +13,13 @@
 #include <variant>
 #include <vector>
 
-#include "check/profile.h"
-#include "check/reference.h"
+#include "profile/profile.h"
+#include "profile/reference.h"
 #include "core/band_table.h"
-#include "envelope/covering_search.h"
-#include "envelope/exact_profile.h"
-#include "envelope/test_profile.h"
-#include "envelope/test_profile_text.h"
+#include "test_profile/covering_search.h"
+#include "test_profile/exact_profile.h"
+#include "test_profile/test_profile.h"
+#include "test_profile/test_profile_text.h"
 #include "portable_random.h"
 
 namespace psdbands {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/point_limits.h"
+#include "measured/point_limits.h"
 #include "core/band_table.h"
 #include "core/band_totals.h"
 #include "core/measured_reader.h"

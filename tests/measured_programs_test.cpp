@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "check_spectra.h"
-#include "cli/measured_file.h"
-#include "cli/output_path.h"
+#include "measured/measured_file.h"
+#include "measured/output_path.h"
 #include "test_support.h"
 #include "uff_fixture.h"
 
@@ -279,8 +279,8 @@ TEST(MeasuredPrograms, TheUnitAFileNames) {
         MeasuredFile file;
         file.unit.written = c.written;
         EXPECT_EQ(file_units(file), c.units) << c.written;
-        EXPECT_EQ(spectrum_units("", file, "EU"), *c.units != '\0' ? c.units : "EU") << c.written;
-        EXPECT_EQ(spectrum_units("N", file, "EU"), "N") << c.written;
+        EXPECT_EQ(spectrum_units("", file), *c.units != '\0' ? c.units : "EU") << c.written;
+        EXPECT_EQ(spectrum_units("N", file), "N") << c.written;
     }
 }
 

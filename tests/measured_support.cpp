@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/point_limits.h"
+#include "measured/point_limits.h"
 #include "core/band_table.h"
 #include "core/band_totals.h"
 #include "core/measured_messages.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "check_spectra.h"
-#include "cli/output_kinds.h"
-#include "cli/temporary_file.h"
+#include "text/output_kinds.h"
+#include "shell/temporary_file.h"
 #include "test_support.h"
 
 namespace psdbands {
@@ -351,7 +351,9 @@ TEST(OutputFiles, OnlyTheProgramsOwnFilesAreReplaced) {
         {"plot: the same, forced", PROGRAMS[0], "r.svg", export_text, true, 0, ""},
         {"plot: an empty file", PROGRAMS[0], "r.svg", "", false, 0, ""},
         {"plot: a picture of psdbands-check", PROGRAMS[0], "r.svg",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-check 1.0.0 -->\n<svg/>", false, 1,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-check " + std::string(PROGRAM_VERSION) +
+             " -->\n<svg/>",
+         false, 1,
          "psdbands-plot: r.svg is not an earlier output of psdbands-plot, so it is not replaced "
          "(--force replaces it); r.txt is not drawn\n"},
         // An earlier version's picture, without the maker's line.
@@ -517,8 +519,9 @@ TEST(OutputFiles, EveryOutputIsKnownByItsFirstBytes) {
         EXPECT_EQ(again.status, 0) << p.name << ": " << again.err;
     }
     EXPECT_EQ(svg_made_by("psdbands-plot", "<?xml version=\"1.0\"?>\n<svg/>\n"),
-              "<?xml version=\"1.0\"?>\n<!-- psdbands-plot 1.0.0 -->\n<svg/>\n");
-    EXPECT_EQ(svg_made_by("psdbands-plot", "<svg/>\n"), "<!-- psdbands-plot 1.0.0 -->\n<svg/>\n");
+              "<?xml version=\"1.0\"?>\n<!-- psdbands-plot " + std::string(PROGRAM_VERSION) + " -->\n<svg/>\n");
+    EXPECT_EQ(svg_made_by("psdbands-plot", "<svg/>\n"),
+              "<!-- psdbands-plot " + std::string(PROGRAM_VERSION) + " -->\n<svg/>\n");
 }
 
 // A device or a pipe named as an input is read by none of the programs that write

@@ -5,23 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "core/hex_bytes.h"
 
 namespace psdbands::test {
 
 // FNV-1a of the bytes before the end record, written anew into it.
 inline std::string resealed(const std::string& text) {
     const std::size_t end = text.rfind("end ");
-    std::uint64_t hash = 0xcbf29ce484222325;
-    for (std::size_t i = 0; i < end; ++i) {
-        hash ^= static_cast<unsigned char>(text[i]);
-        hash *= 0x100000001b3;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return text.substr(0, end) + "end " + hex + "\n";
+    return text.substr(0, end) + "end " + hex16(fnv1a(std::string_view(text).substr(0, end))) + "\n";
 }
 
 // text with its first `from` replaced by `to`; a failure when there is none.

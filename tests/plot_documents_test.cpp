@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/output_kinds.h"
-#include "plot/document_export.h"
+#include "text/output_kinds.h"
+#include "programs/document_export.h"
 #include "svg_reading.h"
 #include "svg_render.h"
 #include "test_support.h"
@@ -28,7 +28,7 @@ using test::parse_xml;
 
 const char* const plot_program = PSDBANDS_PLOT_EXE;
 const std::string example_input_path = PSDBANDS_EXAMPLES "/random_vibration.in";
-const char* const WRITER = "psdbands-plot 1.0.0";
+const std::string WRITER = std::string("psdbands-plot ") + PROGRAM_VERSION;
 const char* const STEPS_COLOUR = "#d95f02";
 
 test::ProgramResult run_plot(const test::TempFolder& folder, const std::vector<std::string>& args) {

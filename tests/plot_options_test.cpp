@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "plot/document_export.h"
-#include "plot/plot_options.h"
+#include "programs/document_export.h"
+#include "programs/plot_options.h"
+#include "test_support.h"
 
 namespace psdbands {
 namespace {
@@ -26,13 +27,13 @@ TEST(PlotOptions, OptionsAndFilesTaken) {
         std::vector<std::string> files;
     } cases[] = {
         // No --units: empty, and the file's unit or EU stands for it.
-        {"nothing",              {},                                  "",   nullptr, {}},
+        {"nothing",              {},                                  "",   nullptr, {"a.in"}},
         {"files",                {"run1.txt", "run2.dat"},            "",   nullptr,
                                  {"run1.txt", "run2.dat"}},
         {"units",                {"--units", "g", "a.in"},            "g",  nullptr, {"a.in"}},
-        {"units with =",         {"--units=m/s\u00b2"},               "m/s\u00b2", nullptr, {}},
-        {"title",                {"--title", "Run 12: Z axis"},       "",   "Run 12: Z axis", {}},
-        {"an empty title",       {"--title", ""},                     "",   "",      {}},
+        {"units with =",         {"--units=m/s\u00b2"},               "m/s\u00b2", nullptr, {"a.in"}},
+        {"title",                {"--title", "Run 12: Z axis"},       "",   "Run 12: Z axis", {"a.in"}},
+        {"an empty title",       {"--title", ""},                     "",   "",      {"a.in"}},
         {"options after files",  {"run1.txt", "--units", "g"},        "g",  nullptr, {"run1.txt"}},
         {"a file named like an option", {"--", "-x.txt", "--units"}, "",   nullptr,
                                  {"-x.txt", "--units"}},
@@ -120,7 +121,7 @@ TEST(PlotOptions, HelpAndVersion) {
     const PlotCommandLine version = parse({"--version"});
     EXPECT_FALSE(version.run);
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "psdbands-plot 1.0.0\n");
+    EXPECT_EQ(version.out, test::version_line("psdbands-plot"));
     EXPECT_EQ(version.err, "");
     for (const char* help_word : {"--help", "-h"}) {
         const PlotCommandLine help = parse({"run1.txt", help_word});

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/output_path.h"
+#include "measured/output_path.h"
 #include "png_pixels.h"
 #include "svg_reading.h"
 #include "svg_render.h"

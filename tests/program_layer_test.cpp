@@ -50,7 +50,7 @@ TEST(ProgramLayer, VersionHelpAndStandardOutputThatCannotBeWritten) {
         test::TempFolder folder;
         const test::ProgramResult version = test::run_in(folder, p.path, test::Stdin::at_end, {"--version"});
         EXPECT_EQ(version.status, 0) << p.name;
-        EXPECT_EQ(version.out, std::string(p.name) + " 1.0.0\n");
+        EXPECT_EQ(version.out, test::version_line(p.name));
         EXPECT_EQ(version.err, "") << p.name;
         const test::ProgramResult help = test::run_in(folder, p.path, test::Stdin::at_end, {"--help"});
         EXPECT_EQ(help.status, 0) << p.name;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/output_kinds.h"
+#include "text/output_kinds.h"
 #include "portable_random.h"
 #include "psd_reference.h"
 #include "test_support.h"

@@ -8,7 +8,7 @@
 
 #include "core/messages.h"
 #include "core/psd_units.h"
-#include "picture/rms_text.h"
+#include "text/rms_text.h"
 
 namespace psdbands {
 namespace {

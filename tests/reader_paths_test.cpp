@@ -97,10 +97,10 @@ TEST(ReaderPaths, AgreeOnUsualAndUnusualTexts) {
                                        "1e 2 3E+ 4 5e-0012 6.25e0003\n" + usual_lines(2000)},
         {"a 349-digit number",         usual_lines(1000) + std::string(349, '7') + " 2\n" + usual_lines(1000)},
         {"350 digits: two numbers",    usual_lines(1000) + std::string(350, '7') + "\n" + usual_lines(1000)},
-        {"more than MAX_POINTS",       usual_lines(MAX_POINTS + 5)},
-        {"exactly MAX_POINTS, then x", usual_lines(MAX_POINTS) + "x"},
+        {"more than PSDBANDS_POINT_LIMIT",       usual_lines(PSDBANDS_POINT_LIMIT + 5)},
+        {"exactly PSDBANDS_POINT_LIMIT, then x", usual_lines(PSDBANDS_POINT_LIMIT) + "x"},
         {"the last point taken slowly, then usual pairs",
-                                       usual_lines(MAX_POINTS - 1) + "   1000.0  123456789012345678901234567890123456789.5\n" + usual_lines(100)},
+                                       usual_lines(PSDBANDS_POINT_LIMIT - 1) + "   1000.0  123456789012345678901234567890123456789.5\n" + usual_lines(100)},
         {"byte-order mark first",      "\xEF\xBB\xBF" + usual_lines(3000)},
         {"a NUL byte in the text",     usual_lines(3000) + std::string(1, '\0') + usual_lines(5)},
         {"a high byte in the text",    usual_lines(3000) + "\xB5" + usual_lines(5)},
@@ -201,12 +201,12 @@ TEST(ReaderPaths, TheFastWayTakesThePairsThatFitItsRoom) {
         {"a comma after a frequency",     usual_lines(50) + "7,5" + usual_lines(50), 50, 50},
     };
     const auto source = std::make_unique<ByteSource>();
-    std::vector<double> frequency(MAX_POINTS);
-    std::vector<double> psd(MAX_POINTS);
+    std::vector<double> frequency(PSDBANDS_POINT_LIMIT);
+    std::vector<double> psd(PSDBANDS_POINT_LIMIT);
     for (const Case& c : cases) {
         std::FILE* const stream = test::stream_holding(c.text);
         source->start(stream);
-        const std::int32_t taken = take_pairs_by_layout(*source, frequency.data(), psd.data(), MAX_POINTS).count;
+        const std::int32_t taken = take_pairs_by_layout(*source, frequency.data(), psd.data(), PSDBANDS_POINT_LIMIT).count;
         EXPECT_GE(taken, c.fewest) << c.name;
         EXPECT_LE(taken, c.most) << c.name;
         std::fclose(stream);

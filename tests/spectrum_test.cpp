@@ -224,24 +224,24 @@ std::string pairs(int count) {
 }
 
 TEST(SpectrumReader, HoldsAtMostMaxPoints) {
-    const std::string full = pairs(MAX_POINTS);
+    const std::string full = pairs(PSDBANDS_POINT_LIMIT);
     struct Case {
         const char* name;
         std::string text;
         ReadEnd end;
         int line, column;
     } cases[] = {
-        {"exactly MAX_POINTS pairs",          full,                 ReadEnd::end_of_input, 0, 0},
+        {"exactly PSDBANDS_POINT_LIMIT pairs",          full,                 ReadEnd::end_of_input, 0, 0},
         {"then a lone sign at the very end",  full + " -",          ReadEnd::end_of_input, 0, 0},
-        {"then a lone sign and a line end",   full + " -\n",        ReadEnd::too_many_points, MAX_POINTS + 1, 2},
-        {"one pair more",                     full + "  9 9\n",     ReadEnd::too_many_points, MAX_POINTS + 1, 3},
-        {"a frequency more",                  full + "9",           ReadEnd::too_many_points, MAX_POINTS + 1, 1},
-        {"a stray byte after them",           full + "x",           ReadEnd::stray_character, MAX_POINTS + 1, 1},
+        {"then a lone sign and a line end",   full + " -\n",        ReadEnd::too_many_points, PSDBANDS_POINT_LIMIT + 1, 2},
+        {"one pair more",                     full + "  9 9\n",     ReadEnd::too_many_points, PSDBANDS_POINT_LIMIT + 1, 3},
+        {"a frequency more",                  full + "9",           ReadEnd::too_many_points, PSDBANDS_POINT_LIMIT + 1, 1},
+        {"a stray byte after them",           full + "x",           ReadEnd::stray_character, PSDBANDS_POINT_LIMIT + 1, 1},
     };
     for (const Case& c : cases) {
         const TextRead r = read_text(c.text);
-        EXPECT_EQ(r.point_count, MAX_POINTS) << c.name;
-        EXPECT_EQ(r.frequency[MAX_POINTS - 1], 0.5 * MAX_POINTS) << c.name;
+        EXPECT_EQ(r.point_count, PSDBANDS_POINT_LIMIT) << c.name;
+        EXPECT_EQ(r.frequency[PSDBANDS_POINT_LIMIT - 1], 0.5 * PSDBANDS_POINT_LIMIT) << c.name;
         EXPECT_EQ(r.stop.end, c.end) << c.name;
         if (c.end != ReadEnd::end_of_input) {
             EXPECT_EQ(r.line, c.line) << c.name;

@@ -7,10 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/point_limits.h"
+#include "measured/point_limits.h"
 #include "core/spectrum_reader.h"
+#include "text/version.h"
 
 namespace psdbands::test {
+
+// What --version prints for program: "psdbands-plot 1.0.0" and a line end, the
+// version being the one the build sets (PROGRAM_VERSION).
+inline std::string version_line(const char* program) {
+    return std::string(program) + ' ' + PROGRAM_VERSION + '\n';
+}
 
 // A temporary stream holding bytes, positioned at its start. Closed by the caller
 // (or by finish_run when handed over as input_file or output_file).
@@ -23,7 +30,6 @@ std::string stream_contents(std::FILE* stream);
 // starts as a new process.
 void reset_run_state();
 
-inline constexpr std::int32_t PROGRAM_POINT_LIMIT = PSDBANDS_POINT_LIMIT;
 
 // A text read as psdbands reads "a.in": the points, how reading ended, and the line
 // and column of the stop as the messages give them (0 when the whole text was read).
@@ -39,7 +45,7 @@ struct TextRead {
 // Reads bytes from a stream with the given header count and way, up to max_points.
 TextRead read_text(const std::string& bytes, int header_line_count = 0,
                    ReadWay way = ReadWay::pair_layouts_first,
-                   std::int32_t max_points = PROGRAM_POINT_LIMIT);
+                   std::int32_t max_points = PSDBANDS_POINT_LIMIT);
 
 // Every byte of the file at path; empty when it cannot be read.
 std::string read_file(const std::string& path);

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/csv_table.h"
+#include "text/csv_table.h"
 #include "envelope/p95_50_factors.h"
 #include "envelope/tolerance_factor.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "check/reference.h"
+#include "profile/reference.h"
 #include "core/overall_rms.h"
 #include "core/portable_math.h"
 

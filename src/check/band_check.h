@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "check/profile.h"
-#include "check/tolerance.h"
+#include "profile/profile.h"
+#include "profile/tolerance.h"
 #include "core/band_table.h"
 #include "core/report_selection.h"
 

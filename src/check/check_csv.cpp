@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "cli/csv_table.h"
-#include "cli/output_path.h"
+#include "text/csv_table.h"
+#include "measured/output_path.h"
 
 namespace psdbands {
 

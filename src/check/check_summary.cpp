@@ -5,7 +5,7 @@
 
 #include "core/overall_rms.h"
 #include "core/shown_number.h"
-#include "picture/rms_text.h"
+#include "text/rms_text.h"
 
 namespace psdbands {
 
@@ -13,10 +13,9 @@ namespace {
 
 constexpr int CENTRE_DECIMALS = 2;
 constexpr int SHARE_DIGITS = 2;       // of a share of the span, in per cent
-constexpr int FREQUENCY_DIGITS = 6;   // of a line's frequency and a part's ends
+constexpr int FREQUENCY_DIGITS = 6;   // of a line's frequency and the parts' total
 constexpr int WIDTH_DIGITS = 3;       // of a band's width and the spacing
 constexpr std::size_t PARTS_NAMED = 3;  // parts not judged, and bands judged by lines, named in full
-constexpr char EN_DASH[] = "\u2013";
 
 // A nominal centre with at most two decimals, trailing zeros dropped: "630", "31.56".
 std::string centre_text(double centre) {
@@ -116,7 +115,7 @@ std::string not_judged_clause(const std::vector<Interval>& parts) {
         total += parts[k].upper - parts[k].lower;
         if (k >= PARTS_NAMED) continue;
         if (k > 0) clause += ", ";
-        clause += hertz_text(parts[k].lower) + EN_DASH + hertz_text(parts[k].upper) + " Hz";
+        clause += span_text(parts[k].lower, parts[k].upper);
     }
     if (parts.size() > PARTS_NAMED) {
         clause += " and " + std::to_string(parts.size() - PARTS_NAMED) + " more parts, " +

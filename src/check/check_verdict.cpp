@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "cli/exit_status.h"
+#include "core/exit_status.h"
 
 namespace psdbands {
 

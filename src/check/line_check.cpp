@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "check/reference.h"
+#include "profile/reference.h"
 #include "core/portable_math.h"
 
 namespace psdbands {
@@ -228,6 +228,87 @@ class Candidates {
     std::vector<std::pair<double, std::int64_t>> lines_;
 };
 
+// The frequencies each line judges: from the boundary with the one before to the
+// boundary with the one after, the midpoints; into a gap (a distance more than
+// GAP_SPACINGS times the nearer one beside it above 0), half the distance on its
+// other side (or the nearest beside the gap); at the ends, up to the span's end
+// (first, end) when that lies within the distance to the neighbour, half of it
+// otherwise.
+class LineEdges {
+  public:
+    LineEdges(const double* frequency, std::int64_t n, double first, double end)
+        : frequency_(frequency), n_(n), first_(first), end_(end) {}
+
+    // Whether a gap follows line k.
+    bool gap_after(std::int64_t k) const {
+        const double near = nearest_beside(k);
+        return near > 0.0 && distance(k) > GAP_SPACINGS * near;
+    }
+    double above(std::int64_t k) const {
+        const double f = frequency_[k];
+        if (k + 1 == n_) {
+            const double own = n_ > 1 ? distance(k - 1) : 0.0;
+            return end_ - f <= own ? end_ : std::min(f + own / 2, end_);
+        }
+        if (!gap_after(k)) return f + distance(k) / 2;
+        return f + (k > 0 && distance(k - 1) > 0 ? distance(k - 1) : nearest_beside(k)) / 2;
+    }
+    double below(std::int64_t k) const {
+        const double f = frequency_[k];
+        if (k == 0) {
+            const double own = n_ > 1 ? distance(0) : 0.0;
+            return f - first_ <= own ? first_ : f - own / 2;
+        }
+        if (!gap_after(k - 1)) return frequency_[k - 1] + distance(k - 1) / 2;
+        return f - (k + 1 < n_ && distance(k) > 0 ? distance(k) : nearest_beside(k - 1)) / 2;
+    }
+
+  private:
+    // The distance from line k to the next.
+    double distance(std::int64_t k) const { return frequency_[k + 1] - frequency_[k]; }
+    double nearest_beside(std::int64_t k) const {
+        const double before = k > 0 ? distance(k - 1) : 0.0;
+        const double after = k + 2 < n_ ? distance(k + 1) : 0.0;
+        return before > 0 && (after <= 0 || before < after) ? before : after > 0 ? after : 0.0;
+    }
+
+    const double* frequency_;
+    std::int64_t n_;
+    double first_;
+    double end_;
+};
+
+// line as the worst when it is worse than worst, or as bad and lower in frequency.
+void take_worst(std::optional<LineBeyond>& worst, const LineBeyond& line) {
+    if (!worst || worse_than(line.deviation_db, worst->deviation_db) ||
+        (!worse_than(worst->deviation_db, line.deviation_db) && line.frequency < worst->frequency))
+        worst = line;
+}
+
+// Each range's allowance: the lines beyond its alarm line and within its bound
+// are allowed while their bandwidth stays within its share. The lines go into
+// check with their tallies, the worst's state set.
+void settle_allowances(const std::vector<ToleranceRange>& ranges, std::vector<Pending>& pending,
+                       std::optional<LineBeyond>& worst, LineCheck& check) {
+    std::vector<double> used(ranges.size(), 0.0);
+    for (const Pending& p : pending) {
+        if (p.line.state == LineState::beyond_alarm && p.within_bound) used[p.range] += p.line.bandwidth;
+    }
+    for (Pending& p : pending) {
+        const ToleranceRange& r = ranges[p.range];
+        if (p.line.state == LineState::beyond_alarm && p.within_bound && r.allowance.share > 0 &&
+            used[p.range] <= r.allowance.share * (r.upper - r.lower))
+            p.line.state = LineState::allowed;
+        LineTally& tally = p.line.state == LineState::allowed        ? check.allowed
+                           : p.line.state == LineState::beyond_alarm ? check.beyond_alarm
+                                                                     : check.beyond_abort;
+        ++tally.count;
+        tally.bandwidth += p.line.bandwidth;
+        if (worst && worst->point == p.line.point) worst->state = p.line.state;
+        check.beyond.push_back(p.line);
+    }
+}
+
 }  // namespace
 
 const char* line_state_name(LineState state) {
@@ -267,47 +348,8 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
         line.deviation_db = exact_deviation(profile, line.frequency, line.measured, line.reference);
         return line;
     };
-    const auto take_worst = [&worst](const LineBeyond& line) {
-        if (!worst || worse_than(line.deviation_db, worst->deviation_db) ||
-            (!worse_than(worst->deviation_db, line.deviation_db) && line.frequency < worst->frequency))
-            worst = line;
-    };
-
-    // The distance from line k to the next, and whether a gap follows line k: a
-    // distance more than GAP_SPACINGS times the nearer one beside it above 0.
-    const auto distance = [frequency](std::int64_t k) { return frequency[k + 1] - frequency[k]; };
-    const auto nearest_beside = [&distance, n](std::int64_t k) {
-        const double before = k > 0 ? distance(k - 1) : 0.0;
-        const double after = k + 2 < n ? distance(k + 1) : 0.0;
-        return before > 0 && (after <= 0 || before < after) ? before : after > 0 ? after : 0.0;
-    };
-    const auto gap_after = [&distance, &nearest_beside](std::int64_t k) {
-        const double near = nearest_beside(k);
-        return near > 0.0 && distance(k) > GAP_SPACINGS * near;
-    };
-    // The frequencies line k judges: from the boundary with the one before to the
-    // boundary with the one after, the midpoints; into a gap, half the distance on
-    // its other side (or the nearest beside the gap); at the ends, up to the span's
-    // end when that lies within the distance to the neighbour, half of it otherwise.
-    const auto edge_above = [&](std::int64_t k) {
-        const double f = frequency[k];
-        if (k + 1 == n) {
-            const double own = n > 1 ? distance(k - 1) : 0.0;
-            return end - f <= own ? end : std::min(f + own / 2, end);
-        }
-        if (!gap_after(k)) return f + distance(k) / 2;
-        return f + (k > 0 && distance(k - 1) > 0 ? distance(k - 1) : nearest_beside(k)) / 2;
-    };
-    const auto edge_below = [&](std::int64_t k) {
-        const double f = frequency[k];
-        if (k == 0) {
-            const double own = n > 1 ? distance(0) : 0.0;
-            return f - first <= own ? first : f - own / 2;
-        }
-        if (!gap_after(k - 1)) return frequency[k - 1] + distance(k - 1) / 2;
-        return f - (k + 1 < n && distance(k) > 0 ? distance(k) : nearest_beside(k - 1)) / 2;
-    };
-    double covered_from = edge_below(0);
+    const LineEdges edges(frequency, n, first, end);
+    double covered_from = edges.below(0);
     const std::vector<RangeFactors> factors = range_factors(ranges);
     const double decades = std::max(portable_log10(frequency[n - 1] / frequency[0]), 1.0 / MAX_CELLS_PER_DECADE);
     const double cells_per_decade =
@@ -317,9 +359,9 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
     for (std::int64_t k = 0; k < n; ++k) {
         const double f = frequency[k];
         const double psd = value[k];
-        if (k + 1 == n || gap_after(k)) {
-            if (edge_above(k) > covered_from) check.covered.push_back({covered_from, edge_above(k)});
-            if (k + 1 < n) covered_from = edge_below(k + 1);
+        if (k + 1 == n || edges.gap_after(k)) {
+            if (edges.above(k) > covered_from) check.covered.push_back({covered_from, edges.above(k)});
+            if (k + 1 < n) covered_from = edges.below(k + 1);
         }
         if (f >= cell_upper) {
             cell = screen_cell(profile, ranges, factors, cells_per_decade, f);
@@ -337,41 +379,22 @@ LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const 
         }
         const ToleranceRange& judged_by = ranges[cell.range];
         const double bandwidth =
-            std::max(0.0, std::min(edge_above(k), judged_by.upper) - std::max(edge_below(k), judged_by.lower));
+            std::max(0.0, std::min(edges.above(k), judged_by.upper) - std::max(edges.below(k), judged_by.lower));
         LineBeyond line = exact_line(k, bandwidth);
         const Beyond where = beyond(line.deviation_db, judged_by.alarm, judged_by.abort);
         if (where != Beyond::none) {
             line.state = where == Beyond::alarm ? LineState::beyond_alarm : LineState::beyond_abort;
             pending.push_back({line, cell.range, within(line.deviation_db, judged_by.allowance.bound)});
         }
-        take_worst(line);
+        take_worst(worst, line);
     }
 
     // The worst of the lines set aside, by their exact deviations (their bandwidth
     // is left 0: they are within).
     for (Candidates* side : {&high, &low}) {
-        for (const std::int64_t k : side->left()) take_worst(exact_line(k, 0.0));
+        for (const std::int64_t k : side->left()) take_worst(worst, exact_line(k, 0.0));
     }
-
-    // Each range's allowance: the lines beyond its alarm line and within its bound
-    // are allowed while their bandwidth stays within its share.
-    std::vector<double> used(ranges.size(), 0.0);
-    for (const Pending& p : pending) {
-        if (p.line.state == LineState::beyond_alarm && p.within_bound) used[p.range] += p.line.bandwidth;
-    }
-    for (Pending& p : pending) {
-        const ToleranceRange& r = ranges[p.range];
-        if (p.line.state == LineState::beyond_alarm && p.within_bound && r.allowance.share > 0 &&
-            used[p.range] <= r.allowance.share * (r.upper - r.lower))
-            p.line.state = LineState::allowed;
-        LineTally& tally = p.line.state == LineState::allowed        ? check.allowed
-                           : p.line.state == LineState::beyond_alarm ? check.beyond_alarm
-                                                                     : check.beyond_abort;
-        ++tally.count;
-        tally.bandwidth += p.line.bandwidth;
-        if (worst && worst->point == p.line.point) worst->state = p.line.state;
-        check.beyond.push_back(p.line);
-    }
+    settle_allowances(ranges, pending, worst, check);
     check.worst = worst;
     return check;
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "check/band_check.h"
-#include "check/profile.h"
-#include "check/tolerance.h"
+#include "profile/profile.h"
+#include "profile/tolerance.h"
 
 namespace psdbands {
 

@@ -3,6 +3,8 @@
 // with two decimals and band edges with four, as the band table lists them.
 #include "core/messages.h"
 
+#include "core/hex_bytes.h"
+
 #include <cstring>
 
 #include "core/number_scan.h"
@@ -35,12 +37,6 @@ constexpr int EDGE_DECIMALS = 4;
 
 // A frequency as the messages give it: "100", "1218", "0.5", "1e+06".
 std::string hz(double frequency) { return shown_general(frequency, FREQUENCY_DIGITS); }
-
-// "\x1B" or "byte 0x1B": a byte as two hexadecimal digits after prefix.
-std::string hex_byte(const char* prefix, unsigned char byte) {
-    constexpr char DIGITS[] = "0123456789ABCDEF";
-    return std::string(prefix) + DIGITS[byte >> 4] + DIGITS[byte & 0xF];
-}
 
 // "a.in:4:1: ", or "a.in: at byte 1234: " where lines could not be counted.
 std::string place_text(const std::string& path, std::int64_t offset,
@@ -284,15 +280,6 @@ std::string not_replaced_text(const std::string& output, const char* program, in
 }
 
 std::string left_as_it_is_text(const std::string& text) { return text + "; it is left as it is"; }
-
-std::string no_arguments_text(const std::string& argument) {
-    const std::string name = shown_name(argument);
-    if (argument.size() > 1 && argument[0] == '-')
-        return "takes no options (" + name + "): it reads a.in and writes a.out; psdbands --help says more";
-    return "takes no arguments: it reads a.in and writes a.out; to use " + name + ", cp " + name +
-           " a.in and run psdbands again, or run psdbands-plot " + name + " or psdbands-check --profile FILE " +
-           name;
-}
 
 std::string named_again_text(const std::string& repeat, const std::string& first) {
     return shown_name(repeat) + " is " + shown_name(first) + " named again; it is counted once";

@@ -149,10 +149,4 @@ std::string stand_in_text(const std::vector<int>& bands);
 // "<text>; it is left as it is": an output not written, as it was.
 std::string left_as_it_is_text(const std::string& text);
 
-// What psdbands says to an argument, which it does not take: to a file name,
-// "takes no arguments: it reads a.in and writes a.out; to use <file>, cp <file>
-// a.in and run psdbands again, or run psdbands-plot <file> or psdbands-check
-// --profile FILE <file>"; to an option, that it takes none and what --help gives.
-std::string no_arguments_text(const std::string& argument);
-
 }  // namespace psdbands

@@ -210,26 +210,4 @@ const char* function_type_name(int function_type) {
     return function_type >= 0 && function_type < COUNT ? NAMES[function_type] : nullptr;
 }
 
-const char* quantity_name(int specific_data_type) {
-    switch (specific_data_type) {
-    case 1: return "general";
-    case 2: return "stress";
-    case 3: return "strain";
-    case 5: return "temperature";
-    case 6: return "heat flux";
-    case 8: return "displacement";
-    case 9: return "reaction force";
-    case 11: return "velocity";
-    case 12: return "acceleration";
-    case 13: return "excitation force";
-    case 15: return "pressure";
-    case 16: return "mass";
-    case 17: return "time";
-    case 18: return "frequency";
-    case 19: return "rpm";
-    case 20: return "order";
-    default: return nullptr;
-    }
-}
-
 }  // namespace psdbands

@@ -86,7 +86,4 @@ inline bool is_double(int ordinate_type) {
 // The name of a function type (record 6) for messages: "time response"; null when unknown.
 const char* function_type_name(int function_type);
 
-// The quantity of a specific data type (records 8 to 11): "acceleration"; null when unknown.
-const char* quantity_name(int specific_data_type);
-
 }  // namespace psdbands

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/hex_bytes.h"
 #include "core/portable_math.h"
 #include "envelope/tolerance_factor.h"
 
@@ -52,11 +53,7 @@ double mean_of(const BandStatistics& s) {
 }  // namespace
 
 std::uint64_t name_hash(std::string_view name) {
-    std::uint64_t hash = 0xcbf29ce484222325;  // FNV-1a offset basis
-    for (char c : name) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3;  // FNV prime
-    }
+    std::uint64_t hash = fnv1a(name);
     hash ^= hash >> 30;
     hash *= 0xbf58476d1ce4e5b9;
     hash ^= hash >> 27;

@@ -1,7 +1,7 @@
 // An envelope's statistic and margin made into the levels its profiles fit.
 #include "envelope/envelope_levels.h"
 
-#include "cli/csv_table.h"
+#include "text/csv_table.h"
 #include "core/band_table.h"
 #include "core/portable_math.h"
 

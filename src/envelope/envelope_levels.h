@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "envelope/band_envelope.h"
-#include "envelope/level_band.h"
+#include "test_profile/level_band.h"
 
 namespace psdbands {
 

@@ -1,17 +1,13 @@
 // The CSV table and the summary of psdbands-envelope.
 #include "envelope/envelope_outputs.h"
 
-#include "cli/csv_table.h"
-#include "cli/version.h"
+#include "text/csv_table.h"
+#include "text/version.h"
 #include "core/messages.h"
 #include "core/psd_units.h"
-#include "envelope/envelope_options.h"
 
 namespace psdbands {
 
-std::string files_text(std::int64_t count) {
-    return std::to_string(count) + (count == 1 ? " file" : " files");
-}
 
 std::string limit_note(const BandEnvelope& band) {
     switch (band.limit_gap) {

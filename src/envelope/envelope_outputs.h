@@ -7,16 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/point_limits.h"
+#include "measured/point_limits.h"
+#include "text/count_text.h"
 #include "envelope/band_envelope.h"
 
 namespace psdbands {
 
-// Points read from each file at most.
-inline constexpr std::int32_t ENVELOPE_POINT_LIMIT = LARGE_POINT_LIMIT;
-
-// "1 file", "3 files".
-std::string files_text(std::int64_t count);
 
 // Why a band has no P95/50, in the words of the CSV's note column; "" when it has one.
 std::string limit_note(const BandEnvelope& band);

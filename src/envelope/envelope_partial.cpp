@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "cli/csv_table.h"
-#include "cli/program_io.h"
-#include "cli/quoted_text.h"
+#include "core/hex_bytes.h"
+#include "text/csv_table.h"
+#include "measured/open_input.h"
+#include "text/quoted_text.h"
 #include "core/messages.h"
 #include "core/psd_units.h"
-#include "picture/picture_model.h"
+#include "text/units_text.h"
 
 namespace psdbands {
 
@@ -26,22 +26,6 @@ constexpr std::string_view TABLE_NAME = "one-twelfth-octave";
 constexpr std::string_view END_RECORD = "end ";
 constexpr std::int64_t COUNT_MAX = std::int64_t{1} << 62;  // counts above are refused
 
-constexpr char HEX_DIGITS[] = "0123456789abcdef";
-
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222325) {
-    for (char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3;
-    }
-    return hash;
-}
-
-std::string hex16(std::uint64_t value) {
-    std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = HEX_DIGITS[value & 0xF];
-    return text;
-}
-
 bool must_escape(unsigned char byte) { return byte <= 0x20 || byte == 0x7F || byte == '\\'; }
 
 // Appends name with every byte that must_escape written \xNN (upper-case hexadecimal).
@@ -49,9 +33,7 @@ void append_escaped(std::string& text, const std::string& name) {
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (must_escape(byte)) {
-            text += "\\x";
-            text += static_cast<char>(std::toupper(HEX_DIGITS[byte >> 4]));
-            text += static_cast<char>(std::toupper(HEX_DIGITS[byte & 0xF]));
+            text += hex_byte("\\x", byte);
         } else {
             text += c;
         }
@@ -499,7 +481,7 @@ bool merge_partial(EnvelopePartial& into, const EnvelopePartial& from) {
 
 std::string different_units_text(const std::string& first_path, const std::string& first_units,
                                  const std::string& path, const std::string& units) {
-    const auto unit = [](const std::string& u) { return psd_unit_ascii(u.empty() ? std::string(DEFAULT_UNITS) : u); };
+    const auto unit = [](const std::string& u) { return psd_unit_ascii(units_or_default(u)); };
     const std::string first = first_path.empty() ? "--units gives " : shown_name(first_path) + " in ";
     return shown_name(path) + " holds PSD values in " + unit(units) + ", " + first + unit(first_units) +
            "; partials of different units are not merged";

@@ -5,22 +5,22 @@
 #include <cctype>
 #include <variant>
 
-#include "cli/csv_table.h"
-#include "cli/version.h"
+#include "text/csv_table.h"
+#include "text/program_names.h"
+#include "text/units_text.h"
+#include "text/version.h"
 #include "core/band_table.h"
 #include "core/messages.h"
 #include "core/psd_units.h"
 #include "core/shown_number.h"
-#include "envelope/envelope_options.h"
 #include "envelope/envelope_outputs.h"
-#include "envelope/exact_profile.h"
+#include "test_profile/exact_profile.h"
 
 namespace psdbands {
 namespace {
 
 constexpr int RMS_DIGITS = 3;        // significant
 constexpr int EXCESS_DECIMALS = 2;   // dB
-constexpr char EU[] = "EU";          // the units when none are given
 
 std::string one_line(std::string text) {
     for (char& c : text) {
@@ -45,7 +45,7 @@ std::string envelope_words(const ProfileChoice& choice, std::size_t files, std::
     return std::string(statistic_name(choice.statistic).shown) + " envelope of " +
            files_text(static_cast<std::int64_t>(files)) + " over " + std::to_string(bands) +
            (bands == 1 ? " one-twelfth-octave band" : " one-twelfth-octave bands") + ", by " +
-           ENVELOPE_PROGRAM.name + ' ' + PROGRAM_VERSION;
+           std::string(ENVELOPE_PROGRAM_NAME) + ' ' + PROGRAM_VERSION;
 }
 
 // The comment lines after the first: the title, what each band's level is, how the
@@ -165,7 +165,7 @@ EnvelopeProfiles envelope_profiles(const std::vector<BandEnvelope>& bands,
 
 std::string test_profile_summary(const TestProfile& test, int breakpoints, const ProfileChoice& choice,
                                  const std::string& units) {
-    const std::string rms_units = (units.empty() ? std::string(EU) : one_line(units)) + " rms";
+    const std::string rms_units = one_line(units_or_default(units)) + " rms";
     std::string text = "test profile of " + std::to_string(breakpoints) + " breakpoints: " +
                        shown_significant(test.rms, RMS_DIGITS) + ' ' + rms_units;
     if (test.excess_db && test.envelope_rms) {

@@ -12,7 +12,7 @@
 
 #include "envelope/band_envelope.h"
 #include "envelope/envelope_levels.h"
-#include "envelope/test_profile.h"
+#include "test_profile/test_profile.h"
 
 namespace psdbands {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/measured_file.h"
+#include "measured/measured_file.h"
 
 namespace psdbands {
 

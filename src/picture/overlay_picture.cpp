@@ -1,11 +1,13 @@
 // The overlay's layers, legend texts, summary and captions.
 #include "picture/overlay_picture.h"
 
+#include "text/count_text.h"
+
 namespace psdbands {
 
 PictureInput overlay_picture_input(const OverlayInput& input) {
     const std::size_t count = input.files.size();
-    const std::string files = std::to_string(count) + (count == 1 ? " file" : " files");
+    const std::string files = files_text(static_cast<std::int64_t>(count));
     PictureInput picture;
     picture.units = input.units;
     picture.title = input.title ? *input.title : "PSD of " + files;

@@ -8,6 +8,7 @@
 
 #include "picture/picture_layers.h"
 #include "picture/plot_axes.h"
+#include "text/units_text.h"
 
 namespace psdbands {
 
@@ -16,9 +17,6 @@ inline constexpr double FRAME_WIDTH = 834;
 inline constexpr double FRAME_HEIGHT = 460;
 inline constexpr double MIN_X_LABEL_SPACING = 56;  // "5×10" with a raised exponent, and air
 inline constexpr double MIN_Y_LABEL_SPACING = 20;  // a line of text, and air
-
-// The unit of the PSD's values when a program is given none: "PSD (EU²/Hz)".
-inline constexpr char DEFAULT_UNITS[] = "EU";
 
 // What a program hands over to be drawn.
 struct PictureInput {

@@ -8,16 +8,13 @@
 
 #include "core/overall_rms.h"
 #include "core/psd_units.h"
-#include "picture/rms_text.h"
+#include "text/rms_text.h"
 #include "picture/value_range.h"
+#include "text/count_text.h"
 
 namespace psdbands {
 
 namespace {
-
-std::string count_text(int count, const char* one, const char* many) {
-    return std::to_string(count) + ' ' + (count == 1 ? one : many);
-}
 
 // What one pass over the points finds: the span of their finite frequencies, the
 // extent of those a log axis can show, and those it cannot, by why.

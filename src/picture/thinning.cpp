@@ -79,19 +79,4 @@ std::vector<std::vector<DataPoint>> thinned_polylines(std::vector<std::vector<Da
     return thinned;
 }
 
-std::vector<DataPoint> thinned_points(const double* frequency, const double* psd, std::size_t count) {
-    std::vector<DataPoint> points;
-    if (count <= THINNING_THRESHOLD) {
-        points.reserve(count);
-        for (std::size_t k = 0; k < count; ++k) points.push_back({frequency[k], psd[k]});
-        return points;
-    }
-    const std::vector<Place> kept = kept_places(
-        1, [count](std::size_t) { return count; },
-        [frequency, psd](std::size_t, std::size_t k) { return DataPoint{frequency[k], psd[k]}; });
-    points.reserve(kept.size());
-    for (const Place& place : kept) points.push_back({frequency[place.point], psd[place.point]});
-    return points;
-}
-
 }  // namespace psdbands

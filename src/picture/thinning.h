@@ -23,8 +23,4 @@ inline constexpr double THINNING_COLUMNS_PER_DECADE = 500;
 // show are kept where they stand.
 std::vector<std::vector<DataPoint>> thinned_polylines(std::vector<std::vector<DataPoint>> polylines);
 
-// The count points of frequency and psd as one polyline, thinned alike, without
-// holding all of them first.
-std::vector<DataPoint> thinned_points(const double* frequency, const double* psd, std::size_t count);
-
 }  // namespace psdbands

@@ -2,7 +2,7 @@
 // [--detrend WAY] [--columns A,B] [--rate FS] [--scale K] [--units TEXT] [--force]
 // FILE...: the PSD of each channel of each time history, by Welch's method, into
 // FILE.psd.csv beside it (FILE.N.psd.csv per record, FILE.CHANNEL.psd.csv per channel).
-#include "cli/program_main.h"
+#include "shell/program_main.h"
 #include "programs/psd_options.h"
 #include "programs/psd_run.h"
 

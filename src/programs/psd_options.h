@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/program_names.h"
+#include "shell/command_line.h"
+#include "text/program_names.h"
 #include "psd/welch.h"
 
 namespace psdbands {

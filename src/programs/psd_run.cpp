@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/exit_status.h"
-#include "cli/file_identity.h"
-#include "cli/output_path.h"
-#include "cli/program_io.h"
-#include "cli/run_outputs.h"
-#include "cli/units_option.h"
-#include "cli/version.h"
+#include "core/exit_status.h"
+#include "measured/file_identity.h"
+#include "measured/output_path.h"
+#include "shell/program_io.h"
+#include "shell/run_outputs.h"
+#include "shell/units_option.h"
+#include "text/version.h"
 #include "core/measured_spectrum.h"
 #include "core/messages.h"
 #include "core/psd_units.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "cli/program_io.h"
+#include "measured/open_input.h"
 #include "core/messages.h"
 #include "core/text_layout.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "cli/exit_status.h"
-#include "cli/program_io.h"
-#include "cli/version.h"
+#include "core/exit_status.h"
+#include "shell/program_io.h"
+#include "text/version.h"
 #include "core/messages.h"
 
 namespace psdbands {
@@ -31,6 +31,19 @@ constexpr char HELP[] =
     "  --version     the name and version\n";
 
 bool is(const char* argument, const char* word) { return std::strcmp(argument, word) == 0; }
+
+// What psdbands says to an argument, which it does not take: to a file name,
+// "takes no arguments: it reads a.in and writes a.out; to use <file>, cp <file>
+// a.in and run psdbands again, or run psdbands-plot <file> or psdbands-check
+// --profile FILE <file>"; to an option, that it takes none and what --help gives.
+std::string no_arguments_text(const std::string& argument) {
+    const std::string name = shown_name(argument);
+    if (argument.size() > 1 && argument[0] == '-')
+        return "takes no options (" + name + "): it reads a.in and writes a.out; psdbands --help says more";
+    return "takes no arguments: it reads a.in and writes a.out; to use " + name + ", cp " + name +
+           " a.in and run psdbands again, or run psdbands-plot " + name + " or psdbands-check --profile FILE " +
+           name;
+}
 
 }  // namespace
 

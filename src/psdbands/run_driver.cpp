@@ -6,12 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "cli/file_identity.h"
-#include "cli/point_limits.h"
-#include "cli/program_io.h"
+#include "measured/file_identity.h"
+#include "measured/point_limits.h"
+#include "shell/program_io.h"
 #include "core/band_report.h"
 #include "core/messages.h"
 #include "core/source_position.h"
+#include "text/version.h"
 #include "psdbands/point_pages.h"
 
 namespace psdbands {
@@ -34,8 +35,8 @@ static_assert(sizeof PSDBANDS_INPUT <= PATH_BUFFER && sizeof OUTPUT_PATH <= PATH
               "the fixed paths fit their buffers");
 
 // The console texts, each printed as it stands: its own line ends, nothing appended.
+// The banner opens with "\n psdbands <version>" (PROGRAM_VERSION).
 constexpr const char* BANNER[] = {
-    "\n psdbands 1.0.0",
     "\n One-twelfth octave band averaging of a PSD",
     "\n  Email:  psdbands@example.org \n",
     "\n This program converts a PSD with constant bandwidth",
@@ -62,8 +63,8 @@ void describe_what_was_left_out(std::string (&lines)[4]) {
     std::optional<SourcePosition> split;
     if (read_stop.split_count > 0) split = locate(input_file, read_stop.split_offset);
     const char* const path = run_settings.input_path;
-    lines[0] = read_stop_text(path, read_stop, where, spectrum.frequency, spectrum.point_count, MAX_POINTS,
-                              report, larger_limit_note(MAX_POINTS));
+    lines[0] = read_stop_text(path, read_stop, where, spectrum.frequency, spectrum.point_count, PSDBANDS_POINT_LIMIT,
+                              report, larger_limit_note(PSDBANDS_POINT_LIMIT));
     lines[1] = split_number_text(path, read_stop, split);
     lines[2] = missing_last_psd_text(path, read_stop, spectrum.frequency, spectrum.point_count);
     lines[3] = shortfall_text(path, report.shortfall, read_stop.end);
@@ -73,6 +74,7 @@ void describe_what_was_left_out(std::string (&lines)[4]) {
 
 void prepare_run() {
     hold_standard_descriptors();
+    std::printf("\n %s %s", PROGRAM, PROGRAM_VERSION);
     for (const char* text : BANNER) std::fputs(text, stdout);
     std::strcpy(run_settings.input_path, PSDBANDS_INPUT);
     int open_error = 0;
@@ -110,9 +112,9 @@ void prepare_run() {
 }
 
 void read_spectrum() {
-    prepare_point_pages(input_file, spectrum.frequency, spectrum.psd, MAX_POINTS);
+    prepare_point_pages(input_file, spectrum.frequency, spectrum.psd, PSDBANDS_POINT_LIMIT);
     const PointsRead read = read_points(input_file, spectrum.frequency, spectrum.psd,
-                                        {MAX_POINTS, run_settings.header_line_count});
+                                        {PSDBANDS_POINT_LIMIT, run_settings.header_line_count});
     spectrum.point_count = read.point_count;
     read_stop = read.stop;
 }

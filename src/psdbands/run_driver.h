@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "cli/exit_status.h"
-#include "cli/point_limits.h"
+#include "core/exit_status.h"
+#include "measured/point_limits.h"
 #include "core/band_table.h"
 #include "core/band_totals.h"
 #include "core/report_selection.h"
@@ -16,7 +16,6 @@
 namespace psdbands {
 
 inline constexpr int PATH_BUFFER = 260;  // bytes per path, terminator included
-inline constexpr int MAX_POINTS = PSDBANDS_POINT_LIMIT;
 
 struct RunSettings {
     char input_path[PATH_BUFFER];
@@ -26,8 +25,8 @@ struct RunSettings {
 
 // Points 0 to point_count - 1 in file order; every other entry is 0.0.
 struct Spectrum {
-    double frequency[MAX_POINTS];
-    double psd[MAX_POINTS];
+    double frequency[PSDBANDS_POINT_LIMIT];
+    double psd[PSDBANDS_POINT_LIMIT];
     std::int32_t point_count;
 };
 
@@ -50,7 +49,7 @@ extern int output_write_error;  // errno of the first record write that failed; 
 // as one "psdbands: " line, a transcript that could not be written included.
 void prepare_run();
 
-// Reads the pairs of input_file, up to MAX_POINTS, into spectrum and read_stop.
+// Reads the pairs of input_file, up to PSDBANDS_POINT_LIMIT, into spectrum and read_stop.
 void read_spectrum();
 
 // Copies the constant band table into band_table.

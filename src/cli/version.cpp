@@ -1,9 +1,0 @@
-// PSDBANDS_VERSION is set for this file alone (CMakeLists.txt), so that a new
-// version rebuilds one file.
-#include "cli/version.h"
-
-namespace psdbands {
-
-const char PROGRAM_VERSION[] = PSDBANDS_VERSION;
-
-}  // namespace psdbands
