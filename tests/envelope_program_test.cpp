@@ -310,7 +310,7 @@ TEST(EnvelopeProgram, CommandLine) {
     EXPECT_EQ(run_envelope(no_name, {"-o", "sub/", "r1.txt"}).err,
               "psdbands-envelope: -o sub/ names no file to write; usage: psdbands-envelope [-o NAME] "
               "[--units TEXT] [--title TEXT] [--columns A,B] [--statistic maximum|p95_50|mean] [--margin DB] "
-              "[--breakpoints K] [--partial] [--merge] [--files-from LIST] [--force] [FILE...]\n");
+              "[--breakpoints K] [--partial] [--merge] [--allow-same-names] [--files-from LIST] [--force] [FILE...]\n");
     // Units (of the PSD's values, as psdbands-plot takes them) and title are named
     // in the profile's comments.
     test::TempFolder folder;

@@ -152,7 +152,8 @@ std::string left_as_it_is_text(const std::string& text);
 // What psdbands says to an argument, which it does not take: to a file name,
 // "takes no arguments: it reads a.in and writes a.out; to use <file>, cp <file>
 // a.in and run psdbands again, or run psdbands-plot <file> or psdbands-check
-// --profile FILE <file>"; to an option, that it takes none and what --help gives.
+// --profile FILE <file>"; to a.in itself, "...; run psdbands alone, without a.in";
+// to an option, that it takes none and what --help gives.
 std::string no_arguments_text(const std::string& argument);
 
 }  // namespace psdbands

@@ -491,6 +491,15 @@ std::variant<EnvelopePartial, PartialFault> read_partial_file(const std::string&
     return parse_partial(text);
 }
 
+bool opens_as_partial(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char opening[FORMAT_NAME.size()];
+    const std::size_t got = std::fread(opening, 1, sizeof opening, file);
+    std::fclose(file);
+    return std::string_view(opening, got) == FORMAT_NAME;
+}
+
 bool merge_partial(EnvelopePartial& into, const EnvelopePartial& from) {
     if (into.units != from.units) return false;
     into.statistics.merge(from.statistics);

@@ -65,6 +65,11 @@ std::variant<EnvelopePartial, PartialFault> parse_partial(std::string_view text)
 // or read is a fault of the file as a whole giving the system's reason.
 std::variant<EnvelopePartial, PartialFault> read_partial_file(const std::string& path);
 
+// Whether the file at path opens as a partial file does ("psdbands-envelope
+// partial "), whatever follows: to name a partial given where a spectrum is due.
+// False when it cannot be read.
+bool opens_as_partial(const std::string& path);
+
 // Merges from into into, unless their units differ: then returns false and leaves
 // into as it was.
 bool merge_partial(EnvelopePartial& into, const EnvelopePartial& from);

@@ -27,6 +27,12 @@
 namespace psdbands {
 namespace {
 
+// Why a partial given where a spectrum is due is left out.
+std::string partial_as_spectrum_text(const std::string& path) {
+    return shown_name(path) + " is a partial envelope, not a spectrum: partials are merged with " +
+           "psdbands-envelope --merge";
+}
+
 void print_errno_problem(const char* what, const std::string& path, int error_number) {
     print_envelope_problem(file_problem_text(what, path, error_number));
 }
@@ -54,7 +60,10 @@ int gather_spectra(const NextPath& next, const MeasuredOptions& options, Envelop
         }
         for (const std::string& note : measured.notes) print_envelope_problem(note);
         if (!measured.read_stop.empty()) {
-            print_envelope_problem(left_out_text(measured.read_stop, shown, "envelope"));
+            // Its first line stops the reading: a partial, not a spectrum with a header to remove.
+            const bool partial = !record && opens_as_partial(path);
+            print_envelope_problem(left_out_text(partial ? partial_as_spectrum_text(path) : measured.read_stop, shown,
+                                                 "envelope"));
             return leave_out(shown, EXIT_PARTIAL_INPUT);
         }
         print_envelope_problem(measured.shortfall);
@@ -128,7 +137,7 @@ int run_envelope(const EnvelopeOptions& options) {
             }
         };
         if (options.merge) {
-            if (!merge_partials(next, units, gathered)) status = EXIT_NOT_DONE;
+            if (!merge_partials(next, units, options.allow_same_names, gathered)) status = EXIT_NOT_DONE;
         } else {
             NamedUnits units;  // the units the spectra name
             status = gather_spectra(next, {ENVELOPE_POINT_LIMIT, options.columns}, gathered.statistics, units);
