@@ -172,7 +172,8 @@ TEST(EnvelopeMerge, RefusedWithNothingWritten) {
           "(--allow-same-names merges different files that share a name)"}},
         {"one name by another path",
          {"--merge", "dot.partial", "a.partial"},
-         {"psdbands-envelope: a.partial holds r2.txt, as dot.partial does: a file merged twice counts twice, so "
+         {"psdbands-envelope: a.partial holds r2.txt, as dot.partial does (as ./r2.txt): a file merged twice "
+          "counts twice, so "
           "a.partial is not merged; nothing is written (--allow-same-names merges different files that share "
           "a name)"}},
         {"other units",

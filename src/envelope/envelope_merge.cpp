@@ -13,10 +13,12 @@ namespace psdbands {
 
 namespace {
 
-// "<path> holds <name>, as <earlier> does[, and <n> more names ...]: ..."
-std::string same_names_text(const std::string& path, const std::string& earlier, const std::string& name,
-                            std::int64_t count) {
+// "<path> holds <name>, as <earlier> does[ (as <earlier_name>)][, and <n> more
+// names an earlier partial holds]: ..."
+std::string same_names_text(const std::string& path, const std::string& name, const std::string& earlier,
+                            const std::string& earlier_name, std::int64_t count) {
     std::string text = shown_name(path) + " holds " + shown_name(name) + ", as " + shown_name(earlier) + " does";
+    if (earlier_name != name) text += " (as " + shown_name(earlier_name) + ")";
     if (count > 1)
         text += ", and " + std::to_string(count - 1) + (count == 2 ? " more name" : " more names") +
                 " an earlier partial holds";
@@ -29,8 +31,12 @@ std::string same_names_text(const std::string& path, const std::string& earlier,
 bool merge_partials(const NextPath& next, const std::string& units, bool same_names_allowed,
                     EnvelopePartial& merged) {
     bool whole = true;
-    // Every file name merged, by its key, and the partial that held it.
-    std::unordered_map<std::string, std::size_t> held_by;
+    // Every file name merged, by its key: the partial that held it, and the name there.
+    struct Holder {
+        std::size_t partial;
+        std::string name;
+    };
+    std::unordered_map<std::string, Holder> held_by;
     std::vector<std::string> partial_paths;
     // Where the units come from, for the message of a partial whose units differ:
     // "" for --units, else the first partial read.
@@ -51,7 +57,7 @@ bool merge_partials(const NextPath& next, const std::string& units, bool same_na
             units_from = path;
             merged.units = partial.units;
         }
-        const std::string* earlier_path = nullptr;  // of the first name held before
+        const Holder* first_shared = nullptr;  // of the first name held before
         std::string shared;
         std::int64_t shared_count = 0;
         std::vector<std::string> keys;
@@ -59,17 +65,16 @@ bool merge_partials(const NextPath& next, const std::string& units, bool same_na
             for (const std::string& name : partial.statistics.file_names()) {
                 std::string key = file_name_key(name);
                 const auto earlier = held_by.find(key);
-                if (earlier != held_by.end()) {
-                    if (shared_count++ == 0) {
-                        shared = name;
-                        earlier_path = &partial_paths[earlier->second];
-                    }
+                if (earlier != held_by.end() && shared_count++ == 0) {
+                    shared = name;
+                    first_shared = &earlier->second;
                 }
                 keys.push_back(std::move(key));
             }
         }
-        if (shared_count > 0) {
-            print_envelope_problem(same_names_text(path, *earlier_path, shared, shared_count));
+        if (first_shared != nullptr) {
+            print_envelope_problem(same_names_text(path, shared, partial_paths[first_shared->partial],
+                                                   first_shared->name, shared_count));
             whole = false;
             continue;
         }
@@ -79,7 +84,9 @@ bool merge_partials(const NextPath& next, const std::string& units, bool same_na
             continue;
         }
         partial_paths.push_back(path);
-        for (std::string& key : keys) held_by.emplace(std::move(key), partial_paths.size() - 1);
+        const std::vector<std::string>& names = partial.statistics.file_names();
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            held_by.emplace(std::move(keys[k]), Holder{partial_paths.size() - 1, names[k]});
     }
     return whole;
 }
