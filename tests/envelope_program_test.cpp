@@ -282,6 +282,11 @@ TEST(EnvelopeProgram, CommandLine) {
         {{"--help"},                          0, "Condenses many PSD",    false, ""},
         {{"-o", "flight", "r1.txt"},          0, "envelope of 1 file",    false, "flight.csv"},
         {{"--partial", "-o", "p", "r1.txt"},  0, "partial of 1 file",     false, "p.partial"},
+        // A control character in the outputs' name is escaped when they are named.
+        {{"--partial", "-o", "p\x1Bq", "r1.txt"}, 0, "partial of 1 file over 2 bands: wrote p\\x1Bq.partial\n",
+                                              false, "p\x1Bq.partial"},
+        {{"-o", "a\nb", "r1.txt"},            0, "envelope of 1 file over 2 bands: wrote a\\nb.csv, a\\nb.svg, "
+                                                 "a\\nb.profile.txt", false, "a\nb.csv"},
         {{"--units", "g", "--title", "Run A", "r1.txt"},
                                               0, "envelope of 1 file",    false, "envelope.csv"},
     };
