@@ -26,9 +26,9 @@ std::string refused(const std::string& text, const OutputSource* source) {
     return source != nullptr ? not_done_text(text, source->path, source->done) : nothing_done_text(text);
 }
 
-// 0 when path, the file identity says, may be written, else the errno that says
+// 0 when path, whose file is identity, may be written, else the errno that says
 // why not. A file its owner made read-only stays so, as when it was written in
-// place: by its owner's write bit for root too, whom access() lets write any file.
+// place: for root too, whom access() lets write any file, by the owner's write bit.
 int writable(const std::string& path, const FileIdentity& identity) {
 #if defined(_WIN32)
     (void)identity;

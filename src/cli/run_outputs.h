@@ -30,8 +30,9 @@ class RunOutputs {
   public:
     // inputs: every file the run reads, as named (a profile too). What each is, is
     // taken now, before anything is written; one that is not there is held by its
-    // name, so that no output is written where a later run would read it. force: --force, which lets a file
-    // that is not recognisably program's own be replaced.
+    // name, so that no output is written where a later run would read it.
+    // force: --force, which lets a file that is not recognisably program's own be
+    // replaced.
     RunOutputs(const char* program, bool force, const std::vector<std::string>& inputs);
 
     // Why path may not take the output what ("picture", "table") made from source:
