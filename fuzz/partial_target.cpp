@@ -5,7 +5,8 @@
 // line end) and a column of at least 1, and its message is one line of printable
 // characters; a partial taken writes a text that reads back to the same text, has
 // bands whose statistics can be worked out, and merges with itself into a partial
-// that also writes and reads back. Any failed check aborts, which the fuzzer
+// that also writes and reads back; every file name it holds is found again by its
+// key, before the merge and after. Any failed check aborts, which the fuzzer
 // reports as a finding.
 #include <cstddef>
 #include <cstdint>
@@ -55,8 +56,17 @@ void read_and_check(std::string_view text) {
     EnvelopePartial& partial = std::get<EnvelopePartial>(read);
     check_round_trip(partial);
     partial.statistics.bands();
+    const auto check_names = [&partial] {
+        for (const std::string& name : partial.statistics.file_names()) {
+            const std::string key = file_name_key(name);
+            check(file_name_key(key) == key, "a name's key is its own key");
+            check(partial.statistics.holds_file_named(name), "every file a partial holds is found by its name");
+        }
+    };
+    check_names();
     check(merge_partial(partial, partial), "a partial merges with itself");
     check_round_trip(partial);
+    check_names();
 }
 
 }  // namespace

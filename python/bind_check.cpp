@@ -104,8 +104,9 @@ ProfileFile profile_argument(const py::object& profile, const py::object& profil
     if (!py::isinstance<py::sequence>(profile) || py::len(profile) != 2)
         throw py::type_error("profile is neither a path nor a (frequency, level) pair");
     const auto pair = py::reinterpret_borrow<py::sequence>(profile);
-    const Float64Array frequency = float64_vector(pair[0], "frequency");
-    const Float64Array level = float64_vector(pair[1], "level");
+    // Held to one dimension first: a 0-d array has one value and no index.
+    const Float64Array frequency = float64_vector(number_array(pair[0], "the profile's frequency"), "frequency");
+    const Float64Array level = float64_vector(number_array(pair[1], "the profile's level"), "level");
     if (frequency.size() != level.size()) throw py::value_error("the profile's frequency and level must have the same length");
     ProfileFile file;
     for (py::ssize_t k = 0; k < frequency.size(); ++k) file.profile.breakpoints.push_back({frequency.at(k), level.at(k)});

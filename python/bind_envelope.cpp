@@ -89,10 +89,18 @@ ProfileChoice profile_choice(const std::string& statistic, double margin_db, con
         throw py::value_error("margin_db must lie within 100 dB either way");
     choice.margin_db = margin_db;
     if (!breakpoints.is_none()) {
-        const int k = breakpoints.cast<int>();
-        if (k < TEST_PROFILE_BREAKPOINTS_MIN || k > TEST_PROFILE_BREAKPOINTS_MAX)
-            throw py::value_error("breakpoints must be a whole number from 2 to 20");
-        choice.breakpoints = k;
+        // As --breakpoints: anything but a whole number in range (2**40, 4.5, '4') in the same words.
+        const std::string refusal = "breakpoints " + std::string(py::repr(breakpoints)) +
+                                    " is not a whole number from " + std::to_string(TEST_PROFILE_BREAKPOINTS_MIN) +
+                                    " to " + std::to_string(TEST_PROFILE_BREAKPOINTS_MAX);
+        long long k = 0;
+        try {
+            k = breakpoints.cast<long long>();
+        } catch (const py::cast_error&) {
+            raise_value_error(refusal);
+        }
+        if (k < TEST_PROFILE_BREAKPOINTS_MIN || k > TEST_PROFILE_BREAKPOINTS_MAX) raise_value_error(refusal);
+        choice.breakpoints = static_cast<int>(k);
     }
     return choice;
 }
@@ -166,8 +174,10 @@ void bind_envelope(py::module_& m) {
             return envelope_type(
                 *statistic_columns(bands),
                 column_of<std::int64_t>(bands, [&](const BandEnvelope& b) { return first_index(b.maximum_file); }),
-                *limit_columns(bands), used_array, system_texts(messages), system_texts(names), profiles.profile,
-                profiles.test ? py::object(py::str(profiles.test_profile)) : py::object(py::none()));
+                *limit_columns(bands), used_array, system_texts(messages), system_texts(names),
+                // The profile names the files: bytes of any name, as os.fsdecode gives them.
+                system_text(profiles.profile),
+                profiles.test ? py::object(system_text(profiles.test_profile)) : py::object(py::none()));
         },
         py::arg("spectra"), py::kw_only(), py::arg("columns") = py::none(), py::arg("record") = py::none(),
         py::arg("statistic") = "maximum", py::arg("margin_db") = 0.0, py::arg("breakpoints") = py::none(),

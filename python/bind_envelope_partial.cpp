@@ -48,7 +48,9 @@ Adds one spectrum: a path (str, bytes or os.PathLike, read as psdbands-envelope
 reads it), a ReadResult, or a (frequency, psd) pair of array-likes. name is what
 the envelope calls it (maximum_file, the profile's list of files): the path's bytes
 unless given; arrays need one. A spectrum whose reading stopped early is left out
-and counted in left_out_count, as psdbands-envelope does.
+and counted in left_out_count, as psdbands-envelope does. A name added before
+counts once, as a file named twice does in one run: 'x.txt' and './x.txt' are one
+name (the '.' parts and repeated '/' dropped); the spectrum is passed over, said.
 
 Returns psdbands-envelope's lines about the spectrum: why it was left out, or the
 reader's notes and which bands the stop rule leaves out of it; [] when there is
@@ -57,15 +59,19 @@ the programs' words for a file that cannot be opened (the partial is unchanged:
 add_left_out counts it, as the program would), TypeError for an item that is
 neither a path nor arrays, ValueError for arrays without a name or an empty name.)";
 
-constexpr char MERGE_DOC[] = R"(merge(other) -> None
+constexpr char MERGE_DOC[] = R"(merge(other, *, allow_same_names=False) -> None
 
 Adds everything other holds to this partial: afterwards it is the partial of both
-sets of spectra. Raises ValueError when their units differ (nothing is merged).)";
+sets of spectra. Raises ValueError, and merges nothing, when their units differ or
+when both hold a spectrum of one name ('x.txt' and './x.txt' are one name), which
+would count twice; allow_same_names=True merges different spectra that share a
+name, as psdbands-envelope --merge --allow-same-names does.)";
 
-constexpr char MERGED_DOC[] = R"(merged(partials) -> EnvelopePartial
+constexpr char MERGED_DOC[] = R"(merged(partials, *, allow_same_names=False) -> EnvelopePartial
 
 A new partial holding everything of partials (an iterable), in the units of the
-first; the aggregate step of a reduction. Raises ValueError when units differ.)";
+first; the aggregate step of a reduction. Raises ValueError when units differ, or
+when two hold a spectrum of one name (as merge).)";
 
 constexpr char TABLE_DOC[] = R"(envelope() -> EnvelopeTable
 
@@ -91,7 +97,16 @@ std::string name_bytes(const py::handle& name) {
 
 std::string unit_text(const std::string& units) { return psd_unit_ascii(units_or_default(units)); }
 
-void merge_or_raise(EnvelopePartial& into, const EnvelopePartial& from) {
+// As psdbands-envelope --merge: a file of a name both hold would count twice.
+void merge_or_raise(EnvelopePartial& into, const EnvelopePartial& from, bool allow_same_names) {
+    if (!allow_same_names) {
+        for (const std::string& name : from.statistics.file_names()) {
+            if (!into.statistics.holds_file_named(name)) continue;
+            raise_value_error("both partials hold " + shown_name(name) +
+                              ": a file merged twice counts twice, so nothing is merged (allow_same_names=True "
+                              "merges different files that share a name)");
+        }
+    }
     if (!merge_partial(into, from)) {
         throw py::value_error("partials of different units are not merged: one holds PSD values in " +
                               unit_text(into.units) + ", the other in " + unit_text(from.units));
@@ -133,6 +148,17 @@ py::list add(EnvelopePartial& partial, const py::handle& spectrum, const py::obj
             lines.push_back(left_out_text(reason, shown, "envelope"));
             continue;
         }
+        // A file counts once, as in one run of psdbands-envelope: a name added before
+        // (file_name_key: "./x.txt" is "x.txt") is passed over, said.
+        if (partial.statistics.holds_file_named(shown)) {
+            const std::string key = file_name_key(shown);
+            for (const std::string& earlier : partial.statistics.file_names()) {
+                if (file_name_key(earlier) != key) continue;
+                lines.push_back(named_again_text(shown, earlier));
+                break;
+            }
+            continue;
+        }
         const ReportSelection& report = measured.report;
         partial.statistics.add_file(shown, report.bands, report.band_count);
         if (!measured.shortfall.empty()) lines.push_back(measured.shortfall);
@@ -160,21 +186,22 @@ void bind_envelope_partial(py::module_& m) {
             py::arg("name"),
             "add_left_out(name) -> None\n\nCounts a file left out of the envelope (one that could not be opened, "
             "say), as psdbands-envelope counts it: named in the picture's caption, in no band.")
-        .def("merge", &merge_or_raise, py::arg("other"), MERGE_DOC)
+        .def("merge", &merge_or_raise, py::arg("other"), py::kw_only(), py::arg("allow_same_names") = false,
+             MERGE_DOC)
         .def_static(
             "merged",
-            [](const py::iterable& partials) {
+            [](const py::iterable& partials, bool allow_same_names) {
                 EnvelopePartial total;
                 bool first = true;
                 for (const py::handle item : partials) {
                     const auto& partial = item.cast<const EnvelopePartial&>();
                     if (first) total.units = partial.units;
                     first = false;
-                    merge_or_raise(total, partial);
+                    merge_or_raise(total, partial, allow_same_names);
                 }
                 return total;
             },
-            py::arg("partials"), MERGED_DOC)
+            py::arg("partials"), py::kw_only(), py::arg("allow_same_names") = false, MERGED_DOC)
         .def(
             "envelope",
             [table_type](const EnvelopePartial& partial) {

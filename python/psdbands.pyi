@@ -143,10 +143,11 @@ class EnvelopePartial:
         without a name or an empty name."""
     def add_left_out(self, name: _Path) -> None:
         """Counts a file left out, as psdbands-envelope counts one it cannot open."""
-    def merge(self, other: EnvelopePartial) -> None:
-        """Adds everything other holds. Raises ValueError when the units differ."""
+    def merge(self, other: EnvelopePartial, *, allow_same_names: bool = False) -> None:
+        """Adds everything other holds. Raises ValueError when the units differ, or
+        when both hold a spectrum of one name (unless allow_same_names)."""
     @staticmethod
-    def merged(partials: Iterable[EnvelopePartial]) -> EnvelopePartial:
+    def merged(partials: Iterable[EnvelopePartial], *, allow_same_names: bool = False) -> EnvelopePartial:
         """A new partial of all of partials, in the units of the first."""
     def envelope(self) -> EnvelopeTable:
         """The envelope's table. Raises ValueError when no spectrum was used."""

@@ -132,6 +132,8 @@ TEST(EndToEnd, ArgumentsAreAnsweredNotRun) {
     } cases[] = {
         {"a file named",        {"new_run.txt"},                       Stdout::to_file, 64, "", instead},
         {"files and options",   {"new_run.txt", "b.out", "--help"},   Stdout::to_file, 64, "", instead},
+        {"a.in itself",         {"a.in"},                              Stdout::to_file, 64, "",
+         "psdbands: takes no arguments: it reads a.in and writes a.out; run psdbands alone, without a.in\n"},
         {"an option",           {"-v"},                                Stdout::to_file, 64, "",
          "psdbands: takes no options (-v): it reads a.in and writes a.out; psdbands --help says more\n"},
         {"an empty argument",   {""},                                  Stdout::to_file, 64, "",

@@ -5,6 +5,7 @@
 // outputs among the inputs are refused with nothing written.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -158,6 +159,23 @@ TEST(EnvelopeMerge, RefusedWithNothingWritten) {
          {"--merge", "gone.partial", "a.partial", "cut.partial"},
          {"psdbands-envelope: cannot open gone.partial: No such file or directory",
           "psdbands-envelope: cut.partial:6:1: the file ends without its 'end' record: it is cut short"}},
+        // A file in two partials would count twice: overlapping partials, a copy, a name by another path.
+        {"partials that overlap",
+         {"--merge", "a.partial", "over.partial"},
+         {"psdbands-envelope: over.partial holds r2.txt, as a.partial does: a file merged twice counts twice, so "
+          "over.partial is not merged; nothing is written (--allow-same-names merges different files that share "
+          "a name)"}},
+        {"a partial beside its copy",
+         {"--merge", "a.partial", "copy.partial"},
+         {"psdbands-envelope: copy.partial holds r1.txt, as a.partial does, and 1 more name an earlier partial "
+          "holds: a file merged twice counts twice, so copy.partial is not merged; nothing is written "
+          "(--allow-same-names merges different files that share a name)"}},
+        {"one name by another path",
+         {"--merge", "dot.partial", "a.partial"},
+         {"psdbands-envelope: a.partial holds r2.txt, as dot.partial does (as ./r2.txt): a file merged twice "
+          "counts twice, so "
+          "a.partial is not merged; nothing is written (--allow-same-names merges different files that share "
+          "a name)"}},
         {"other units",
          {"--merge", "a.partial", "eu.partial"},
          {"psdbands-envelope: eu.partial holds PSD values in EU^2/Hz, a.partial in g^2/Hz; partials of "
@@ -192,7 +210,10 @@ TEST(EnvelopeMerge, RefusedWithNothingWritten) {
         write_spectra(folder);
         ASSERT_EQ(run_envelope(folder, {"--partial", "--units", "g", "-o", "a", "r1.txt", "r2.txt"}).status, 0);
         ASSERT_EQ(run_envelope(folder, {"--partial", "-o", "eu", "r3.txt"}).status, 0);
+        ASSERT_EQ(run_envelope(folder, {"--partial", "--units", "g", "-o", "over", "r2.txt", "r3.txt"}).status, 0);
+        ASSERT_EQ(run_envelope(folder, {"--partial", "--units", "g", "-o", "dot", "./r2.txt"}).status, 0);
         const std::string a = folder.read("a.partial");
+        folder.write("copy.partial", a);
         folder.write("bands.partial", test::resealed(test::replaced(a, "octave 76 ", "octave 77 ")));
         folder.write("later.partial", test::replaced(a, "partial 1\n", "partial 2\n"));
         folder.write("cut.partial", a.substr(0, a.find("\nfile r2.txt\n") + 1));
@@ -259,6 +280,54 @@ TEST(EnvelopeMerge, ListedNamesCountOnce) {
         EXPECT_EQ(run.status, 0) << c.name;
         EXPECT_EQ(run.out.rfind(c.summary_start, 0), 0u) << c.name << ": " << run.out;
         EXPECT_EQ(run.err, c.err) << c.name;
+    }
+}
+
+// Partials of different files that share names merge with --allow-same-names,
+// every file counted; the option belongs to --merge. A partial given where a
+// spectrum is due is named as one, and left out.
+TEST(EnvelopeMerge, SameNamesAndPartialsAsSpectra) {
+    const struct Case {
+        const char* name;
+        Args args;
+        int status;
+        const char* summary_start;  // "": nothing on standard output
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"different files of one name, allowed", {"--merge", "--allow-same-names", "-o", "m", "a.partial", "b.partial"},
+         0, "envelope of 4 files", {}},
+        {"the option without --merge", {"--allow-same-names", "r1.txt"}, 64, "",
+         {"psdbands-envelope: --allow-same-names is for --merge: the files of one run are told apart by what "
+          "they are, not by name*"}},
+        {"a partial as a spectrum", {"-o", "m", "a.partial", "r3.txt"}, 2, "envelope of 1 file",
+         {"psdbands-envelope: a.partial is a partial envelope, not a spectrum: partials are merged with "
+          "psdbands-envelope --merge; a.partial is left out of the envelope"}},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        write_spectra(folder);
+        ASSERT_EQ(run_envelope(folder, {"--partial", "-o", "a", "r1.txt", "r2.txt"}).status, 0);
+        // Other files under the same names, in a folder of their own.
+        ASSERT_EQ(mkdir(folder.file("other").c_str(), 0755), 0);
+        folder.write("other/r1.txt", R3);
+        folder.write("other/r2.txt", R1);
+        const test::ProgramResult other =
+            test::run_in(folder, "/bin/sh", test::Stdin::at_end,
+                         {"-c", "cd other && exec \"$0\" --partial -o ../b r1.txt r2.txt", envelope_program});
+        ASSERT_EQ(other.status, 0) << other.err;
+        const test::ProgramResult run = run_envelope(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out.rfind(c.summary_start, 0), 0u) << c.name << ": " << run.out;
+        const std::vector<std::string> errors = lines_of(run.err);
+        ASSERT_EQ(errors.size(), c.errors.size()) << c.name << ": " << run.err;
+        for (std::size_t k = 0; k < errors.size(); ++k) {
+            const std::string& want = c.errors[k];
+            if (want.back() == '*') {
+                EXPECT_EQ(errors[k].rfind(want.substr(0, want.size() - 1), 0), 0u) << c.name << ": " << errors[k];
+            } else {
+                EXPECT_EQ(errors[k], want) << c.name;
+            }
+        }
     }
 }
 

@@ -325,5 +325,38 @@ TEST(EnvelopePartial, FilesAndUnitsRefused) {
     EXPECT_EQ(twice.statistics.bands().at(0).files, 6);
 }
 
+// A file counts once by its name's key: "." parts and repeated or trailing '/'
+// dropped, ".." kept (a link may lead elsewhere); found again after adds, merges
+// and a partial read back.
+TEST(EnvelopePartial, FileNamesAreOneByTheirKey) {
+    const struct Case {
+        const char* name;
+        const char* key;
+    } cases[] = {
+        {"x.txt", "x.txt"},           {"./x.txt", "x.txt"},       {".//./x.txt", "x.txt"},
+        {"d//x.txt", "d/x.txt"},      {"d/./x.txt/", "d/x.txt"},  {"/d/x.txt", "/d/x.txt"},
+        {"//d/x.txt", "/d/x.txt"},    {"d/../x.txt", "d/../x.txt"}, {"./", "."},
+        {"/", "/"},                   {"a b#3 [c]", "a b#3 [c]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(file_name_key(c.name), c.key) << c.name;
+
+    const std::vector<ReportedBand> one_band = {{29, 0.0, 0.0, 0.0, 1.0}};
+    EnvelopeAccumulator statistics;
+    statistics.add_file("d/x.txt", one_band);
+    EXPECT_TRUE(statistics.holds_file_named("./d//x.txt"));
+    EXPECT_FALSE(statistics.holds_file_named("y.txt"));
+    statistics.add_file("y.txt", one_band);  // after the names are indexed
+    EXPECT_TRUE(statistics.holds_file_named("./y.txt"));
+    EnvelopeAccumulator other;
+    other.add_file("z.txt", one_band);
+    statistics.merge(other);
+    EXPECT_TRUE(statistics.holds_file_named("z.txt"));
+    const std::variant<EnvelopePartial, PartialFault> read = parse_partial(partial_text({"g", statistics}));
+    ASSERT_TRUE(std::holds_alternative<EnvelopePartial>(read));
+    const EnvelopeAccumulator& back = std::get<EnvelopePartial>(read).statistics;
+    for (const char* name : {"d/x.txt", "./y.txt", "z.txt"}) EXPECT_TRUE(back.holds_file_named(name)) << name;
+    EXPECT_FALSE(back.holds_file_named("x.txt"));
+}
+
 }  // namespace
 }  // namespace psdbands

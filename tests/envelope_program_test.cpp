@@ -282,6 +282,11 @@ TEST(EnvelopeProgram, CommandLine) {
         {{"--help"},                          0, "Condenses many PSD",    false, ""},
         {{"-o", "flight", "r1.txt"},          0, "envelope of 1 file",    false, "flight.csv"},
         {{"--partial", "-o", "p", "r1.txt"},  0, "partial of 1 file",     false, "p.partial"},
+        // A control character in the outputs' name is escaped when they are named.
+        {{"--partial", "-o", "p\x1Bq", "r1.txt"}, 0, "partial of 1 file over 2 bands: wrote p\\x1Bq.partial\n",
+                                              false, "p\x1Bq.partial"},
+        {{"-o", "a\nb", "r1.txt"},            0, "envelope of 1 file over 2 bands: wrote a\\nb.csv, a\\nb.svg, "
+                                                 "a\\nb.profile.txt", false, "a\nb.csv"},
         {{"--units", "g", "--title", "Run A", "r1.txt"},
                                               0, "envelope of 1 file",    false, "envelope.csv"},
     };
@@ -310,7 +315,7 @@ TEST(EnvelopeProgram, CommandLine) {
     EXPECT_EQ(run_envelope(no_name, {"-o", "sub/", "r1.txt"}).err,
               "psdbands-envelope: -o sub/ names no file to write; usage: psdbands-envelope [-o NAME] "
               "[--units TEXT] [--title TEXT] [--columns A,B] [--statistic maximum|p95_50|mean] [--margin DB] "
-              "[--breakpoints K] [--partial] [--merge] [--files-from LIST] [--force] [FILE...]\n");
+              "[--breakpoints K] [--partial] [--merge] [--allow-same-names] [--files-from LIST] [--force] [FILE...]\n");
     // Units (of the PSD's values, as psdbands-plot takes them) and title are named
     // in the profile's comments.
     test::TempFolder folder;

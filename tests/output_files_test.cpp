@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -127,6 +128,8 @@ class Started {
             _exit(127);
         }
     }
+
+    pid_t pid() const { return pid_; }
 
     Ended wait() {
         int status = 0;
@@ -408,7 +411,8 @@ TEST(OutputFiles, OnlyTheProgramsOwnFilesAreReplaced) {
 
 // Every output is held against every file the run reads, before anything is
 // written: a picture due over a file named later, over the profile, or over the
-// input itself is refused, --force or not.
+// input itself is refused, --force or not; so is an output named like an input
+// that is not there, named or listed.
 TEST(OutputFiles, NoOutputReplacesAFileTheRunReads) {
     const std::string spectrum = test::spectrum_on_profile();
     const struct Case {
@@ -427,6 +431,15 @@ TEST(OutputFiles, NoOutputReplacesAFileTheRunReads) {
          "psdbands-check: z.dat is not checked: its table, z.check.csv, would replace z.check.csv\n"},
         {"envelope: the table over a file named later", PROGRAMS[2], {"--force", "-o", "z", "z.dat", "z.csv"},
          {"z.csv"}, 1, "psdbands-envelope: z.csv would replace the input file z.csv; nothing is read or written\n"},
+        // An input that is not there is held by its name: a later run would read the output.
+        {"envelope: the table over a file named later that is not there", PROGRAMS[2],
+         {"-o", "lo", "z.dat", "lo.csv"}, {}, 1,
+         "psdbands-envelope: lo.csv would replace the input file lo.csv; nothing is read or written\n"},
+        {"envelope: the same by another path", PROGRAMS[2], {"-o", "lo", "z.dat", "./sub/../lo.svg"}, {}, 1,
+         "psdbands-envelope: lo.svg would replace the input file ./sub/../lo.svg; nothing is read or written\n"},
+        {"envelope: the same, listed", PROGRAMS[2], {"-o", "lo", "--files-from", "lo.list"}, {}, 1,
+         "psdbands-envelope: lo.list:2:1: lo.profile.txt would replace the input file ./lo.profile.txt named there; "
+         "nothing is written\n"},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -435,9 +448,13 @@ TEST(OutputFiles, NoOutputReplacesAFileTheRunReads) {
         folder.write("z.svg", spectrum);
         folder.write("z.csv", spectrum);
         folder.write("z.check.csv", test::PUBLISHED_PROFILE);
+        folder.write("lo.list", "z.dat\n./lo.profile.txt\n");
+        ASSERT_EQ(mkdir(folder.file("sub").c_str(), 0755), 0);
         const Ended ended = run(folder, c.program.path, c.args);
         EXPECT_EQ(ended.status, c.status) << c.name;
         EXPECT_EQ(ended.err, c.err) << c.name;
+        for (const char* output : {"lo.csv", "lo.svg", "lo.profile.txt"})
+            EXPECT_FALSE(folder.exists(output)) << c.name << ": " << output;
         for (const std::string& kept : c.kept) {
             EXPECT_EQ(folder.read(kept), kept == "z.check.csv" ? test::PUBLISHED_PROFILE : spectrum)
                 << c.name << ": " << kept;
@@ -602,19 +619,136 @@ TEST(OutputFiles, ALinkedOutputIsWrittenWhereTheLinkLeads) {
     }
 }
 
-// Read-only outputs stay read-only; a private output stays private when replaced.
+// A replaced output keeps its permissions (a private one stays private), and one
+// its owner made read-only is not replaced, --force or not. The tests run as root
+// in CI, and here too, where access() lets every file be written: the owner's
+// write bit decides.
 TEST(OutputFiles, AReplacementKeepsThePermissions) {
+    const struct Case {
+        const char* name;
+        mode_t mode;  // of the last output before the second run
+        bool force;
+        int status;
+    } cases[] = {
+        {"private", 0600, false, 0},
+        {"read-only", 0444, false, 1},
+        {"read-only, forced", 0444, true, 1},
+        {"read-only for its owner alone", 0466, false, 1},
+    };
     for (const Program& p : PROGRAMS) {
+        for (const Case& c : cases) {
+            const std::string where = std::string(p.name) + ", " + c.name;
+            test::TempFolder folder;
+            fill(folder);
+            ASSERT_EQ(run(folder, p.path, arguments(p, p.first_variant)).status, 0) << where;
+            std::vector<std::string> earlier;
+            for (const std::string& name : p.outputs) earlier.push_back(folder.read(name));
+            const std::string output = folder.file(p.outputs.back());
+            ASSERT_EQ(chmod(output.c_str(), c.mode), 0);
+            const Ended ended = run(folder, p.path,
+                                    arguments(p, p.second_variant,
+                                              c.force ? std::vector<std::string>{"--force"} : std::vector<std::string>{}));
+            EXPECT_EQ(ended.status, c.status) << where << ": " << ended.err;
+            struct stat status;
+            ASSERT_EQ(stat(output.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, c.mode) << where;
+            if (c.status == 0) continue;
+            EXPECT_NE(ended.err.find(std::string(p.name) + ": cannot create " + p.outputs.back() +
+                                     ": Permission denied"),
+                      std::string::npos)
+                << where << ": " << ended.err;
+            for (std::size_t k = 0; k < p.outputs.size(); ++k)
+                EXPECT_EQ(folder.read(p.outputs[k]), earlier[k]) << where << ": " << p.outputs[k];
+        }
+    }
+}
+
+// Every name of a set is checked before anything is written: one too long for the
+// system is refused with status 1, and no output of the set is replaced (its
+// move would fail after the others had been made).
+TEST(OutputFiles, ANameTooLongIsRefusedBeforeAnythingIsWritten) {
+    constexpr std::size_t NAME_MAX_BYTES = 255;  // Linux's longest name of a folder entry
+    // Stems whose first outputs' names fit and whose last one's does not.
+    const std::string check_stem(NAME_MAX_BYTES - std::string(".check.csv").size(), 'c');
+    const std::string envelope_stem(NAME_MAX_BYTES - std::string(".profile.txt").size(), 'e');
+    const std::string plot_stem(NAME_MAX_BYTES - std::string(".svg").size() + 1, 'p');
+    const struct Case {
+        const char* name;
+        const char* program;
+        std::vector<std::string> args;
+        std::string input;  // a copy of r.txt, made before the run; "": none
+        std::string err;
+    } cases[] = {
+        {"check, its table of lines", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", check_stem + ".t"}, check_stem + ".t",
+         "psdbands-check: cannot create " + check_stem + ".check-lines.csv: File name too long\n"},
+        {"envelope, its test profile", PSDBANDS_ENVELOPE_EXE, {"-o", envelope_stem, "--breakpoints", "4", "r.txt", "s.txt"},
+         "", "psdbands-envelope: cannot create " + envelope_stem + ".test-profile.txt: File name too long\n"},
+        {"plot, its picture", PSDBANDS_PLOT_EXE, {plot_stem + ".t"}, plot_stem + ".t",
+         "psdbands-plot: cannot create " + plot_stem + ".svg: File name too long\n"},
+    };
+    for (const Case& c : cases) {
         test::TempFolder folder;
         fill(folder);
-        ASSERT_EQ(run(folder, p.path, arguments(p, p.first_variant)).status, 0) << p.name;
-        const std::string output = folder.file(p.outputs.back());
-        ASSERT_EQ(chmod(output.c_str(), 0600), 0);
-        ASSERT_EQ(run(folder, p.path, arguments(p, p.second_variant)).status, 0) << p.name;
-        struct stat status;
-        ASSERT_EQ(stat(output.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0777, 0600u) << p.name;
+        if (!c.input.empty()) folder.write(c.input, folder.read("r.txt"));
+        const std::set<std::string> names_before = names_in(folder);
+        const Ended ended = run(folder, c.program, c.args);
+        EXPECT_EQ(ended.status, 1) << c.name;
+        EXPECT_EQ(ended.err, c.err) << c.name;
+        EXPECT_EQ(names_in(folder), names_before) << c.name;
     }
+}
+
+// A signal that would end a run while its outputs are moved over their names is
+// held until the set is moved whole: the run then ends by it, every output new.
+// The moves are slowed to a second each, and the signal is sent once the first
+// output is new.
+TEST(OutputFiles, ASignalDuringTheMovesEndsTheRunAfterTheWholeSet) {
+    if (!strace_works()) GTEST_SKIP() << STRACE << " is missing or may not trace here";
+    constexpr int WAITS = 3000;     // of 10 ms: 30 s for the first move
+    for (const Program& p : {PROGRAMS[1], PROGRAMS[2]}) {
+        for (const int signal_number : {SIGTERM, SIGQUIT}) {
+            const std::string where = std::string(p.name) + ", signal " + std::to_string(signal_number);
+            test::TempFolder solo;
+            fill(solo);
+            ASSERT_EQ(run(solo, p.path, arguments(p, p.second_variant)).status, 0) << where;
+            test::TempFolder folder;
+            fill(folder);
+            ASSERT_EQ(run(folder, p.path, arguments(p, p.first_variant)).status, 0) << where;
+            const std::string first_before = folder.read(p.outputs.front());
+            ASSERT_NE(first_before, solo.read(p.outputs.front())) << where;
+
+            Started traced_run(folder, STRACE,
+                               traced({"-f", "-o", "/dev/null", "-e", "inject=rename:delay_exit=1000000"}, p,
+                                      arguments(p, p.second_variant)));
+            int waits = 0;
+            while (folder.read(p.outputs.front()) == first_before && ++waits < WAITS) usleep(10000);
+            ASSERT_LT(waits, WAITS) << where << ": the first output was never moved";
+            // The traced program is strace's one child.
+            const std::string children = test::read_file("/proc/" + std::to_string(traced_run.pid()) + "/task/" +
+                                                         std::to_string(traced_run.pid()) + "/children");
+            const pid_t child = static_cast<pid_t>(std::atoi(children.c_str()));
+            ASSERT_GT(child, 0) << where;
+            ASSERT_EQ(kill(child, signal_number), 0) << where;
+            const Ended ended = traced_run.wait();
+            EXPECT_EQ(ended.signal, signal_number) << where << ": " << ended.err;
+            for (const std::string& name : p.outputs)
+                EXPECT_TRUE(folder.read(name) == solo.read(name)) << where << ": " << name << " is not new";
+            for (const std::string& name : names_in(folder)) EXPECT_FALSE(is_temporary(name)) << where;
+        }
+    }
+}
+
+// Outputs are told apart by their names, not by the files they replace: two
+// outputs that are hard links of one file are both written, each under its name.
+TEST(OutputFiles, OutputsAreToldApartByName) {
+    test::TempFolder folder;
+    fill(folder);
+    ASSERT_EQ(run(folder, PSDBANDS_PLOT_EXE, {"--title", "earlier", "r.txt"}).status, 0);
+    ASSERT_EQ(link(folder.file("r.svg").c_str(), folder.file("r.pdf").c_str()), 0);
+    const Ended ended = run(folder, PSDBANDS_PLOT_EXE, {"--pdf", "--title", "now", "r.txt"});
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_NE(folder.read("r.svg").find("<title>now"), std::string::npos);
+    EXPECT_EQ(folder.read("r.pdf").rfind("%PDF", 0), 0u);
 }
 
 }  // namespace

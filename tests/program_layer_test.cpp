@@ -31,7 +31,7 @@ const Program PROGRAMS[] = {
      "[--columns A,B] [--force] [FILE...]"},
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"r.txt"}, "envelope.svg",
      "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--columns A,B] [--statistic maximum|p95_50|mean] "
-     "[--margin DB] [--breakpoints K] [--partial] [--merge] [--files-from LIST] [--force] [FILE...]"},
+     "[--margin DB] [--breakpoints K] [--partial] [--merge] [--allow-same-names] [--files-from LIST] [--force] [FILE...]"},
 };
 
 // A folder holding a spectrum r.txt on the published profile, and that profile as p.txt.

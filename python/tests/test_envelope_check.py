@@ -225,7 +225,10 @@ REFUSED = [
     ([([100], [0.5])], {"statistic": "p95"}, "statistic must be 'maximum', 'p95_50' or 'mean'; it is 'p95'"),
     ([([100], [0.5])], {"margin_db": 101.0}, "margin_db must lie within 100 dB either way"),
     ([([100], [0.5])], {"margin_db": math.nan}, "margin_db must lie within 100 dB either way"),
-    ([([100], [0.5])], {"breakpoints": 21}, "breakpoints must be a whole number from 2 to 20"),
+    ([([100], [0.5])], {"breakpoints": 21}, "breakpoints 21 is not a whole number from 2 to 20"),
+    ([([100], [0.5])], {"breakpoints": 2**40}, "breakpoints 1099511627776 is not a whole number from 2 to 20"),
+    ([([100], [0.5])], {"breakpoints": 2**70}, "breakpoints 1180591620717411303424 is not a whole number from 2 to 20"),
+    ([([100], [0.5])], {"breakpoints": 4.5}, "breakpoints 4.5 is not a whole number from 2 to 20"),
 ]
 
 

@@ -126,9 +126,55 @@ def test_arrays_names_units_and_refusals(tmp_path):
                            (b"band,centre\n", "not a partial envelope")):
         with pytest.raises(ValueError, match=where):
             psdbands.EnvelopePartial.from_bytes(changed)
-    # A partial merged with itself counts its files twice, as naming them twice would.
-    partial.merge(partial)
+    # A partial merged with itself would count its files twice: refused, unless allowed.
+    with pytest.raises(ValueError, match="both partials hold bench A: a file merged twice counts twice"):
+        partial.merge(partial)
+    assert partial.file_count == 2
+    partial.merge(partial, allow_same_names=True)
     assert partial.file_count == 4
+
+
+# A spectrum counts once by its name, as a file named twice does in one run of
+# psdbands-envelope ('x.txt' and './x.txt' are one name); partials that both hold
+# a name are not merged unless allowed: steps, then the files counted.
+SAME_NAMES = [
+    ("added three times", [("add", "x.txt", []),
+                           ("add", "x.txt", ["x.txt is x.txt named again; it is counted once"]),
+                           ("add", "./x.txt", ["./x.txt is x.txt named again; it is counted once"])], 1),
+    ("arrays under one name", [("add_arrays", "bench", []),
+                               ("add_arrays", "./bench", ["./bench is bench named again; it is counted once"])], 1),
+    ("merged from two partials", [("add", "x.txt", []), ("merge", "./x.txt", "both partials hold ./x.txt")], 1),
+    ("merged, allowed", [("add", "x.txt", []), ("merge_allowed", "./x.txt", None)], 2),
+    ("merged() of two partials", [("merged", "x.txt", "both partials hold x.txt")], 0),
+    ("different names", [("add", "x.txt", []), ("merge", "sub/x.txt", None)], 2),
+]
+
+
+@pytest.mark.parametrize("steps, files", [row[1:] for row in SAME_NAMES], ids=[row[0] for row in SAME_NAMES])
+def test_a_name_counts_once(tmp_path, monkeypatch, steps, files):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "sub").mkdir()
+    for name in ("x.txt", "sub/x.txt"):
+        (tmp_path / name).write_bytes(b"100 1\n200 2\n")
+    arrays = (np.array([100.0, 200.0]), np.array([1.0, 2.0]))
+    partial = psdbands.EnvelopePartial()
+    for action, name, want in steps:
+        if action == "add":
+            assert partial.add(name) == want
+        elif action == "add_arrays":
+            assert partial.add(arrays, name=name) == want
+        else:
+            other = psdbands.EnvelopePartial()
+            other.add(name)
+            if want is None:
+                partial.merge(other, allow_same_names=action == "merge_allowed")
+            else:
+                with pytest.raises(ValueError, match=want):
+                    if action == "merged":
+                        psdbands.EnvelopePartial.merged([other, other])
+                    else:
+                        partial.merge(other)
+    assert partial.file_count == files
 
 
 # The cluster's start, the work and the stop together stay well under a minute on

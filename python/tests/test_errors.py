@@ -98,6 +98,11 @@ OTHER_ERRORS = [
     (lambda: psdbands.check(([100], [1]), "p", 7, 6),   ValueError, "alarm_db must not lie above abort_db"),
     (lambda: psdbands.check(([100], [1]), "p", -1, 6),  ValueError, "alarm_db and abort_db must be finite and not below 0"),
     (lambda: psdbands.check(([100], [1]), "p", 1, float("nan")), ValueError, "must be finite"),
+    # A profile of 0-d arrays: one value each, and no index.
+    (lambda: psdbands.check(([100], [1]), (np.array(20.0), np.array(0.04))), ValueError,
+     "the profile's frequency must be one-dimensional; it has 0 dimensions"),
+    (lambda: psdbands.check(([100], [1]), ([20.0, 2000.0], np.array(0.04))), ValueError,
+     "the profile's level must be one-dimensional; it has 0 dimensions"),
 ]
 
 
@@ -129,6 +134,14 @@ def test_names_that_are_not_utf8(tmp_path, examples, as_given):
     assert os.fsencode(envelope.messages[0]) == folder + b"/" + where + b"; " + stopped + b" is left out of the envelope"
     check = psdbands.check(as_given(stopped), examples / "example_profile.txt")
     assert os.fsencode(check.messages[0]) == folder + b"/" + where
+
+    # A file used: the profile names it.
+    used = folder + b"/lat\xe9.txt"
+    with open(used, "wb") as f:
+        f.write(b"100 0.5\n200 0.25\n")
+    envelope = psdbands.envelope([as_given(used)], breakpoints=2)
+    assert list(envelope.used) == [True]
+    assert b"lat\xe9.txt" in os.fsencode(envelope.profile)
 
     with pytest.raises(FileNotFoundError) as missing:
         psdbands.read(as_given(folder + b"/gone\xff.txt"))

@@ -84,6 +84,33 @@ void EnvelopeAccumulator::offer_to_sample(const std::shared_ptr<const KeptFile>&
     }
 }
 
+std::string file_name_key(std::string_view name) {
+    const bool rooted = !name.empty() && name.front() == '/';
+    std::string key = rooted ? "/" : "";
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            if (!key.empty() && key.back() != '/') key += '/';
+            key += part;
+        }
+        start = end + 1;
+    }
+    // "." alone, or "./": the folder itself.
+    return key.empty() ? std::string(".") : key;
+}
+
+bool EnvelopeAccumulator::holds_file_named(std::string_view name) const {
+    if (!names_indexed_) {
+        name_keys_.clear();
+        for (const std::string& held : file_names_) name_keys_.insert(file_name_key(held));
+        names_indexed_ = true;
+    }
+    return name_keys_.count(file_name_key(name)) != 0;
+}
+
 void EnvelopeAccumulator::add_file(const std::string& name, const ReportedBand* bands, int band_count) {
     if (name.empty()) throw std::invalid_argument("a file added to an envelope needs a name");
     for (int i = 0; i < band_count; ++i) {
@@ -92,6 +119,7 @@ void EnvelopeAccumulator::add_file(const std::string& name, const ReportedBand* 
     }
     file_names_.push_back(name);
     names_sorted_ = file_names_.size() == 1 || (names_sorted_ && file_names_[file_names_.size() - 2] <= name);
+    if (names_indexed_) name_keys_.insert(file_name_key(name));
 
     // The file's record, made only when it is kept.
     std::shared_ptr<KeptFile> record;
@@ -197,6 +225,9 @@ void EnvelopeAccumulator::merge(const EnvelopeAccumulator& other) {
                          file_names_.back() <= other.file_names_.front());
     file_names_.insert(file_names_.end(), other.file_names_.begin(), other.file_names_.end());
     names_sorted_ = sorted;
+    if (names_indexed_) {
+        for (const std::string& name : other.file_names_) name_keys_.insert(file_name_key(name));
+    }
     // A partial may say up to 2^62 files left out, more than any run could leave:
     // the count stops at the largest int64 rather than wrapping.
     const std::int64_t more = other.left_out_count_ - static_cast<std::int64_t>(other.left_out_names_.size());
@@ -241,6 +272,8 @@ void EnvelopeAccumulator::restore(const BandStatistics (&bands)[BAND_COUNT + 1],
     std::make_heap(sample_.begin(), sample_.end(), sampled_before);
     file_names_ = std::move(file_names);
     names_sorted_ = std::is_sorted(file_names_.begin(), file_names_.end());
+    name_keys_.clear();
+    names_indexed_ = false;
     left_out_count_ = left_out_count;
     left_out_names_ = std::move(left_out_names);
 }

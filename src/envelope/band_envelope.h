@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/band_table.h"
@@ -75,6 +76,12 @@ struct KeptFile {
 // over the whole range. The same on every platform.
 std::uint64_t name_hash(std::string_view name);
 
+// What tells one file's name from another's when files are counted once: the name
+// with its "." parts and repeated or trailing '/' dropped ("./x.txt", "x.txt" and
+// ".//x.txt" are one name). ".." is kept (d/.. need not be where d is, through a
+// link), and no file system is asked: partials are merged far from their files.
+std::string file_name_key(std::string_view name);
+
 // The order every choice among files follows: by name, byte by byte; files of the
 // same name by their band means (bands, then the bits of each mean). Only files
 // with the same name and the same band means are level, and either stands for
@@ -128,6 +135,10 @@ class EnvelopeAccumulator {
     // Names of the files handed to add_file, in byte order.
     const std::vector<std::string>& file_names() const;
 
+    // Whether a file of name's file_name_key was handed to add_file (or merged
+    // here). The first call indexes every name, kept up to date after.
+    bool holds_file_named(std::string_view name) const;
+
     // Files left out, and the first LEFT_OUT_NAMES of their names in byte order.
     std::int64_t left_out_count() const { return left_out_count_; }
     const std::vector<std::string>& left_out_names() const { return left_out_names_; }
@@ -157,6 +168,9 @@ class EnvelopeAccumulator {
     // Kept in the order added and put in byte order when asked for.
     mutable std::vector<std::string> file_names_;
     mutable bool names_sorted_ = true;
+    // file_name_key of every name, once holds_file_named has been asked.
+    mutable std::unordered_set<std::string> name_keys_;
+    mutable bool names_indexed_ = false;
     std::int64_t left_out_count_ = 0;
     std::vector<std::string> left_out_names_;  // byte order
 };

@@ -69,7 +69,7 @@ std::string envelope_summary(std::int64_t file_count, const std::vector<BandEnve
                        std::to_string(bands.size()) + (bands.size() == 1 ? " band" : " bands") +
                        ": wrote ";
     for (std::size_t i = 0; i < written.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + written[i];
+        text += (i == 0 ? "" : ", ") + shown_name(written[i]);
     }
     const std::string gaps = limit_gap_counts(bands);
     return gaps.empty() ? text : text + "; no P95/50 in " + gaps;
@@ -77,7 +77,7 @@ std::string envelope_summary(std::int64_t file_count, const std::vector<BandEnve
 
 std::string partial_summary(std::int64_t file_count, std::size_t band_count, const std::string& written) {
     return "partial of " + files_text(file_count) + " over " + std::to_string(band_count) +
-           (band_count == 1 ? " band" : " bands") + ": wrote " + written;
+           (band_count == 1 ? " band" : " bands") + ": wrote " + shown_name(written);
 }
 
 }  // namespace psdbands

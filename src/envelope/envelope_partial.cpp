@@ -21,7 +21,7 @@ namespace psdbands {
 
 namespace {
 
-constexpr std::string_view FORMAT_NAME = "psdbands-envelope partial ";
+constexpr std::string_view FORMAT_NAME = PARTIAL_OPENING;
 constexpr std::string_view TABLE_NAME = "one-twelfth-octave";
 constexpr std::string_view END_RECORD = "end ";
 constexpr std::int64_t COUNT_MAX = std::int64_t{1} << 62;  // counts above are refused

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "cli/output_path.h"
+
 #if defined(_WIN32)
 #include <io.h>
 
@@ -152,6 +154,19 @@ Overlap overlap(const FileIdentity& input, const FileIdentity& output) {
 
 int unknown_error(const FileIdentity& input, const FileIdentity& output) {
     return input.state == FileState::unknown ? input.error_number : output.error_number;
+}
+
+bool same_entry(const std::string& a, const std::string& b) {
+    const std::size_t a_start = file_name_start(a);
+    const std::size_t b_start = file_name_start(b);
+    if (a.compare(a_start, std::string::npos, b, b_start, std::string::npos) != 0) return false;
+    const std::string a_folder = a.substr(0, a_start);
+    const std::string b_folder = b.substr(0, b_start);
+    if (a_folder == b_folder) return true;
+    const FileIdentity a_identity = identity_of_path(a_folder.empty() ? "." : a_folder);
+    const FileIdentity b_identity = identity_of_path(b_folder.empty() ? "." : b_folder);
+    return a_identity.state == FileState::present && b_identity.state == FileState::present &&
+           a_identity.device == b_identity.device && a_identity.index == b_identity.index;
 }
 
 }  // namespace psdbands

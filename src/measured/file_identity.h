@@ -44,6 +44,15 @@ Overlap overlap(const FileIdentity& input, const FileIdentity& output);
 // The error_number of the identity that could not be told, of two.
 int unknown_error(const FileIdentity& input, const FileIdentity& output);
 
+// Whether names a and b reach one entry of one folder, whether or not a file is
+// there: the same own name (after the last separator) in folders that are one,
+// by identity ("x.csv", "./x.csv", "d/../x.csv"), or by the same text where a
+// folder cannot be told. A link in the own name is not followed. Outputs are
+// told apart by this, not by the identities of the files they replace, which
+// another run may change between two looks (and the system may then give a
+// freed index to another file).
+bool same_entry(const std::string& a, const std::string& b);
+
 // The path at the end of path's chain of symbolic links, each relative link read
 // from the folder of the link ("out.svg" -> "../pictures/run.svg"); path itself
 // when it is no link or names nothing. Returns an errno (ELOOP for a chain longer

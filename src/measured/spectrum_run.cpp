@@ -1,17 +1,42 @@
 // The order of a run's messages about its measured files, kept in one place.
 #include "measured/spectrum_run.h"
 
+#include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "core/exit_status.h"
 #include "core/messages.h"
+#include "text/output_kinds.h"
 
 namespace psdbands {
+namespace {
+
+// Whether the file at path opens as a partial envelope does; false when it cannot be read.
+bool opens_as_partial(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char opening[PARTIAL_OPENING.size()];
+    const std::size_t got = std::fread(opening, 1, sizeof opening, file);
+    std::fclose(file);
+    return std::string_view(opening, got) == PARTIAL_OPENING;
+}
+
+}  // namespace
+
+std::string read_stop_text(const MeasuredFile& file) {
+    // A partial's first line stops the reading: it is no spectrum with a header to remove.
+    const bool first_line = file.stop_position && file.stop_position->line == 1;
+    if (file.read_stop.empty() || file.record > 0 || !first_line || !opens_as_partial(file.path))
+        return file.read_stop;
+    return shown_name(file.path) + " is a partial envelope, not a spectrum: partials are merged with " +
+           "psdbands-envelope --merge";
+}
 
 std::vector<std::string> spectrum_notes(const MeasuredFile& file) {
     std::vector<std::string> notes = file.notes;
-    for (const std::string* line : {&file.read_stop, &file.shortfall})
-        if (!line->empty()) notes.push_back(*line);
+    for (const std::string& line : {read_stop_text(file), file.shortfall})
+        if (!line.empty()) notes.push_back(line);
     return notes;
 }
 
@@ -67,7 +92,7 @@ void JoinedSpectra::take(const std::string& path, const MeasuredInput& input,
         }
         for (const std::string& note : file.notes) say_(note);
         if (!file.read_stop.empty()) {
-            say_(left_out_text(file.read_stop, shown, joined_));
+            say_(left_out_text(read_stop_text(file), shown, joined_));
             leave_out(shown, EXIT_PARTIAL_INPUT);
             continue;
         }

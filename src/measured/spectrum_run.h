@@ -18,6 +18,10 @@ namespace psdbands {
 // line is said as nothing.
 using SayLine = std::function<void(const std::string& line)>;
 
+// Where and why reading stopped early (read_stop), or, where a partial envelope's
+// first line stopped it, that it is a partial to merge; empty when read whole.
+std::string read_stop_text(const MeasuredFile& file);
+
 // A spectrum's lines after its refusal, in order: its notes, where reading
 // stopped, what the stop rule leaves out (the empty ones left out).
 std::vector<std::string> spectrum_notes(const MeasuredFile& file);

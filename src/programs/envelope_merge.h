@@ -15,6 +15,11 @@ namespace psdbands {
 // not this format or these bands) or of other units is said on standard error,
 // and the rest are still read, so that one run tells of every fault. Returns
 // whether every partial was merged.
-bool merge_partials(const NextPath& next, const std::string& units, EnvelopePartial& merged);
+//
+// A file counts once: a partial that holds a file name (file_name_key) an earlier
+// partial holds is refused, naming both, unless same_names_allowed (a fleet whose
+// different files share names).
+bool merge_partials(const NextPath& next, const std::string& units, bool same_names_allowed,
+                    EnvelopePartial& merged);
 
 }  // namespace psdbands

@@ -63,6 +63,9 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                 .flag("--merge", options.merge,
                       "the files are partials (NAME.partial): merged into what one run over all "
                       "their files gives")
+                .flag("--allow-same-names", options.allow_same_names,
+                      "with --merge: merge partials that hold files of one name (different files that "
+                      "share a name); without it such a merge is refused, as the same file counted twice")
                 .text("--files-from", "LIST", options.files_from,
                       "read more file names from LIST, one a line, after those named ('-': "
                       "standard input)")
@@ -88,6 +91,12 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                     return options.partial && chosen
                                ? "--statistic, --margin and --breakpoints are not kept in a partial: give them to "
                                  "the --merge that makes the envelope"
+                               : "";
+                })
+                .rule([&options] {
+                    return options.allow_same_names && !options.merge
+                               ? "--allow-same-names is for --merge: the files of one run are told apart by "
+                                 "what they are, not by name"
                                : "";
                 })
                 .rule([&options] {

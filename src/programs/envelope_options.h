@@ -45,6 +45,7 @@ struct EnvelopeOptions {
     ColumnChoice columns;              // of delimited text: the frequency's and the PSD's
     bool partial = false;              // write NAME.partial, the statistics alone; never with title
     bool merge = false;                // the inputs are partials, not spectra
+    bool allow_same_names = false;     // with merge: partials that name one file each are merged all the same
     std::optional<std::string> files_from;  // a list of more inputs, one a line; "-": standard input
     std::vector<std::string> files;    // the inputs named; at least one unless files_from is given
     bool force = false;                // replaces files that are not earlier outputs of the program

@@ -101,7 +101,7 @@ int run_envelope(const EnvelopeOptions& options) {
             }
         };
         if (options.merge) {
-            if (!merge_partials(next, units, gathered)) status = EXIT_NOT_DONE;
+            if (!merge_partials(next, units, options.allow_same_names, gathered)) status = EXIT_NOT_DONE;
         } else {
             status = gather_spectra(next, {LARGE_POINT_LIMIT, options.columns}, gathered.statistics,
                                     options.units.empty() ? &gathered.units : nullptr);

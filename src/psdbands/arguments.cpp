@@ -40,6 +40,9 @@ std::string no_arguments_text(const std::string& argument) {
     const std::string name = shown_name(argument);
     if (argument.size() > 1 && argument[0] == '-')
         return "takes no options (" + name + "): it reads a.in and writes a.out; psdbands --help says more";
+    // a.in itself is read without being named.
+    if (argument == "a.in" || argument == "./a.in")
+        return "takes no arguments: it reads a.in and writes a.out; run psdbands alone, without " + name;
     return "takes no arguments: it reads a.in and writes a.out; to use " + name + ", cp " + name +
            " a.in and run psdbands again, or run psdbands-plot " + name + " or psdbands-check --profile FILE " +
            name;

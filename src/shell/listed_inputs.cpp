@@ -13,14 +13,18 @@ ListedInputs::ListedInputs(const char* program, const std::vector<std::string>& 
         std::string end;
         // A chain of links that cannot be followed is refused when the output is written.
         const FileIdentity identity = final_path(output, end) == 0 ? identity_of_path(end) : FileIdentity{};
-        outputs_.push_back({output, identity});
+        outputs_.push_back({output, end, identity});
     }
 }
 
 ListedInputs::Verdict ListedInputs::judge(const std::string& path, const std::string& list_name, std::int64_t line) {
     const FileIdentity identity = identity_of_path(path);
     for (const Output& output : outputs_) {
-        const Overlap overlap_of = overlap(identity, output.identity);
+        // A listed file that is not there is held by its name: the output written
+        // there would be read by a later run of the same list.
+        const bool named_alike = identity.state == FileState::absent &&
+                                 (same_entry(path, output.path) || same_entry(path, output.end));
+        const Overlap overlap_of = named_alike ? Overlap::same : overlap(identity, output.identity);
         if (overlap_of == Overlap::apart) continue;
         say(program_, overlap_of == Overlap::same
                           ? listed_output_replaces_input_text(list_name, line, output.path, path)

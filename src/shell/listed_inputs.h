@@ -32,6 +32,7 @@ class ListedInputs {
   private:
     struct Output {
         std::string path;
+        std::string end;  // links followed (final_path); path where they cannot be
         FileIdentity identity;
     };
 

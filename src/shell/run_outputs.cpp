@@ -26,14 +26,18 @@ std::string refused(const std::string& text, const OutputSource* source) {
     return source != nullptr ? not_done_text(text, source->path, source->done) : nothing_done_text(text);
 }
 
-// 0 when path may be written, else the errno that says why not (a file its owner
-// made read-only stays so, as when it was written in place).
-int writable(const std::string& path) {
+// 0 when path, whose file is identity, may be written, else the errno that says
+// why not. A file its owner made read-only stays so, as when it was written in
+// place: for root too, whom access() lets write any file, by the owner's write bit.
+int writable(const std::string& path, const FileIdentity& identity) {
 #if defined(_WIN32)
+    (void)identity;
     constexpr int WRITE_ACCESS = 2;
     return _access(path.c_str(), WRITE_ACCESS) == 0 ? 0 : errno;
 #else
-    return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+    constexpr unsigned OWNER_WRITES = 0200;  // S_IWUSR
+    if (access(path.c_str(), W_OK) != 0) return errno;
+    return geteuid() == 0 && (identity.permissions & OWNER_WRITES) == 0 ? EACCES : 0;
 #endif
 }
 
@@ -61,7 +65,7 @@ RunOutputs::RunOutputs(const char* program, bool force, const std::vector<std::s
     for (const std::string& input : inputs) inputs_.push_back(identity_of_path(input));
 }
 
-std::string RunOutputs::clash(const std::string& path, const FileIdentity& output,
+std::string RunOutputs::clash(const std::string& path, const std::string& end, const FileIdentity& output,
                               const OutputSource* source, const char* what) const {
     if (source != nullptr) {
         const Overlap with_source = overlap(source->opened, output);
@@ -70,7 +74,11 @@ std::string RunOutputs::clash(const std::string& path, const FileIdentity& outpu
             return refused(cannot_tell_text(path, source->path, unknown_error(source->opened, output)), source);
     }
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
-        const Overlap with_input = overlap(inputs_[i], output);
+        // An input that is not there yet is held by its name: what this run wrote
+        // there, a later run would read.
+        const bool named_alike = inputs_[i].state == FileState::absent &&
+                                 (same_entry(input_paths_[i], path) || same_entry(input_paths_[i], end));
+        const Overlap with_input = named_alike ? Overlap::same : overlap(inputs_[i], output);
         if (with_input == Overlap::same) {
             return source != nullptr
                        ? replaces_input_text(source->path, path, source->done, what, &input_paths_[i])
@@ -79,8 +87,8 @@ std::string RunOutputs::clash(const std::string& path, const FileIdentity& outpu
         if (with_input == Overlap::unknown)
             return refused(cannot_tell_text(path, input_paths_[i], unknown_error(inputs_[i], output)), source);
     }
-    for (const FileIdentity& earlier : written_) {
-        if (overlap(earlier, output) == Overlap::same && source != nullptr)
+    for (const std::string& earlier : written_) {
+        if (source != nullptr && same_entry(earlier, end))
             return earlier_output_text(path, what, source->path, source->done);
     }
     return "";
@@ -92,11 +100,13 @@ std::string RunOutputs::refusal_of(const std::string& path, const char* what,
     if (const int error_number = final_path(path, end); error_number != 0)
         return file_problem_text("cannot create", path, error_number);
     const FileIdentity output = identity_of_path(end);
-    std::string text = clash(path, output, source, what);
+    // Refused before any output of the set is written, rather than when its move fails.
+    if (output.error_number == ENAMETOOLONG) return file_problem_text("cannot create", path, ENAMETOOLONG);
+    std::string text = clash(path, end, output, source, what);
     if (!text.empty()) return text;
     if (output.state != FileState::present || output.type == FileType::other) return "";
     if (output.type == FileType::directory) return file_problem_text("cannot create", path, EISDIR);
-    if (const int error_number = writable(end); error_number != 0)
+    if (const int error_number = writable(end, output); error_number != 0)
         return file_problem_text("cannot create", path, error_number);
     if (force_) return "";
     std::string opening;
@@ -118,7 +128,6 @@ int RunOutputs::write(std::vector<OutputText> outputs) {
         std::string end;  // the name the temporary is moved to
         FileIdentity replaced;
         TemporaryFile temporary;
-        FileIdentity written;
     };
     std::vector<Pending> pending;
     pending.reserve(outputs.size());
@@ -132,12 +141,16 @@ int RunOutputs::write(std::vector<OutputText> outputs) {
     };
 
     for (OutputText& output : outputs) {
-        Pending next{&output, {}, {}, {}, {}};
+        Pending next{&output, {}, {}, {}};
         if (const int error_number = final_path(output.path, next.end); error_number != 0) {
             give_up(0, "cannot create", output.path, error_number);
             return EXIT_NOT_DONE;
         }
         next.replaced = identity_of_path(next.end);
+        if (next.replaced.error_number == ENAMETOOLONG) {
+            give_up(0, "cannot create", output.path, ENAMETOOLONG);
+            return EXIT_NOT_DONE;
+        }
         if (next.replaced.state == FileState::present && next.replaced.type == FileType::other) {
             // A device or a pipe has no folder entry to replace: written into.
             const OutputWrite written = write_output_file(program_, output.path, output.bytes);
@@ -146,7 +159,7 @@ int RunOutputs::write(std::vector<OutputText> outputs) {
             return output_write_status(written);
         }
         for (const Pending& earlier : pending) {
-            if (earlier.end != next.end && overlap(earlier.replaced, next.replaced) != Overlap::same) continue;
+            if (!same_entry(earlier.end, next.end)) continue;
             discard(0);
             say(program_, same_file_text(output.path, earlier.output->path));
             return EXIT_NOT_DONE;
@@ -159,7 +172,8 @@ int RunOutputs::write(std::vector<OutputText> outputs) {
             return EXIT_NOT_DONE;
         }
         int error_number = write_temporary(made.temporary, output.bytes);
-        if (error_number == 0) error_number = close_temporary(made.temporary, made.replaced, made.written);
+        FileIdentity written;
+        if (error_number == 0) error_number = close_temporary(made.temporary, made.replaced, written);
         if (error_number != 0) {
             give_up(0, "cannot write", output.path, error_number);
             return EXIT_WRITE_FAILED;
@@ -169,12 +183,14 @@ int RunOutputs::write(std::vector<OutputText> outputs) {
 
     if (pending.empty()) return EXIT_COMPLETE;
     const FolderLock lock(pending.front().end);
+    // A signal that ends the run meanwhile takes effect once the set is moved.
+    const SignalsHeld held;
     for (std::size_t k = 0; k < pending.size(); ++k) {
         if (const int error_number = move_temporary(pending[k].temporary, pending[k].end); error_number != 0) {
             give_up(k, "cannot write", pending[k].output->path, error_number);
             return EXIT_WRITE_FAILED;
         }
-        written_.push_back(pending[k].written);
+        written_.push_back(pending[k].end);
     }
     return EXIT_COMPLETE;
 }

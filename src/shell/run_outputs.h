@@ -29,8 +29,10 @@ struct OutputSource {
 class RunOutputs {
   public:
     // inputs: every file the run reads, as named (a profile too). What each is, is
-    // taken now, before anything is written. force: --force, which lets a file
-    // that is not recognisably program's own be replaced.
+    // taken now, before anything is written; one that is not there is held by its
+    // name, so that no output is written where a later run would read it.
+    // force: --force, which lets a file that is not recognisably program's own be
+    // replaced.
     RunOutputs(const char* program, bool force, const std::vector<std::string>& inputs);
 
     // Why path may not take the output what ("picture", "table") made from source:
@@ -47,23 +49,25 @@ class RunOutputs {
     // Writes outputs as one set: each to a temporary beside its final name (links
     // followed; a device or a pipe is written into directly), and only once every
     // one is written and closed, all moved over their names in order, under a
-    // lock on the first one's folder. Any failure is said on standard error;
-    // no temporary is left, and no file under a final name is changed, unless a
-    // move itself fails midway (the ones moved before it are then new). Returns
-    // EXIT_COMPLETE, EXIT_NOT_DONE when a temporary could not be created (or two
-    // outputs are one file), or EXIT_WRITE_FAILED when a write, a close or a move failed.
+    // lock on the first one's folder, with the signals that end a run held back
+    // until the last move (one that came meanwhile then ends the run, the set
+    // whole). Any failure is said on standard error; no temporary is left, and no
+    // file under a final name is changed, unless a move itself fails midway (the
+    // ones moved before it are then new). Returns EXIT_COMPLETE, EXIT_NOT_DONE when
+    // a name is too long, a temporary could not be created or two outputs name one
+    // entry (same_entry), or EXIT_WRITE_FAILED when a write, a close or a move failed.
     int write(std::vector<OutputText> outputs);
 
   private:
     std::string refusal_of(const std::string& path, const char* what, const OutputSource* source) const;
-    std::string clash(const std::string& path, const FileIdentity& output, const OutputSource* source,
-                      const char* what) const;
+    std::string clash(const std::string& path, const std::string& end, const FileIdentity& output,
+                      const OutputSource* source, const char* what) const;
 
     const char* program_;
     bool force_;
     std::vector<std::string> input_paths_;
     std::vector<FileIdentity> inputs_;
-    std::vector<FileIdentity> written_;  // the outputs this run wrote
+    std::vector<std::string> written_;  // the outputs this run wrote, links followed
 };
 
 }  // namespace psdbands

@@ -40,6 +40,11 @@ struct LiveTemporary {
 static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads the list");
 LiveTemporary live_temporaries[MOST_TEMPORARIES];
 
+#if !defined(_WIN32)
+// The signals that end a run and that a handler answers.
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+#endif
+
 // Creation attempts under new names when a name is taken (a temporary a killed
 // run of the same process number left).
 constexpr int NAME_ATTEMPTS = 100;
@@ -72,7 +77,7 @@ void guard_temporaries() {
             std::signal(signal_number, SIG_IGN);
     }
 #else
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int signal_number : ENDING_SIGNALS) {
         struct sigaction action {};
         if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
         action.sa_handler = remove_temporaries_and_end;
@@ -222,6 +227,21 @@ void remove_temporary(TemporaryFile& temporary) {
     }
     std::remove(temporary.path.c_str());
     unlist_temporary(temporary.path);
+}
+
+SignalsHeld::SignalsHeld() {
+#if !defined(_WIN32)
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal_number : ENDING_SIGNALS) sigaddset(&ending, signal_number);
+    held_ = sigprocmask(SIG_BLOCK, &ending, &before_) == 0;
+#endif
+}
+
+SignalsHeld::~SignalsHeld() {
+#if !defined(_WIN32)
+    if (held_) sigprocmask(SIG_SETMASK, &before_, nullptr);
+#endif
 }
 
 FolderLock::FolderLock(const std::string& path_in_folder) {

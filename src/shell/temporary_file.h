@@ -8,6 +8,10 @@
 
 #include "measured/file_identity.h"
 
+#if !defined(_WIN32)
+#include <signal.h>
+#endif
+
 namespace psdbands {
 
 // Every temporary is ".<final name>.<process>-<count>.psdbands-tmp" in the folder
@@ -40,6 +44,23 @@ int move_temporary(TemporaryFile& temporary, const std::string& final_path);
 
 // Closes the temporary when it is open and removes it.
 void remove_temporary(TemporaryFile& temporary);
+
+// While it lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back, so that a
+// set of moves is made whole; one that came meanwhile takes effect (removing the
+// temporaries left and ending the run) when it ends. Nothing on Windows.
+class SignalsHeld {
+  public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+#if !defined(_WIN32)
+    sigset_t before_;
+    bool held_ = false;
+#endif
+};
 
 // Held while one run moves its outputs into one folder, the folder of
 // path_in_folder, so that two runs' moves do not interleave: each set of outputs

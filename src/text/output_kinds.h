@@ -30,6 +30,9 @@ inline constexpr std::string_view PNG_MAKER_MARK = {"tEXtSoftware\0psdbands-plot
 inline constexpr std::string_view PDF_MAKER_MARK = "\n%psdbands-plot ";
 inline constexpr std::size_t DOCUMENT_MARK_WITHIN = 80;
 
+// A partial envelope opens with its format's name, then its version.
+inline constexpr std::string_view PARTIAL_OPENING = "psdbands-envelope partial ";
+
 // A picture names its maker in a comment after the XML declaration (svg_made_by);
 // a table opens with its header row, a profile with its first comment line, a
 // partial envelope with its format's name.
@@ -46,7 +49,7 @@ inline constexpr OutputKind OUTPUT_KINDS[] = {
     {ENVELOPE_PROGRAM_NAME, "profile", "# P95/50 envelope of "},
     {ENVELOPE_PROGRAM_NAME, "profile", "# mean envelope of "},
     {ENVELOPE_PROGRAM_NAME, "test profile", "# test profile of "},
-    {ENVELOPE_PROGRAM_NAME, "partial", "psdbands-envelope partial "},
+    {ENVELOPE_PROGRAM_NAME, "partial", PARTIAL_OPENING},
     {PSD_PROGRAM_NAME,      "PSD",     "# PSD by psdbands-psd "},
 };
 
