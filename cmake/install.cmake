@@ -8,6 +8,11 @@ install(TARGETS psdbands RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(PSDBANDS_COMPANIONS)
   install(TARGETS psdbands-plot psdbands-check psdbands-envelope RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# psdbands-psd is built only where FFTW3 and libsndfile are found; the .deb's Depends
+# on their shared libraries come from dpkg-shlibdeps.
+if(TARGET psdbands-psd)
+  install(TARGETS psdbands-psd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # Man pages: each docs/man/NAME.S.scd becomes NAME.S in the build's man/ folder.
 # tests/man_help.py holds their options and exit statuses against --help.
@@ -15,6 +20,9 @@ find_program(SCDOC_PROGRAM scdoc)
 set(psdbands_man_sources psdbands.1 psdbands-profile.5)
 if(PSDBANDS_COMPANIONS)
   list(APPEND psdbands_man_sources psdbands-plot.1 psdbands-check.1 psdbands-envelope.1)
+endif()
+if(TARGET psdbands-psd)
+  list(APPEND psdbands_man_sources psdbands-psd.1)
 endif()
 if(SCDOC_PROGRAM)
   set(psdbands_man_pages "")
@@ -56,8 +64,9 @@ if(PSDBANDS_COMPANIONS)
 endif()
 
 # cpack -G DEB: psdbands_1.0.0_amd64.deb, installing under /usr. The libraries the
-# programs link come from dpkg-shlibdeps; librsvg, which psdbands-plot loads only
-# for --png and --pdf, and the module's Python and NumPy are named here.
+# programs and the module link (FFTW3 and libsndfile, for psdbands-psd and
+# psdbands.welch, among them) come from dpkg-shlibdeps; librsvg, which psdbands-plot
+# loads only for --png and --pdf, and the module's Python and NumPy are named here.
 set(CPACK_PACKAGE_NAME psdbands)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "psdbands developers")
@@ -96,6 +105,9 @@ if(PSDBANDS_TESTS AND NOT PSDBANDS_SANITIZE)
       -DVERSION=${PROJECT_VERSION})
   if(SCDOC_PROGRAM)
     list(APPEND install_check_arguments -DMAN=ON)
+  endif()
+  if(TARGET psdbands-psd)
+    list(APPEND install_check_arguments -DPSD=ON)
   endif()
   if(TARGET psdbands_python)
     list(APPEND install_check_arguments -DPYTHON=${Python3_EXECUTABLE} -DPYTHON_DIR=${PSDBANDS_PYTHON_INSTALL_DIR})
