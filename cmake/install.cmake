@@ -76,6 +76,10 @@ set(CPACK_PACKAGE_DESCRIPTION "psdbands condenses power spectral densities into 
 bands. psdbands-plot draws a spectrum with its band means, psdbands-check judges it against a test \
 profile and its tolerance, psdbands-envelope envelopes many and derives a test profile; the Python \
 module psdbands gives the same values on NumPy arrays.")
+if(TARGET psdbands-psd)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION " psdbands-psd computes the PSD of each channel of a \
+time history by Welch's method; it links FFTW and is distributed under the GPL.")
+endif()
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
