@@ -23,6 +23,18 @@ PROGRAMS = ["psdbands", "psdbands-plot", "psdbands-check", "psdbands-envelope"]
 # Built only where its libraries are found (FFTW3, libsndfile): its page is held
 # against it where it is built, and skipped with a line where it is not.
 OPTIONAL_PROGRAMS = ["psdbands-psd"]
+# Where in a build folder a program may lie: its top, or the programs' folder
+# (psdbands-psd is linked there).
+PROGRAM_FOLDERS = ["", os.path.join("src", "programs")]
+
+
+def built_program(build, program):
+    """The path of program in the build folder, or None."""
+    for folder in PROGRAM_FOLDERS:
+        path = os.path.join(build, folder, program)
+        if os.path.exists(path):
+            return path
+    return None
 
 OPTION = re.compile(r"(?<![\w-])(--?[A-Za-z][\w-]*)")
 HELP_OPTION_LINE = re.compile(r"^\s+(-[^\s,]+(?:\s*,\s*-[^\s,]+)*)")
@@ -78,7 +90,7 @@ def main():
     helps = {}
     programs = list(PROGRAMS)
     for program in OPTIONAL_PROGRAMS:
-        if os.path.exists(os.path.join(args.programs, program)):
+        if built_program(args.programs, program):
             programs.append(program)
         else:
             print("man_help: %s is not built here; its page is not held against it" % program)
@@ -86,7 +98,8 @@ def main():
         page_path = os.path.join(args.man, program + ".1.scd")
         with open(page_path, encoding="utf-8") as f:
             page_options, page_statuses = page_words(f.read())
-        done = subprocess.run([os.path.join(args.programs, program), "--help"],
+        path = built_program(args.programs, program) or os.path.join(args.programs, program)
+        done = subprocess.run([path, "--help"],
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
         helps[program] = done.stdout.decode("utf-8")
         help_options, help_statuses = help_words(helps[program])

@@ -40,6 +40,18 @@ PROGRAMS = ["psdbands", "psdbands-plot", "psdbands-check", "psdbands-envelope",
 MARK = re.compile(r"^<!--\s*(output|figures):(.*?)-->", re.S | re.M)
 FENCE = re.compile(r"\n*(```[^\n]*\n)(.*?)(```)", re.S)
 COMMAND_SECONDS = 120
+# Where in a build folder a program may lie: its top, or the programs' folder
+# (psdbands-psd is linked there).
+PROGRAM_FOLDERS = ["", os.path.join("src", "programs")]
+
+
+def built_program(build, program):
+    """The path of program in the build folder, or None."""
+    for folder in PROGRAM_FOLDERS:
+        path = os.path.join(build, folder, program)
+        if os.path.exists(path):
+            return path
+    return None
 
 
 def module_python(module):
@@ -63,8 +75,8 @@ def run(command, programs, module, source, python=None):
         bin_folder = os.path.join(folder, ".bin")
         os.mkdir(bin_folder)
         for program in PROGRAMS:
-            built = os.path.join(programs, program)
-            if os.path.exists(built):
+            built = built_program(programs, program)
+            if built:
                 os.symlink(built, os.path.join(bin_folder, program))
         if python:
             os.symlink(python, os.path.join(bin_folder, "python3"))
@@ -148,8 +160,8 @@ def check_document(document, update, programs, module, source, python):
             print("skipped %s: the Python module is not built, or no Python imports it" % where)
             skipped += 1
             continue
-        if ("psdbands-psd" in command or "psdbands.welch" in command) and not os.path.exists(
-                os.path.join(programs, "psdbands-psd")):
+        if ("psdbands-psd" in command or "psdbands.welch" in command) and not built_program(
+                programs, "psdbands-psd"):
             print("skipped %s: psdbands-psd is not built here (FFTW3 or libsndfile missing)" % where)
             skipped += 1
             continue
