@@ -8,6 +8,11 @@ install(TARGETS psdbands RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(PSDBANDS_COMPANIONS)
   install(TARGETS psdbands-plot psdbands-check psdbands-envelope RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# psdbands-psd is built only where FFTW3 and libsndfile are found; the .deb's Depends
+# on their shared libraries come from dpkg-shlibdeps.
+if(TARGET psdbands-psd)
+  install(TARGETS psdbands-psd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # Man pages: each docs/man/NAME.S.scd becomes NAME.S in the build's man/ folder.
 # tests/man_help.py holds their options and exit statuses against --help.
@@ -15,6 +20,9 @@ find_program(SCDOC_PROGRAM scdoc)
 set(psdbands_man_sources psdbands.1 psdbands-profile.5)
 if(PSDBANDS_COMPANIONS)
   list(APPEND psdbands_man_sources psdbands-plot.1 psdbands-check.1 psdbands-envelope.1)
+endif()
+if(TARGET psdbands-psd)
+  list(APPEND psdbands_man_sources psdbands-psd.1)
 endif()
 if(SCDOC_PROGRAM)
   set(psdbands_man_pages "")
@@ -56,8 +64,9 @@ if(PSDBANDS_COMPANIONS)
 endif()
 
 # cpack -G DEB: psdbands_1.0.0_amd64.deb, installing under /usr. The libraries the
-# programs link come from dpkg-shlibdeps; librsvg, which psdbands-plot loads only
-# for --png and --pdf, and the module's Python and NumPy are named here.
+# programs and the module link (FFTW3 and libsndfile, for psdbands-psd and
+# psdbands.welch, among them) come from dpkg-shlibdeps; librsvg, which psdbands-plot
+# loads only for --png and --pdf, and the module's Python and NumPy are named here.
 set(CPACK_PACKAGE_NAME psdbands)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "psdbands developers")
@@ -67,6 +76,10 @@ set(CPACK_PACKAGE_DESCRIPTION "psdbands condenses power spectral densities into 
 bands. psdbands-plot draws a spectrum with its band means, psdbands-check judges it against a test \
 profile and its tolerance, psdbands-envelope envelopes many and derives a test profile; the Python \
 module psdbands gives the same values on NumPy arrays.")
+if(TARGET psdbands-psd)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION " psdbands-psd computes the PSD of each channel of a \
+time history by Welch's method; it links FFTW and is distributed under the GPL.")
+endif()
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -96,6 +109,9 @@ if(PSDBANDS_TESTS AND NOT PSDBANDS_SANITIZE)
       -DVERSION=${PROJECT_VERSION})
   if(SCDOC_PROGRAM)
     list(APPEND install_check_arguments -DMAN=ON)
+  endif()
+  if(TARGET psdbands-psd)
+    list(APPEND install_check_arguments -DPSD=ON)
   endif()
   if(TARGET psdbands_python)
     list(APPEND install_check_arguments -DPYTHON=${Python3_EXECUTABLE} -DPYTHON_DIR=${PSDBANDS_PYTHON_INSTALL_DIR})

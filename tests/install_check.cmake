@@ -1,9 +1,9 @@
 # Installs the build into a fresh prefix, as cmake --install BUILD --prefix P does, and
-# looks for what a user finds there: the four programs running, the man pages (where
-# scdoc made them), the documents and examples, and the Python module importable from
-# its folder with the project's version.
-#   cmake -DBUILD=<build> -DPREFIX=<folder> -DVERSION=<x.y.z> [-DMAN=ON] [-DPYTHON=<python>
-#         -DPYTHON_DIR=<folder under the prefix>] -P install_check.cmake
+# looks for what a user finds there: the programs running (psdbands-psd where it is
+# built), the man pages (where scdoc made them), the documents and examples, and the
+# Python module importable from its folder with the project's version.
+#   cmake -DBUILD=<build> -DPREFIX=<folder> -DVERSION=<x.y.z> [-DMAN=ON] [-DPSD=ON]
+#         [-DPYTHON=<python> -DPYTHON_DIR=<folder under the prefix>] -P install_check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE installed OUTPUT_QUIET)
@@ -17,6 +17,12 @@ if(MAN)
   list(APPEND expected share/man/man1/psdbands.1 share/man/man1/psdbands-plot.1
        share/man/man1/psdbands-check.1 share/man/man1/psdbands-envelope.1
        share/man/man5/psdbands-profile.5)
+  if(PSD)
+    list(APPEND expected share/man/man1/psdbands-psd.1)
+  endif()
+endif()
+if(PSD)
+  list(APPEND expected share/doc/psdbands/examples/shaker_time.csv)
 endif()
 foreach(file IN LISTS expected)
   if(NOT EXISTS "${PREFIX}/${file}")
@@ -24,7 +30,11 @@ foreach(file IN LISTS expected)
   endif()
 endforeach()
 
-foreach(program psdbands psdbands-plot psdbands-check psdbands-envelope)
+set(programs psdbands psdbands-plot psdbands-check psdbands-envelope)
+if(PSD)
+  list(APPEND programs psdbands-psd)
+endif()
+foreach(program IN LISTS programs)
   execute_process(COMMAND "${PREFIX}/bin/${program}" --version
                   OUTPUT_VARIABLE said RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT said STREQUAL "${program} ${VERSION}\n")

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Holds each man page (docs/man/*.scd) against its program's --help: both must name
 the same options and the same exit statuses, so that neither can drift alone.
+psdbands-psd's page is held only where the program is built.
 
   man_help.py --man DIR --programs BUILD
 
@@ -19,6 +20,21 @@ import subprocess
 import sys
 
 PROGRAMS = ["psdbands", "psdbands-plot", "psdbands-check", "psdbands-envelope"]
+# Built only where its libraries are found (FFTW3, libsndfile): its page is held
+# against it where it is built, and skipped with a line where it is not.
+OPTIONAL_PROGRAMS = ["psdbands-psd"]
+# Where in a build folder a program may lie: its top, or the programs' folder
+# (psdbands-psd is linked there).
+PROGRAM_FOLDERS = ["", os.path.join("src", "programs")]
+
+
+def built_program(build, program):
+    """The path of program in the build folder, or None."""
+    for folder in PROGRAM_FOLDERS:
+        path = os.path.join(build, folder, program)
+        if os.path.exists(path):
+            return path
+    return None
 
 OPTION = re.compile(r"(?<![\w-])(--?[A-Za-z][\w-]*)")
 HELP_OPTION_LINE = re.compile(r"^\s+(-[^\s,]+(?:\s*,\s*-[^\s,]+)*)")
@@ -72,11 +88,18 @@ def main():
     args = parser.parse_args()
     said = []
     helps = {}
-    for program in PROGRAMS:
+    programs = list(PROGRAMS)
+    for program in OPTIONAL_PROGRAMS:
+        if built_program(args.programs, program):
+            programs.append(program)
+        else:
+            print("man_help: %s is not built here; its page is not held against it" % program)
+    for program in programs:
         page_path = os.path.join(args.man, program + ".1.scd")
         with open(page_path, encoding="utf-8") as f:
             page_options, page_statuses = page_words(f.read())
-        done = subprocess.run([os.path.join(args.programs, program), "--help"],
+        path = built_program(args.programs, program) or os.path.join(args.programs, program)
+        done = subprocess.run([path, "--help"],
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
         helps[program] = done.stdout.decode("utf-8")
         help_options, help_statuses = help_words(helps[program])
@@ -101,7 +124,7 @@ def main():
 
     for line in said:
         print(line)
-    print("man_help: %d pages held against --help, %d differences" % (len(PROGRAMS) + 1, len(said)))
+    print("man_help: %d pages held against --help, %d differences" % (len(programs) + 1, len(said)))
     return 1 if said else 0
 
 

@@ -10,9 +10,11 @@ Two marks, each an HTML comment at the start of a line (Markdown shows neither):
 
 COMMAND is a bash script, on one line or several, run in a fresh empty folder with
 the built programs first on PATH (psdbands, psdbands-plot, psdbands-check,
-psdbands-envelope, psdbands_tolerance_table), $src the source tree, and the Python
-module on PYTHONPATH where it was built (a command that imports it is skipped
-where it was not), with python3 on PATH a Python that imports it and NumPy. CR LF in the output counts as LF, as a block shows it.
+psdbands-envelope, psdbands_tolerance_table, psdbands-psd), $src the source tree, and
+the Python module on PYTHONPATH where it was built (a command that imports it is
+skipped where it was not, as is one that names psdbands-psd or psdbands.welch where
+they are not), with python3 on PATH a Python that imports it and NumPy. CR LF in the
+output counts as LF, as a block shows it.
 
   readme_outputs.py --all SOURCE --programs BUILD [--module DIR] [--update]
   readme_outputs.py --readme FILE [--readme FILE...] --programs BUILD [--module DIR] [--update]
@@ -34,10 +36,22 @@ import sys
 import tempfile
 
 PROGRAMS = ["psdbands", "psdbands-plot", "psdbands-check", "psdbands-envelope",
-            "psdbands_tolerance_table"]
+            "psdbands_tolerance_table", "psdbands-psd"]
 MARK = re.compile(r"^<!--\s*(output|figures):(.*?)-->", re.S | re.M)
 FENCE = re.compile(r"\n*(```[^\n]*\n)(.*?)(```)", re.S)
 COMMAND_SECONDS = 120
+# Where in a build folder a program may lie: its top, or the programs' folder
+# (psdbands-psd is linked there).
+PROGRAM_FOLDERS = ["", os.path.join("src", "programs")]
+
+
+def built_program(build, program):
+    """The path of program in the build folder, or None."""
+    for folder in PROGRAM_FOLDERS:
+        path = os.path.join(build, folder, program)
+        if os.path.exists(path):
+            return path
+    return None
 
 
 def module_python(module):
@@ -61,8 +75,8 @@ def run(command, programs, module, source, python=None):
         bin_folder = os.path.join(folder, ".bin")
         os.mkdir(bin_folder)
         for program in PROGRAMS:
-            built = os.path.join(programs, program)
-            if os.path.exists(built):
+            built = built_program(programs, program)
+            if built:
                 os.symlink(built, os.path.join(bin_folder, program))
         if python:
             os.symlink(python, os.path.join(bin_folder, "python3"))
@@ -144,6 +158,11 @@ def check_document(document, update, programs, module, source, python):
         where = "%s:%d" % (os.path.relpath(document, source), line_of(text, mark.start()))
         if "import psdbands" in command and module is None:
             print("skipped %s: the Python module is not built, or no Python imports it" % where)
+            skipped += 1
+            continue
+        if ("psdbands-psd" in command or "psdbands.welch" in command) and not built_program(
+                programs, "psdbands-psd"):
+            print("skipped %s: psdbands-psd is not built here (FFTW3 or libsndfile missing)" % where)
             skipped += 1
             continue
         if "strace" in command and not strace_works():
