@@ -11,6 +11,7 @@
 
 #include "core/hex_bytes.h"
 #include "text/csv_table.h"
+#include "text/output_kinds.h"
 #include "measured/open_input.h"
 #include "text/quoted_text.h"
 #include "core/messages.h"

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "cli/output_path.h"
+#include "measured/output_path.h"
 
 #if defined(_WIN32)
 #include <io.h>

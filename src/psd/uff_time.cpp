@@ -225,7 +225,8 @@ class UniversalTime {
                 return;
             }
         const FunctionHeader header = read_function_header(lines);
-        if (header.fault != HeaderFault::none) {
+        // An increment of 0 or beyond a double's range is judged below, in a time history's words.
+        if (header.fault != HeaderFault::none && header.fault != HeaderFault::increment) {
             refuse("record " + std::to_string(header.fault_record) + " of its header cannot be read");
             skip_dataset(opening, FUNCTION_HEADER_LINES);
             return;
