@@ -91,6 +91,22 @@ std::string lines_clause(const LineCheck& lines, double span) {
     return clause;
 }
 
+// "lines judged with 70.2 degrees of freedom (the file's)", "(given)" or "(given,
+// over the file's 70.2)"; empty when they are the assumed ones.
+std::string dof_clause(const FileCheck& checked) {
+    constexpr int DOF_DIGITS = 3;
+    const std::string dof = shown_significant(checked.degrees_of_freedom, DOF_DIGITS);
+    switch (checked.dof_source) {
+    case DofSource::assumed: return "";
+    case DofSource::file: return "lines judged with " + dof + " degrees of freedom (the file's)";
+    case DofSource::given: return "lines judged with " + dof + " degrees of freedom (given)";
+    case DofSource::overriding:
+        return "lines judged with " + dof + " degrees of freedom (given, over the file's " +
+               shown_significant(checked.file_degrees_of_freedom.value_or(0.0), DOF_DIGITS) + ")";
+    }
+    return "";
+}
+
 std::string rms_clause(const OverallCheck& overall, const std::optional<DecibelLimits>& tolerance,
                        const std::string& units) {
     const std::string measured = overall.measured_rms      ? rms_value_text(*overall.measured_rms)
@@ -162,6 +178,7 @@ std::vector<std::string> summary_clauses(const FileCheck& checked, const std::st
     if (!checked.not_judged.empty()) clauses.push_back(not_judged_clause(checked.not_judged));
     if (!checked.bands_judged_by_lines.empty())
         clauses.push_back(judged_by_lines_clause(checked.bands, checked.bands_judged_by_lines, checked.lines.spacing));
+    if (std::string dof = dof_clause(checked); !dof.empty()) clauses.push_back(std::move(dof));
     return clauses;
 }
 

@@ -32,6 +32,8 @@ namespace psdbands {
 //   "band 21, 1.16 Hz wide, holds no line at 2 Hz spacing: the lines beside it
 //    judge it", or "bands 21 (1.16 Hz wide), 23 (1.23 Hz wide) ... hold no line at
 //    2 Hz spacing: the lines beside them judge them", when there are such bands.
+//   "lines judged with 70.2 degrees of freedom (the file's)", "(given)" or
+//    "(given, over the file's 70.2)", when the file or the caller states them.
 // Deviations have one decimal and a sign.
 std::vector<std::string> summary_clauses(const FileCheck& checked, const std::string& units);
 

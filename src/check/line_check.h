@@ -66,6 +66,26 @@ struct LineCheck {
 // neighbour, and half that distance otherwise.
 inline constexpr double GAP_SPACINGS = 1.5;
 
+// The degrees of freedom of a measured spectrum when neither its file nor the
+// caller states them: the least a controller's estimate is held to in random
+// vibration testing, and what the default allowance of the lines is sized for.
+inline constexpr double ASSUMED_DEGREES_OF_FREEDOM = 120;
+
+// A line of a spectrum exactly on the reference, estimated with dof degrees of
+// freedom, is the truth times a chi-squared variate over dof: the chance that it
+// lies beyond range's alarm lines (dof > 0).
+double chance_beyond_alarm(const ToleranceRange& range, double dof);
+
+// Twice that chance: a default allowance sized for dof holds the lines a spectrum
+// on the reference puts beyond its alarm lines by scatter alone.
+inline constexpr double SCATTER_MARGIN = 2.0;
+
+// tolerance with each range's default allowance (not one the profile states)
+// sized for dof: SCATTER_MARGIN times chance_beyond_alarm, and never less than
+// DEFAULT_LINE_ALLOWANCE; to a millionth, so that the share is the same on every
+// platform but for a rounding tie.
+Tolerance tolerance_for_scatter(const Tolerance& tolerance, double dof);
+
 // Judges the points with first <= f <= last (the span) and f < reach, where reach
 // is the frequency beyond which the report holds nothing (+inf when it leaves
 // nothing out). Bit for bit the same on every platform: deviations and states come

@@ -21,13 +21,27 @@ double report_reach(const MeasuredFile& measured) {
     return std::numeric_limits<double>::infinity();
 }
 
-FileCheck check_measured_file(const Profile& profile, const Tolerance& tolerance,
-                              const MeasuredFile& measured) {
+FileCheck check_measured_file(const Profile& profile, const Tolerance& given_tolerance,
+                              const MeasuredFile& measured, std::optional<double> given_dof) {
+    FileCheck checked;
+    if (given_dof) {
+        checked.degrees_of_freedom = *given_dof;
+        checked.dof_source = measured.degrees_of_freedom ? DofSource::overriding : DofSource::given;
+        checked.file_degrees_of_freedom = measured.degrees_of_freedom;
+    } else if (measured.degrees_of_freedom) {
+        checked.degrees_of_freedom = *measured.degrees_of_freedom;
+        checked.dof_source = DofSource::file;
+    } else {
+        checked.degrees_of_freedom = ASSUMED_DEGREES_OF_FREEDOM;
+    }
+    const Tolerance sized = checked.dof_source == DofSource::assumed
+                                ? Tolerance{}
+                                : tolerance_for_scatter(given_tolerance, checked.degrees_of_freedom);
+    const Tolerance& tolerance = checked.dof_source == DofSource::assumed ? given_tolerance : sized;
     const ReportSelection& report = measured.report;
     BandPoints band_points{};
     for (int band = 1; band <= BAND_COUNT; ++band) band_points[band] = measured.totals.psd_count[band];
     const MeasuredPoints points = measured_points(measured.spectrum.frequency, measured.spectrum.psd);
-    FileCheck checked;
     checked.bands = check_bands(profile, tolerance, twelfth_octave_bands(),
                                 std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
                                 band_points, points);

@@ -167,6 +167,12 @@ std::string measured_stop_text(const MeasuredSpectrum& spectrum, std::int32_t li
                           report, limit_note);
 }
 
+std::string degrees_of_freedom_refused_text(const std::string& path, std::int64_t line, const std::string& text) {
+    return shown_name(path) + ":" + std::to_string(line) + ":1: " + quoted(text) +
+           " states no degrees of freedom (a number above 0 is due); the lines are judged as if the file "
+           "stated none";
+}
+
 std::string header_skipped_text(const std::string& path, const std::vector<HeaderLine>& header,
                                 std::int64_t data_line) {
     bool comments_only = true;

@@ -47,6 +47,10 @@ std::string record_title(const std::string& record, const std::string& label);
 std::string measured_stop_text(const MeasuredSpectrum& spectrum, std::int32_t limit,
                                const ReportSelection& report, const std::string& limit_note);
 
+// "run.csv:5:1: '# degrees of freedom many' states no degrees of freedom (a number
+// above 0 is due); the lines are judged as if the file stated none".
+std::string degrees_of_freedom_refused_text(const std::string& path, std::int64_t line, const std::string& text);
+
 // "run.csv: skipped 3 header lines before the data on line 4: 'Title' ... 'f,psd'";
 // empty when every header line is a comment.
 std::string header_skipped_text(const std::string& path, const std::vector<HeaderLine>& header,

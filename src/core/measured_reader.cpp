@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <string_view>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/line_source.h"
 #include "core/measured_messages.h"
 #include "core/messages.h"
+#include "core/number_field.h"
 #include "core/text_layout.h"
 #include "core/uff_reader.h"
 #include "core/unit_hints.h"
@@ -38,6 +41,38 @@ struct Input {
     }
     InputLocator locator() const { return stream != nullptr ? InputLocator(stream) : InputLocator(bytes, size); }
 };
+
+// The words of the comment line that states a spectrum's equivalent degrees of
+// freedom, as psdbands-psd writes it: "# degrees of freedom 70.21".
+constexpr char DEGREES_OF_FREEDOM[] = "degrees of freedom";
+
+// The degrees of freedom the comment lines of header state, into spectrum: the
+// last such line's. A line of those words without a number above 0 after them is
+// told as a note, and states none.
+void take_degrees_of_freedom(const std::string& path, const std::vector<HeaderLine>& header,
+                             MeasuredSpectrum& spectrum) {
+    const std::string_view words(DEGREES_OF_FREEDOM);
+    for (const HeaderLine& line : header) {
+        if (!line.comment) continue;
+        std::string_view text(line.text);
+        while (!text.empty() && text.front() != '#' && text.front() != '%') text.remove_prefix(1);
+        if (!text.empty()) text.remove_prefix(1);
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        if (text.substr(0, words.size()) != words) continue;
+        text.remove_prefix(words.size());
+        if (!text.empty() && text.front() != ' ' && text.front() != '\t') continue;
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+            text.remove_suffix(1);
+        double value = 0.0;
+        if (read_whole_number(text, value) && value > 0.0 && std::isfinite(value)) {
+            spectrum.degrees_of_freedom = value;
+        } else {
+            spectrum.degrees_of_freedom.reset();
+            spectrum.notes.push_back(degrees_of_freedom_refused_text(path, line.line, line.text));
+        }
+    }
+}
 
 class MeasuredReading {
   public:
@@ -126,6 +161,7 @@ class MeasuredReading {
         }
         const std::string header = header_skipped_text(path_, layout.header, layout.data_line);
         if (!header.empty()) s.notes.push_back(header);
+        take_degrees_of_freedom(path_, layout.header, s);
         if (layout.column_count > 2 && is_first_two(options_.columns))
             s.notes.push_back(columns_taken_text(path_, layout.column_count, columns.frequency,
                                                  columns.frequency_name, columns.psd, columns.psd_name,

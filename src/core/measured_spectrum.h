@@ -68,6 +68,10 @@ struct MeasuredSpectrum {
     std::string label;         // the record's name (ID line 1, or its channel); the PSD column's header name; or empty
     int function_type = 0;     // universal files: the record's function type (9 PSD, 10 ESD, 2 auto spectrum)
     OrdinateUnit unit;
+    // Delimited text: the equivalent degrees of freedom a comment line above the
+    // data states ("# degrees of freedom 70.21"), a positive finite number; none
+    // when no such line holds one.
+    std::optional<double> degrees_of_freedom;
     // The points in file order. values.stop.end tells whether reading was whole:
     // for delimited text and records it is stray_character for a value that stops
     // reading (DataEnd not_a_number, missing_column, long_line, values_missing),

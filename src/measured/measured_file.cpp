@@ -45,6 +45,7 @@ void take_spectrum(const std::string& path, std::int32_t max_points, std::FILE* 
     file.record = read.layout == MeasuredLayout::universal ? read.record : 0;
     file.label = read.label;
     file.unit = read.unit;
+    file.degrees_of_freedom = read.degrees_of_freedom;
     file.notes = std::move(read.notes);
     file.refusal = read.refusal;
     file.stop_position = read.stop_position;

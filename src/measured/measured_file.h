@@ -36,6 +36,7 @@ struct MeasuredFile {
     std::int32_t record = 0;   // that N; 0 for a text, or a refusal of a whole file
     std::string label;         // a record's name or channel; a PSD column's header name; or empty
     OrdinateUnit unit;         // the PSD's unit as the file names it
+    std::optional<double> degrees_of_freedom;  // the equivalent degrees of freedom the file states, if any
     // What the reading did without stopping, one line each, said before the stop:
     // header lines skipped, the columns taken, hints of another unit, a number split
     // at its length cap, a last frequency without its PSD value. They change no status.

@@ -32,6 +32,7 @@ inline constexpr double DEFAULT_LINE_ALLOWANCE = 0.001;
 struct LineAllowance {
     double share;
     DecibelLimits bound;
+    bool stated = false;  // the profile states it; otherwise the default rule gives it
 };
 
 // One frequency range and its lines: lower < upper in Hz; alarm <= abort on each side.

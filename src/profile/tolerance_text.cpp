@@ -358,7 +358,8 @@ std::variant<Tolerance, std::string> resolve_tolerance(const StatedTolerance& st
             tolerance.ranges.push_back({range.whole_span ? first : range.lower, range.whole_span ? last : range.upper,
                                         range.alarm, range.abort,
                                         {range.allowance_share.value_or(DEFAULT_LINE_ALLOWANCE),
-                                         range.allowance_bound.value_or(range.abort)}});
+                                         range.allowance_bound.value_or(range.abort),
+                                         range.allowance_share.has_value()}});
         }
     }
     if (stated.rms && given.rms) {

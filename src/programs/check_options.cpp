@@ -1,9 +1,12 @@
 // psdbands-check's options: --profile, --alarm, --abort, --rms-tolerance, --units,
-// --title, --columns and the files to check.
+// --dof, --title, --columns and the files to check.
 #include "programs/check_options.h"
+
+#include <cmath>
 
 #include "shell/program_io.h"
 #include "core/messages.h"
+#include "core/number_field.h"
 
 namespace psdbands {
 
@@ -38,6 +41,17 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                 .value("--rms-tolerance", "DB",
                        "the overall rms's tolerance, dB either side (1), above/below (1/0.5) or per cent (10%)",
                        limits_taker("--rms-tolerance", PercentUnit::allowed, tolerance.rms))
+                .value("--dof", "N",
+                       "the measured lines' degrees of freedom, over those the file states (default: the "
+                       "file's, else 120)",
+                       [&options](const std::string& text) {
+                           double value = 0.0;
+                           if (read_whole_number(text, value) && value > 0.0 && std::isfinite(value)) {
+                               options.dof = value;
+                               return std::string();
+                           }
+                           return "--dof: " + shown_name(text) + " is not a number above 0";
+                       })
                 .units(options.units, "the unit the file names, else EU")
                 .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE against PROFILE)")
                 .columns(options.columns)

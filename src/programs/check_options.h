@@ -53,6 +53,7 @@ struct CheckOptions {
     std::optional<std::string> title;   // the picture's title, even when empty; none: "PSD of <file>"
     ColumnChoice columns;               // of delimited text: the frequency's and the PSD's
     std::vector<std::string> inputs;    // at least one: "a.in" when none is named
+    std::optional<double> dof;          // the lines' degrees of freedom given (> 0), over the files'
     bool force = false;                 // replaces files that are not earlier outputs of the program
 };
 

@@ -101,7 +101,7 @@ int CheckRun::check_spectrum(const std::string& path, const MeasuredFile& measur
     std::future<PictureInput> plot_layers = std::async(std::launch::async, [&] {
         return plot_picture_input(plot_input(name, measured, units, options_.title));
     });
-    const FileCheck checked = check_measured_file(profile_, tolerance_, measured);
+    const FileCheck checked = check_measured_file(profile_, tolerance_, measured, options_.dof);
     CheckPictureInput picture = {
         plot_layers.get(),
         &profile_,
