@@ -125,7 +125,8 @@ TEST(CheckProgram, OneBandFourDecibelsHigh) {
 // The verdict on spectra at 0.5 Hz spacing, 10 to 2100 Hz, on the published
 // profile: excess where no band judges it or a band mean smooths it away, coarse
 // spacings, tolerances by range with allowances, asymmetric lines, the rms
-// tolerance, and the lines' scatter at 120 and 30 degrees of freedom. Each row:
+// tolerance, the lines' scatter at 120 and 30 degrees of freedom, and the degrees
+// of freedom a file states or --dof gives. Each row:
 // its spectrum, what the profile file adds, the options, the status, and a part of
 // the summary line.
 TEST(CheckProgram, VerdictsOfTheSpan) {
@@ -177,6 +178,26 @@ TEST(CheckProgram, VerdictsOfTheSpan) {
         // some 1 % beyond +-3 dB, more than the lines' default rule allows.
         {"scatter of 120 degrees of freedom", at(0.5, {}, 120), "", {}, 0, "3961 lines checked, 0 beyond alarm"},
         {"scatter of 30 degrees of freedom", at(0.5, {}, 30), "", {}, 3, "3961 lines checked, 51 beyond alarm (1.3 % of the span)"},
+        // The degrees of freedom a file states, or --dof, size the default allowance
+        // for their scatter (twice its share beyond the alarm lines); --dof wins.
+        {"scatter of 30 degrees of freedom, stated", "# degrees of freedom 30\n" + at(0.5, {}, 30), "", {}, 0,
+         "51 allowed (1.3 % of the span), worst -5.2 dB at 452 Hz; 14.1 against 14.1 g rms over 20\u20132000 Hz "
+         "(+0.0 dB); lines judged with 30.0 degrees of freedom (the file's)"},
+        {"+4 dB at 300 Hz, 10 degrees of freedom", "# degrees of freedom 10\n" + at(0.5, {{300, 301, 4}}), standard, {}, 0,
+         "0 beyond alarm, 0 beyond abort, 3 allowed"},
+        {"+4 dB at 300 Hz, --dof 120 over 10", "# degrees of freedom 10\n" + at(0.5, {{300, 301, 4}}), standard,
+         {"--dof", "120"}, 3, "3 beyond alarm (0.076 % of the span), 0 beyond abort, worst +4.0 dB at 300 Hz; 14.1 "
+         "against 14.1 g rms over 20\u20132000 Hz (+0.0 dB); lines judged with 120 degrees of freedom (given, over the "
+         "file's 10.0)"},
+        {"+4 dB at 300 Hz, --dof 10",        at(0.5, {{300, 301, 4}}), standard, {"--dof", "10"}, 0,
+         "3 allowed (0.076 % of the span), worst +4.0 dB at 300 Hz; 14.1 against 14.1 g rms over 20\u20132000 Hz "
+         "(+0.0 dB); lines judged with 10.0 degrees of freedom (given)"},
+        {"+4 dB at 300 Hz, an allowance stated", "# degrees of freedom 10\n" + at(0.5, {{300, 301, 4}}),
+         "tolerance 20 500 Hz alarm 3 abort 6 allow 0.1%\ntolerance 500 2000 Hz alarm 3 abort 6\n", {}, 3,
+         "3 beyond alarm"},
+        {"a malformed statement is none",    "# degrees of freedom -4\n" + at(0.5, {{300, 301, 4}}), standard, {}, 3,
+         "3 beyond alarm (0.076 % of the span), 0 beyond abort, worst +4.0 dB at 300 Hz; 14.1 against 14.1 g rms "
+         "over 20\u20132000 Hz (+0.0 dB)\n"},
         {"frequencies going down",           spectrum_at_spacing(0.5, 10, 2100) + "1000 0.16\n", "", {}, 2,
          "11 no data; 2016 lines checked, 0 beyond alarm, 0 beyond abort, worst +1.9 dB at 1000 Hz; 14.1 against "
          "14.1 g rms over 20\u20132000 Hz (+0.0 dB); not judged: 1027\u20132000 Hz"},
