@@ -28,6 +28,7 @@ void expect_same(const MeasuredRead& a, const MeasuredRead& b, const std::string
         EXPECT_EQ(x.label, y.label) << how;
         EXPECT_EQ(x.refusal, y.refusal) << how;
         EXPECT_EQ(x.notes, y.notes) << how;
+        EXPECT_EQ(x.degrees_of_freedom, y.degrees_of_freedom) << how;
         EXPECT_TRUE(same_bits(x.values.frequency, y.values.frequency)) << how << ": frequencies of " << x.name;
         EXPECT_TRUE(same_bits(x.values.psd, y.values.psd)) << how << ": PSD values of " << x.name;
         EXPECT_EQ(x.values.stop.end, y.values.stop.end) << how;

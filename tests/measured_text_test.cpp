@@ -242,6 +242,59 @@ TEST(DelimitedText, ReadsHeadersFootersDecimalCommasAndChosenColumns) {
     }
 }
 
+// The degrees of freedom a comment line above the data states, as psdbands-psd
+// writes them; a line of those words without a number above 0 states none, and is
+// told. Nothing else read or said changes: the comment lines are skipped unsaid.
+TEST(DelimitedText, TakesTheDegreesOfFreedomStated) {
+    const std::string data = "Frequency (Hz),PSD (Pa^2/Hz)\n16,0.5\n32,0.25\n";
+    const std::string psd_header = "# PSD by psdbands-psd 1.0.0 of mic.csv, Mic 01\n"
+                                   "# sampling rate 65536 Hz; segment 4096 samples (16 Hz)\n"
+                                   "# window hann; overlap 2048 samples (50 %); detrend constant\n"
+                                   "# averages 37\n";
+    const std::string refused = "run.txt:1:1: '# degrees of freedom %' states no degrees of freedom (a number "
+                                "above 0 is due); the lines are judged as if the file stated none";
+    const auto refused_as = [&refused](const std::string& written) {
+        std::string text = refused;
+        text.replace(text.find('%'), 1, written);
+        return text;
+    };
+    const struct Case {
+        const char* name;
+        std::string text;
+        std::optional<double> dof;
+        std::string refused;  // the note besides the header's, or empty
+    } cases[] = {
+        {"psdbands-psd's header", psd_header + "# degrees of freedom 70.21\n" + data, 70.21, ""},
+        {"blanks and '%'", "%  degrees of freedom\t8 \r\n" + data, 8.0, ""},
+        {"no such line", psd_header + data, std::nullopt, ""},
+        {"the last line wins", "# degrees of freedom 12\n# degrees of freedom 30\n" + data, 30.0, ""},
+        {"a header that is not a comment", "degrees of freedom 12\n" + data, std::nullopt, ""},
+        {"other words", "# degrees of freedomless 12\n" + data, std::nullopt, ""},
+        {"0", "# degrees of freedom 0\n" + data, std::nullopt, refused_as("0")},
+        {"negative", "# degrees of freedom -3\n" + data, std::nullopt, refused_as("-3")},
+        {"not a number", "# degrees of freedom many\n" + data, std::nullopt, refused_as("many")},
+        {"a unit after it", "# degrees of freedom 12 dof\n" + data, std::nullopt, refused_as("12 dof")},
+        {"none after the words", "# degrees of freedom\n" + data, std::nullopt,
+         "run.txt:1:1: '# degrees of freedom' states no degrees of freedom (a number above 0 is due); the lines "
+         "are judged as if the file stated none"},
+        {"beyond a double", "# degrees of freedom 1e999\n" + data, std::nullopt, refused_as("1e999")},
+    };
+    for (const Case& c : cases) {
+        const MeasuredRead read = read_every_way(c.text, options_with(""));
+        ASSERT_EQ(read.spectra.size(), 1u) << c.name;
+        const MeasuredSpectrum& s = read.spectra[0];
+        EXPECT_EQ(s.degrees_of_freedom, c.dof) << c.name;
+        // The header's note, then the refusal's.
+        ASSERT_EQ(s.notes.size(), c.refused.empty() ? 1u : 2u) << c.name;
+        EXPECT_EQ(s.notes[0].rfind("run.txt: skipped ", 0), 0u) << c.name;
+        if (!c.refused.empty()) {
+            EXPECT_EQ(s.notes[1], c.refused) << c.name;
+        }
+        EXPECT_EQ(test::points_of(s), (std::vector<Pair>{{16, 0.5}, {32, 0.25}})) << c.name;
+        EXPECT_EQ(s.unit.written, "Pa^2/Hz") << c.name;
+    }
+}
+
 TEST(DelimitedText, RefusesAChoiceItCannotMeet) {
     const struct Case {
         const char* name;
