@@ -381,7 +381,8 @@ TEST(PsdProgram, ReplacesItsOwnOutputsAlone) {
     EXPECT_NE(folder.read("run.psd.csv"), "my notes\n");
 }
 
-// The PSD file is a spectrum every companion reads, with the unit it names.
+// The PSD file is a spectrum every companion reads, with the unit it names; the
+// check judges its lines with the degrees of freedom the file states.
 TEST(PsdProgram, CompanionsReadThePsdWithItsUnit) {
     TempFolder folder;
     folder.write("shaker.csv", text_of("Time (s),Accel (g)", 8192.0, {noise(40000, 13, 3.0)}, ',', false));
@@ -395,6 +396,18 @@ TEST(PsdProgram, CompanionsReadThePsdWithItsUnit) {
     EXPECT_NE(check.status, 1) << check.err;
     EXPECT_NE(check.status, 64) << check.err;
     EXPECT_NE(check.out.find("g rms"), std::string::npos) << check.out;
+    const std::string psd_file = folder.read("shaker.psd.csv");
+    const std::string stated = "# degrees of freedom ";
+    const std::size_t line = psd_file.find(stated);
+    ASSERT_NE(line, std::string::npos) << psd_file;
+    const double file_dof = std::strtod(psd_file.c_str() + line + stated.size(), nullptr);
+    const std::string judged = "; lines judged with ";
+    const std::size_t clause = check.out.find(judged);
+    ASSERT_NE(clause, std::string::npos) << check.out;
+    char* words = nullptr;
+    const double used = std::strtod(check.out.c_str() + clause + judged.size(), &words);
+    EXPECT_NEAR(used, file_dof, 0.05) << check.out;
+    EXPECT_EQ(std::string(words).rfind(" degrees of freedom (the file's)\n", 0), 0u) << check.out;
     const ProgramResult envelope =
         test::run_in(folder, PSDBANDS_ENVELOPE_EXE, test::Stdin::at_end, {"-o", "env", "shaker.psd.csv"});
     EXPECT_EQ(envelope.status, 0) << envelope.err;
