@@ -1,6 +1,7 @@
 // psdbands.check: a measured spectrum against a reference profile, band by band,
 // line by line and overall, as psdbands-check judges it, returned as arrays
 // instead of its tables. The profile is a file, its text, or breakpoint arrays.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -116,7 +117,7 @@ ProfileFile profile_argument(const py::object& profile, const py::object& profil
     return file;
 }
 
-constexpr char CHECK_DOC[] = R"(check(spectrum, profile=None, alarm_db=None, abort_db=None, rms_tolerance_db=None, *, profile_text=None, units=None, columns=None, record=None) -> Check | list[Check]
+constexpr char CHECK_DOC[] = R"(check(spectrum, profile=None, alarm_db=None, abort_db=None, rms_tolerance_db=None, *, profile_text=None, units=None, columns=None, record=None, dof=None) -> Check | list[Check]
 
 A measured spectrum against a reference profile and its tolerance, as
 psdbands-check judges it. spectrum is a path (read as psdbands-check reads it,
@@ -129,7 +130,9 @@ alarm_db and abort_db are the alarm and abort lines (3 and 6 dB unless given):
 a number of dB either side, an (above, below) pair, or text as on the command
 line ('2/1.5'); rms_tolerance_db the tolerance on the overall rms, the same or
 per cent ('10%'). A profile file that states its own tolerance takes none of
-them (ValueError), as psdbands-check refuses both.
+them (ValueError), as psdbands-check refuses both. dof, a number above 0, is the
+measured lines' degrees of freedom, as --dof: over those the file states; none
+given, the file's, else 120 (the lines' default allowance is then as without).
 
 Returns Check: per band arrays of 76 (band i at index i - 1):
   band, centre, lower, upper, points (points the band holds, reported or not);
@@ -152,7 +155,8 @@ over the span (None without points in it) and rms_verdict ('not_given',
 name the PSD's unit there: the unit the file names unless given, else EU);
 messages, its lines about the spectrum: what the reading says, where it
 stopped, what the stop rule leaves out; name, the spectrum's name: the path,
-'path#3' with its record's name, or 'spectrum' for arrays.
+'path#3' with its record's name, or 'spectrum' for arrays; degrees_of_freedom,
+those the lines were judged with.
 
 For a universal file read without a record, a list of Check, one per spectral
 record, as psdbands-check checks each.
@@ -236,7 +240,8 @@ py::object check_object(const py::object& check_type, const py::object& lines_ty
         column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }), states,
         lines_object(lines_type, checked.lines.beyond), checked.lines.judged, checked.lines.spacing, worst,
         not_judged, overall.reference_rms, optional_value(overall.measured_rms), optional_value(overall.difference_db),
-        verdict_name(overall.verdict), checked.status, system_text(summary), system_texts(messages), name);
+        verdict_name(overall.verdict), checked.status, system_text(summary), system_texts(messages), name,
+        checked.degrees_of_freedom);
 }
 
 
@@ -247,7 +252,7 @@ void bind_check(py::module_& m) {
         m, "Check",
         "band centre lower upper points covered_lower covered_upper covered_points measured reference "
         "deviation_db state lines lines_checked line_spacing worst_line not_judged reference_rms "
-        "measured_rms difference_db rms_verdict status summary messages name",
+        "measured_rms difference_db rms_verdict status summary messages name degrees_of_freedom",
         "What psdbands.check gives: per band states and deviations, the lines beyond, the overall rms "
         "values and the verdict.");
     py::object lines_type = result_type(m, "CheckLines",
@@ -259,8 +264,17 @@ void bind_check(py::module_& m) {
         [check_type, lines_type](const py::object& spectrum, const py::object& profile, const py::object& alarm_db,
                                  const py::object& abort_db, const py::object& rms_db,
                                  const py::object& profile_text, const py::object& units_given,
-                                 const py::object& columns, const py::object& record) -> py::object {
+                                 const py::object& columns, const py::object& record,
+                                 const py::object& dof_given) -> py::object {
             const GivenTolerance given = given_argument(alarm_db, abort_db, rms_db);
+            // As --dof: a number above 0, over the degrees of freedom the file states.
+            std::optional<double> dof;
+            if (!dof_given.is_none()) {
+                const double value = dof_given.cast<double>();
+                if (!(value > 0.0 && std::isfinite(value)))
+                    raise_value_error("dof must be a number above 0, not " + std::string(py::str(dof_given)));
+                dof = value;
+            }
             // As --units: read by the one rule ("g^2/Hz" is g); none: the file's, else EU.
             const std::string units =
                 units_given.is_none() ? std::string() : understood_units(units_given.cast<std::string>()).amplitude;
@@ -278,7 +292,7 @@ void bind_check(py::module_& m) {
                 std::string summary;
                 {
                     py::gil_scoped_release unlocked;
-                    checked = check_measured_file(file.profile, tolerance, measured);
+                    checked = check_measured_file(file.profile, tolerance, measured, dof);
                     summary = joined_clauses(summary_clauses(checked, spectrum_units(units, measured)));
                 }
                 return check_object(check_type, lines_type, checked, summary, messages,
@@ -292,7 +306,7 @@ void bind_check(py::module_& m) {
         py::arg("spectrum"), py::arg("profile") = py::none(), py::arg("alarm_db") = py::none(),
         py::arg("abort_db") = py::none(), py::arg("rms_tolerance_db") = py::none(), py::kw_only(),
         py::arg("profile_text") = py::none(), py::arg("units") = py::none(), py::arg("columns") = py::none(),
-        py::arg("record") = py::none(), CHECK_DOC);
+        py::arg("record") = py::none(), py::arg("dof") = py::none(), CHECK_DOC);
 }
 
 }  // namespace psdbands::python

@@ -188,6 +188,7 @@ class Check(NamedTuple):
     summary: str                          # its line on standard output, after "<name>: "
     messages: list[str]
     name: str                             # the path, 'path#3 (...)' for a record, or 'spectrum'
+    degrees_of_freedom: float             # the lines were judged with: dof given, else the file's, else 120
 
 class Units(NamedTuple):
     amplitude: str  # 'g', 'm/s²': what rms values are in
@@ -253,6 +254,7 @@ def check(
     units: Optional[str] = None,
     columns: _Columns = None,
     record: Optional[int] = None,
+    dof: Optional[float] = None,
 ) -> Union[Check, List[Check]]:
     """A measured spectrum against a reference profile and its tolerance, as
     psdbands-check judges it: its bands, its lines and its rms. The profile is a
@@ -263,7 +265,8 @@ def check(
     opened, ValueError with psdbands-check's words for a profile that cannot be read
     or is refused, a spectrum or record refused, and for lines out of range. A universal
     file read without a record gives a list, one per spectral record; units are the
-    unit the file names unless given, else EU."""
+    unit the file names unless given, else EU. dof (above 0, else ValueError) is the
+    lines' degrees of freedom over those the file states, as --dof."""
 def units(text: str) -> Units:
     """A unit read as every psdbands program reads --units: a PSD's own unit
     ('g^2/Hz', 'EU2/Hz') or a squared or rms one is read back to its amplitude unit,

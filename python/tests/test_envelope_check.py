@@ -159,8 +159,37 @@ def test_check_takes_a_profile_as_a_file_text_or_arrays(tmp_path, run_program, t
     assert on.not_judged == []
 
 
+# dof=, what the file states above its data, the status, the words that end the
+# summary: +4 dB at 300 Hz is beyond alarm for 120 degrees of freedom, and within
+# the default allowance sized for 10; dof= wins over the file's.
+DOFS = [
+    (None, "", 3, "worst +4.0 dB at 300 Hz; 14.1 against 14.1 EU rms over 20\u20132000 Hz (+0.0 dB)"),
+    (10, "", 0, "; lines judged with 10.0 degrees of freedom (given)"),
+    (None, "# degrees of freedom 10\n", 0, "; lines judged with 10.0 degrees of freedom (the file's)"),
+    (120, "# degrees of freedom 10\n", 3, "; lines judged with 120 degrees of freedom (given, over the file's 10.0)"),
+]
+
+
+@pytest.mark.parametrize("dof, stated, status, words", DOFS)
+def test_check_judges_lines_with_their_degrees_of_freedom(tmp_path, run_program, dof, stated, status, words):
+    (tmp_path / "p.txt").write_text(PUBLISHED + "tolerance 20 500 Hz alarm 3 abort 6\n"
+                                    "tolerance 500 2000 Hz alarm 3 abort 6 allow 2%\n")
+    with open(tmp_path / "r.txt", "w") as out:
+        out.write(stated)
+        np.savetxt(out, np.column_stack(on_the_profile(4.0, (300, 301))), fmt="%.17g")
+    result = psdbands.check(tmp_path / "r.txt", tmp_path / "p.txt", dof=dof)
+    done = run_program("PSDBANDS_CHECK_EXE", "--profile", "p.txt", *(["--dof", str(dof)] if dof else []), "r.txt")
+    assert (result.status, done.returncode) == (status, status)
+    assert done.stdout.decode() == f"r.txt: {result.summary}\n"
+    assert result.summary.endswith(words)
+    assert result.degrees_of_freedom == (dof or (10 if stated else 120))
+
+
 # a call, the exception, the words
 PROFILE_ERRORS = [
+    (lambda f: psdbands.check(f, profile_text="20 1\n40 1\n", dof=0), ValueError, "dof must be a number above 0, not 0"),
+    (lambda f: psdbands.check(f, profile_text="20 1\n40 1\n", dof=float("nan")), ValueError,
+     "dof must be a number above 0, not nan"),
     (lambda f: psdbands.check(f, profile_text="20 1\n40 0\n"), ValueError, "<profile text>:2:4: level 0 is not above 0"),
     (lambda f: psdbands.check(f, profile_text="20 1e-300\n2000 1e300\n"), ValueError,
      "<profile text>:2:6: level 1e+300 and level 1e-300 on line 1 differ by more than a double's range"),
