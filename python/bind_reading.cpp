@@ -85,7 +85,10 @@ And, beside the tuple's fields:
   unit            the PSD's unit as the file names it ('g^2/Hz'); '' when none;
   notes           the programs' other lines about it: header lines skipped, the
                   columns taken, records skipped, hints that the numbers are in dB
-                  or kHz.
+                  or kHz;
+  degrees_of_freedom  the equivalent degrees of freedom a comment line above
+                  the data states ('# degrees of freedom 70.21', as psdbands-psd
+                  writes it); None when none does.
 
 Numbers beyond the range of a double are read as infinities with their sign;
 the text "nan" or "inf" is not a number and stops reading.
@@ -107,7 +110,7 @@ void bind_reading(py::module_& m) {
     attributes["__module__"] = "psdbands";
     attributes["__doc__"] =
         "What psdbands.read gives: the points read, where and why reading stopped, and "
-        "attributes name, record, label, unit and notes.";
+        "attributes name, record, label, unit, notes and degrees_of_freedom.";
     py::object read_result = py::module_::import("builtins").attr("type")("ReadResult", py::make_tuple(tuple),
                                                                           attributes);
     m.attr("ReadResult") = read_result;
@@ -139,6 +142,9 @@ void bind_reading(py::module_& m) {
                 made.attr("label") = system_text(file.label);
                 made.attr("unit") = system_text(file.unit.written);
                 made.attr("notes") = system_texts(notes);
+                made.attr("degrees_of_freedom") = file.degrees_of_freedom
+                                                      ? py::object(py::float_(*file.degrees_of_freedom))
+                                                      : py::object(py::none());
                 return made;
             };
             if (!gives_list(input)) return result(input.spectra.front());

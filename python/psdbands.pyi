@@ -51,6 +51,8 @@ class ReadResult(NamedTuple):
     def unit(self) -> str: ...    # the PSD's unit as the file names it ('g^2/Hz'); '' when none
     @property
     def notes(self) -> List[str]: ...  # header lines skipped, columns taken, records skipped, dB or kHz hints
+    @property
+    def degrees_of_freedom(self) -> Optional[float]: ...  # as a '# degrees of freedom N' line states; None without
 
 class BandTable(NamedTuple):
     centre: npt.NDArray[np.float64]  # 76 nominal centres, Hz, as reported

@@ -1,6 +1,7 @@
 // Paths or arrays from Python made measured spectra, and the reading options.
 #include "spectrum_item.h"
 
+#include <cmath>
 #include <limits>
 
 #include "array_input.h"
@@ -107,8 +108,16 @@ MeasuredInput measured_item(const py::handle& item, const std::string& name, con
         if (!opened) raise_os_error(error_number, file_problem_text("cannot open", path, error_number));
         return input;
     }
-    if (py::hasattr(item, "frequency") && py::hasattr(item, "psd"))
-        return measured_arrays(item.attr("frequency"), item.attr("psd"), name);
+    if (py::hasattr(item, "frequency") && py::hasattr(item, "psd")) {
+        MeasuredInput input = measured_arrays(item.attr("frequency"), item.attr("psd"), name);
+        // A ReadResult keeps the degrees of freedom its file states.
+        if (py::hasattr(item, "degrees_of_freedom") && !item.attr("degrees_of_freedom").is_none()) {
+            const double dof = item.attr("degrees_of_freedom").cast<double>();
+            if (dof > 0.0 && std::isfinite(dof))
+                for (MeasuredFile& file : input.spectra) file.degrees_of_freedom = dof;
+        }
+        return input;
+    }
     if (py::isinstance<py::sequence>(item) && py::len(item) == 2) {
         const auto pair = py::reinterpret_borrow<py::sequence>(item);
         return measured_arrays(pair[0], pair[1], name);

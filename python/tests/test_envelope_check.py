@@ -183,6 +183,9 @@ def test_check_judges_lines_with_their_degrees_of_freedom(tmp_path, run_program,
     assert done.stdout.decode() == f"r.txt: {result.summary}\n"
     assert result.summary.endswith(words)
     assert result.degrees_of_freedom == (dof or (10 if stated else 120))
+    read = psdbands.read(tmp_path / "r.txt")
+    assert read.degrees_of_freedom == (10 if stated else None)
+    assert psdbands.check(read, tmp_path / "p.txt", dof=dof).summary == result.summary
 
 
 # a call, the exception, the words
