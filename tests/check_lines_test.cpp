@@ -222,6 +222,35 @@ TEST(CheckLines, AllowanceUsedUpOrNot) {
 }
 
 // The file's status from its bands, lines, rms and what nothing judged.
+// The chance that a line of a spectrum on the reference lies beyond the alarm
+// lines, against SciPy's chi2.sf(nu 10^(above/10), nu) + chi2.cdf(nu 10^(-below/10),
+// nu); and the default allowance sized from it, a stated one left alone.
+TEST(CheckLines, ScatterOfTheDegreesOfFreedom) {
+    const struct Case {
+        double dof, above, below, chance;
+    } cases[] = {
+        {10, 3, 3, 0.1393204667424586},
+        {30, 3, 3, 0.011421165046537427},
+        {120, 3, 3, 9.9607628627526118e-07},
+        {58.84, 3, 3, 0.00049884040008374843},
+        {7.5, 2, 1.5, 0.45341754694580255},
+        {1000, 1, 1, 4.2365503578332332e-07},
+        {2, 6, 6, 0.24079000775167397},
+    };
+    for (const Case& c : cases) {
+        ToleranceRange range = symmetric_range(20, 2000, 3, 6);
+        range.alarm = {c.above, c.below};
+        EXPECT_NEAR(chance_beyond_alarm(range, c.dof), c.chance, 1e-9 * c.chance) << c.dof;
+    }
+    Tolerance tolerance;
+    tolerance.ranges = {symmetric_range(20, 500, 3, 6), symmetric_range(500, 2000, 3, 6)};
+    tolerance.ranges[1].allowance = {0.0, {6, 6}, true};
+    const Tolerance at_10 = tolerance_for_scatter(tolerance, 10);
+    EXPECT_DOUBLE_EQ(at_10.ranges[0].allowance.share, 0.278641);
+    EXPECT_EQ(at_10.ranges[1].allowance.share, 0.0);
+    EXPECT_EQ(tolerance_for_scatter(tolerance, 120).ranges[0].allowance.share, DEFAULT_LINE_ALLOWANCE);
+}
+
 TEST(CheckLines, StatusOfAFile) {
     const auto band = [](BandState state) {
         return BandCheck{1, 0, 0, 0, 0, 0.0, 1.0, 0, 1.0, 1.0, 0.0, state};
