@@ -332,7 +332,7 @@ TEST(CheckProgram, OutputThatCannotBeWritten) {
 // A profile fault or a bad option: one line on standard error, status 64, no table.
 TEST(CheckProgram, BadProfilesAndOptionsWriteNothing) {
     const std::string usage = "; usage: psdbands-check --profile FILE [--alarm DB] [--abort DB] "
-                              "[--rms-tolerance DB] [--units TEXT] [--title TEXT] [--columns A,B] [--force] [FILE...]\n";
+                              "[--rms-tolerance DB] [--dof N] [--units TEXT] [--title TEXT] [--columns A,B] [--force] [FILE...]\n";
     const struct Case {
         const char* name;
         std::string profile;
@@ -361,6 +361,10 @@ TEST(CheckProgram, BadProfilesAndOptionsWriteNothing) {
         {"rms down by all of it", "20 0.5\n50 1\n",              {"--profile", "p.txt", "--rms-tolerance", "10/100%", "r.txt"},
          "psdbands-check: --rms-tolerance: '10/100%' takes the rms down by all of it: the distance below is less "
          "than 100%" + usage},
+        {"--dof 0",             "20 0.5\n50 1\n",                {"--profile", "p.txt", "--dof", "0", "r.txt"},
+         "psdbands-check: --dof: 0 is not a number above 0" + usage},
+        {"--dof not a number",  "20 0.5\n50 1\n",                {"--profile", "p.txt", "--dof", "inf", "r.txt"},
+         "psdbands-check: --dof: inf is not a number above 0" + usage},
         {"a tolerance twice",   "20 0.5\n50 1\ntolerance alarm 2 abort 4\n", {"--profile", "p.txt", "--abort", "5", "r.txt"},
          "psdbands-check: --abort: p.txt states the tolerance on line 3; give it in one place\n"},
         {"an rms tolerance twice", "20 0.5\n50 1\nrms 1 dB\n", {"--profile", "p.txt", "--rms-tolerance", "10%", "r.txt"},

@@ -27,7 +27,7 @@ const Program PROGRAMS[] = {
     {"psdbands-plot", PSDBANDS_PLOT_EXE, {"r.txt"}, "r.svg",
      "psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [--force] [--overlay] [-o NAME] [--png] [--pdf] [FILE...]"},
     {"psdbands-check", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", "r.txt"}, "r.check.svg",
-     "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--rms-tolerance DB] [--units TEXT] [--title TEXT] "
+     "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--rms-tolerance DB] [--dof N] [--units TEXT] [--title TEXT] "
      "[--columns A,B] [--force] [FILE...]"},
     {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"r.txt"}, "envelope.svg",
      "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--columns A,B] [--statistic maximum|p95_50|mean] "
