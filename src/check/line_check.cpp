@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+#include <boost/math/special_functions/gamma.hpp>
+
 #include "profile/reference.h"
 #include "core/portable_math.h"
 
@@ -313,38 +315,6 @@ void settle_allowances(const std::vector<ToleranceRange>& ranges, std::vector<Pe
 
 namespace {
 
-// The regularized lower incomplete gamma function P(a, x), a > 0, x >= 0: its series
-// below a + 1, else one less its continued fraction (Lentz), each to a relative 1e-15.
-double lower_gamma_ratio(double a, double x) {
-    constexpr int MAX_TERMS = 10000;
-    constexpr double TINY = 1e-300;
-    constexpr double EPSILON = 1e-15;
-    if (x <= 0.0) return 0.0;
-    const double front = portable_exp(a * portable_log(x) - x - std::lgamma(a));
-    if (x < a + 1.0) {
-        double term = 1.0 / a, sum = term;
-        for (int n = 1; n < MAX_TERMS && std::fabs(term) > std::fabs(sum) * EPSILON; ++n) {
-            term *= x / (a + n);
-            sum += term;
-        }
-        return std::min(1.0, sum * front);
-    }
-    double b = x + 1.0 - a, c = 1.0 / TINY, d = 1.0 / b, h = d;
-    for (int n = 1; n < MAX_TERMS; ++n) {
-        const double an = -n * (n - a);
-        b += 2.0;
-        d = an * d + b;
-        if (std::fabs(d) < TINY) d = TINY;
-        c = b + an / c;
-        if (std::fabs(c) < TINY) c = TINY;
-        d = 1.0 / d;
-        const double step = d * c;
-        h *= step;
-        if (std::fabs(step - 1.0) < EPSILON) break;
-    }
-    return std::max(0.0, 1.0 - front * h);
-}
-
 constexpr double SHARE_STEP = 1e-6;  // the scatter allowance's shares are held to this
 
 }  // namespace
@@ -354,7 +324,7 @@ double chance_beyond_alarm(const ToleranceRange& range, double dof) {
     const double half = dof / 2;
     const double above = portable_pow10(range.alarm.above / LINE_DECIBELS);
     const double below = portable_pow10(-range.alarm.below / LINE_DECIBELS);
-    return (1.0 - lower_gamma_ratio(half, half * above)) + lower_gamma_ratio(half, half * below);
+    return boost::math::gamma_q(half, half * above) + boost::math::gamma_p(half, half * below);
 }
 
 Tolerance tolerance_for_scatter(const Tolerance& tolerance, double dof) {
