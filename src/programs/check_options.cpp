@@ -39,7 +39,7 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                        "the overall rms's tolerance, dB either side (1), above/below (1/0.5) or per cent (10%)",
                        limits_taker("--rms-tolerance", PercentUnit::allowed, tolerance.rms))
                 .units(options.units, "the unit the file names, else EU")
-                .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE against PROFILE)")
+                .title(options.title, "PSD of FILE against PROFILE")
                 .columns(options.columns)
                 .force(options.force)
                 .inputs(options.inputs, "measured PSD files (default: a.in)")
