@@ -33,6 +33,11 @@ class UsageFormatter : public CLI::Formatter {
     std::function<std::string()> usage_;
 };
 
+// What --force does, in every program's help.
+constexpr char FORCE_HELP[] =
+    "replace an existing output even when its first bytes do not show it as an earlier output of "
+    "this program (a file of your own under that name)";
+
 }  // namespace
 
 struct CommandLine::Parts {

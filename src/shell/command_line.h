@@ -47,11 +47,6 @@ using TakeValue = std::function<std::string(const std::string& text)>;
 
 enum class Given { optional, required };
 
-// What --force does, in every program's help.
-inline constexpr char FORCE_HELP[] =
-    "replace an existing output even when its first bytes do not show it as an earlier output of "
-    "this program (a file of your own under that name)";
-
 // Whether an option's text may be empty.
 enum class Empty { allowed, refused };
 
@@ -85,7 +80,7 @@ class CommandLine {
     // --title TEXT, worded alike in every program: the picture's title, even when
     // empty; defaulted says what stands for it when not given ("PSD of FILE").
     CommandLine& title(std::optional<std::string>& value, const char* defaulted);
-    // --force (FORCE_HELP).
+    // --force, worded alike in every program.
     CommandLine& force(bool& value);
     // Any option with a value, taken by take.
     CommandLine& value(const char* name, const char* value_name, const char* help, TakeValue take,
