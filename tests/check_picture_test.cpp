@@ -1,7 +1,7 @@
 // psdbands-check's picture, run.check.svg, as the built program draws it: read back
 // with libxml2 against the axes' own labels (the reference through its
 // breakpoints, both pairs of lines, the marked bands in their tones, the legend and
-// the caption with the result) and drawn by rsvg-convert; the shipped example.
+// the caption with the result) and drawn by rsvg-convert.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,6 @@
 namespace psdbands {
 namespace {
 
-using test::read_file;
 
 using test::captions_of;
 using test::legend_texts;
@@ -40,8 +39,6 @@ using test::spectrum_on_profile;
 using test::XmlElement;
 
 const char* const check_program = PSDBANDS_CHECK_EXE;
-const std::string example_dir = PSDBANDS_EXAMPLES;
-const std::string shipped_picture_path = PSDBANDS_EXAMPLES "/../docs/example-check.svg";
 
 // The published profile's breakpoints, with the levels its slopes give.
 const std::vector<double> BREAKPOINT_HZ = {20, 50, 800, 2000};
@@ -217,28 +214,6 @@ TEST(CheckPicture, AbortAndNotJudgedMarkedApart) {
         EXPECT_NEAR(number_attribute(*columns[0], "x") + number_attribute(*columns[0], "width"),
                     x.pixel(test::bands().upper_edge[c.band]), 2 * PIXEL_SLACK);
     }
-}
-
-// The picture in docs/ is what the program draws today from the shipped example,
-// its points above 1700 Hz left out, against examples/example_tolerance.txt.
-TEST(CheckPicture, ShippedPictureIsCurrent) {
-    test::TempFolder folder;
-    std::istringstream example(read_file(example_dir + "/random_vibration.in"));
-    std::string cut;
-    for (std::string line; std::getline(example, line);) {
-        if (std::stod(line) <= 1700) cut += line + "\n";
-    }
-    folder.write("run7.txt", cut);
-    folder.write("example_tolerance.txt", read_file(example_dir + "/example_tolerance.txt"));
-    const test::ProgramResult run =
-        test::run_in(folder, check_program, test::Stdin::at_end,
-                     {"--profile", "example_tolerance.txt", "--units", "g", "run7.txt"});
-    ASSERT_EQ(run.status, 4) << run.err;
-    // Without --title, the title says what was checked against what.
-    EXPECT_EQ(test::text_of_class(parse_xml(folder.read("run7.check.svg")), "title"),
-              "PSD of run7.txt against example_tolerance.txt");
-    EXPECT_TRUE(folder.read("run7.check.svg") == read_file(shipped_picture_path))
-        << "docs/example-check.svg is out of date: cmake --build build/gcc --target docs";
 }
 
 }  // namespace

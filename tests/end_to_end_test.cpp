@@ -22,7 +22,9 @@ using test::Stdin;
 using test::Stdout;
 using test::TempFolder;
 
-constexpr char STRACE[] = "/usr/bin/strace";
+using test::STRACE;
+using test::strace_works;
+using test::traced;
 
 const std::string BANNER_LINES =
     "\n psdbands " + std::string(PROGRAM_VERSION) +
@@ -127,7 +129,7 @@ TEST(EndToEnd, ArgumentsAreAnsweredNotRun) {
         std::vector<std::string> args;
         Stdout output;
         int status;
-        const char* out;  // "" or the start of standard output
+        std::string out;  // "" or the start of standard output
         std::string err;
     } cases[] = {
         {"a file named",        {"new_run.txt"},                       Stdout::to_file, 64, "", instead},
@@ -140,7 +142,7 @@ TEST(EndToEnd, ArgumentsAreAnsweredNotRun) {
          "psdbands: takes no arguments: it reads a.in and writes a.out; to use '', cp '' a.in and run "
          "psdbands again, or run psdbands-plot '' or psdbands-check --profile FILE ''\n"},
         {"--version",           {"--version"},                         Stdout::to_file, 0,
-         "psdbands 1.0.0\n", ""},
+         test::version_line("psdbands"), ""},
         {"--help",              {"--help"},                            Stdout::to_file, 0,
          "Condenses the PSD in a.in", ""},
         {"-h",                  {"-h"},                                Stdout::to_file, 0,
@@ -155,10 +157,10 @@ TEST(EndToEnd, ArgumentsAreAnsweredNotRun) {
         folder.write("a.out", "earlier report");
         const test::ProgramResult run = run_in(folder, test::psdbands_program, Stdin::at_end, c.args, c.output);
         EXPECT_EQ(run.status, c.status) << c.name;
-        if (c.out[0] == '\0') {
+        if (c.out.empty()) {
             EXPECT_EQ(run.out, "") << c.name;
         } else {
-            EXPECT_EQ(run.out.substr(0, std::string(c.out).size()), c.out) << c.name;
+            EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << c.name;
         }
         EXPECT_EQ(run.err, c.err) << c.name;
         EXPECT_EQ(folder.read("a.out"), "earlier report") << c.name;
@@ -362,13 +364,6 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
     for (const RunCase& c : cases) expect_run(c, 2);
 }
 
-// True when strace is there and may trace a program: a container may forbid ptrace.
-bool strace_works() {
-    if (access(STRACE, X_OK) != 0) return false;
-    TempFolder folder;
-    return run_in(folder, STRACE, Stdin::at_end, {"-o", "/dev/null", "true"}).status == 0;
-}
-
 // Failures of the system that no folder set-up makes, injected with strace into
 // one system call on one file: a full disk under the write of "a.out" (the only
 // write on a file system with 4 KiB blocks: the close alone would not tell of it),
@@ -400,10 +395,9 @@ TEST(EndToEnd, InjectedFailuresOfTheFiles) {
     for (const Case& c : cases) {
         TempFolder folder;
         folder.write("a.in", c.input);
-        const std::vector<std::string> args = {
-            "-o", "/dev/null", "-P", folder.file(c.file), "-e", std::string("inject=") + c.fault,
-            // LeakSanitizer cannot run under a tracer; the sanitizer build would fail on it.
-            "-E", "ASAN_OPTIONS=detect_leaks=0", test::psdbands_program};
+        const std::vector<std::string> args = traced(
+            {"-o", "/dev/null", "-P", folder.file(c.file), "-e", std::string("inject=") + c.fault},
+            test::psdbands_program);
         const test::ProgramResult run = run_in(folder, STRACE, Stdin::at_end, args);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.out, TRANSCRIPT) << c.name;
@@ -447,8 +441,8 @@ TEST(EndToEnd, AReadErrorKeepsWholePairsOnly) {
         TempFolder folder;
         folder.write("a.in", c.input);
         const test::ProgramResult run = run_in(folder, STRACE, Stdin::at_end,
-            {"-o", "/dev/null", "-P", folder.file("a.in"), "-e", "inject=read:error=EIO:when=2",
-             "-E", "ASAN_OPTIONS=detect_leaks=0", test::psdbands_program});
+            traced({"-o", "/dev/null", "-P", folder.file("a.in"), "-e", "inject=read:error=EIO:when=2"},
+                   test::psdbands_program));
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.err, "psdbands: a.in:" + std::to_string(whole_lines + 1) + ":" +
                                std::to_string(FIRST_READ - cut_line_start + 1) +

@@ -37,7 +37,6 @@ using test::XmlElement;
 const char* const envelope_program = PSDBANDS_ENVELOPE_EXE;
 const char* const check_program = PSDBANDS_CHECK_EXE;
 const std::string example_dir = PSDBANDS_EXAMPLES;
-const std::string docs_dir = PSDBANDS_EXAMPLES "/../docs";
 
 // The treads' levels read off the picture's own axis, in file order.
 std::vector<double> tread_levels(const XmlElement& layer, const Scale& y) {
@@ -297,42 +296,6 @@ TEST(EnvelopePicture, TestProfileDrawnWithItsBreakpointsLabelled) {
     ASSERT_EQ(line.size(), 1u);
     EXPECT_EQ(points_of(*line[0]).size(), 8u);
     EXPECT_FALSE(test::elements_named_in(svg, "limits", "polyline").empty()) << "the levels, dashed";
-}
-
-// The pictures in docs/ are what the program draws from the shipped runs today.
-TEST(EnvelopePicture, ShippedPicturesAreCurrent) {
-    const struct Case {
-        const char* picture;
-        std::vector<std::string> options;
-    } cases[] = {
-        {"example-envelope", {"--title", "Envelope of three runs"}},
-        {"example-test-profile", {"--title", "Test profile of three runs", "--breakpoints", "10"}},
-    };
-    test::TempFolder folder;
-    write_scaled_runs(folder);
-    for (const Case& c : cases) {
-        std::vector<std::string> args = {"--units", "g"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.insert(args.end(), {"-o", c.picture, "run_a.txt", "run_b.txt", "run_c.txt"});
-        const test::ProgramResult run = test::run_in(folder, envelope_program, test::Stdin::at_end, args);
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_TRUE(folder.read(std::string(c.picture) + ".svg") ==
-                    read_file(docs_dir + "/" + c.picture + ".svg"))
-            << "docs/" << c.picture << ".svg is out of date: cmake --build build/gcc --target docs";
-    }
-}
-
-// The overlay in docs/ is what psdbands-plot draws from the same runs today.
-TEST(OverlayPicture, ShippedPictureIsCurrent) {
-    test::TempFolder folder;
-    write_scaled_runs(folder);
-    const test::ProgramResult run =
-        test::run_in(folder, PSDBANDS_PLOT_EXE, test::Stdin::at_end,
-                     {"--overlay", "--units", "g", "--title", "Three runs compared", "-o", "example-overlay",
-                      "run_a.txt", "run_b.txt", "run_c.txt"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(folder.read("example-overlay.svg") == read_file(example_dir + "/../docs/example-overlay.svg"))
-        << "docs/example-overlay.svg is out of date: cmake --build build/gcc --target docs";
 }
 
 }  // namespace

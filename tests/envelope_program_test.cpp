@@ -259,7 +259,7 @@ TEST(EnvelopeProgram, CommandLine) {
     const struct Case {
         std::vector<std::string> args;
         int status;
-        const char* out_start;  // "" when nothing goes to standard output
+        std::string out_start;  // "" when nothing goes to standard output
         bool usage_line;        // one "psdbands-envelope: ... usage: ..." line on stderr
         const char* written;    // the CSV expected, "" when none
     } cases[] = {
@@ -278,7 +278,7 @@ TEST(EnvelopeProgram, CommandLine) {
         {{"-o", "sub/", "r1.txt"},           64, "",                      true,  ""},
         {{"-o", "sub/..", "r1.txt"},         64, "",                      true,  ""},
         {{"-o", "sub/run", "r1.txt"},         0, "envelope of 1 file",    false, "sub/run.csv"},
-        {{"--version"},                       0, "psdbands-envelope 1.0.0\n", false, ""},
+        {{"--version"},                       0, test::version_line("psdbands-envelope"), false, ""},
         {{"--help"},                          0, "Condenses many PSD",    false, ""},
         {{"-o", "flight", "r1.txt"},          0, "envelope of 1 file",    false, "flight.csv"},
         {{"--partial", "-o", "p", "r1.txt"},  0, "partial of 1 file",     false, "p.partial"},

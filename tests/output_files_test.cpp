@@ -27,7 +27,8 @@
 namespace psdbands {
 namespace {
 
-constexpr char STRACE[] = "/usr/bin/strace";
+using test::STRACE;
+using test::strace_works;
 
 // Whether the programs run under AddressSanitizer and UndefinedBehaviorSanitizer,
 // built alike with the tests.
@@ -150,20 +151,10 @@ Ended run(const test::TempFolder& folder, const std::string& program, const std:
     return Started(folder, program, args).wait();
 }
 
-bool strace_works() {
-    if (access(STRACE, X_OK) != 0) return false;
-    test::TempFolder folder;
-    return run(folder, STRACE, {"-o", "/dev/null", "true"}).status == 0;
-}
-
-// strace's options for a run of program with args, LeakSanitizer off (it cannot
-// run under a tracer).
+// strace's options for a run of p with args (test::traced).
 std::vector<std::string> traced(const std::vector<std::string>& strace_options, const Program& p,
                                 const std::vector<std::string>& args) {
-    std::vector<std::string> all = strace_options;
-    all.insert(all.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0", p.path});
-    all.insert(all.end(), args.begin(), args.end());
-    return all;
+    return test::traced(strace_options, p.path, args);
 }
 
 // Which call of syscall (counted from 1) touches the temporary of output, or, for
@@ -506,9 +497,9 @@ TEST(OutputFiles, AnOutputIsNotWrittenWhereItsFileCannotBeTold) {
         const std::string target = folder.file(c.input);
         const std::string link = folder.file(c.output);
         ASSERT_EQ(c.hard_link ? ::link(target.c_str(), link.c_str()) : symlink(c.input, link.c_str()), 0) << c.name;
-        std::vector<std::string> args = {"-o", "/dev/null", "-P", folder.file(c.failing), "-e",
-                                         "inject=newfstatat:error=EIO", "-E", "ASAN_OPTIONS=detect_leaks=0",
-                                         c.program};
+        std::vector<std::string> args =
+            test::traced({"-o", "/dev/null", "-P", folder.file(c.failing), "-e", "inject=newfstatat:error=EIO"},
+                         c.program);
         for (const std::string& arg : c.args) args.push_back(in_folder(arg, folder));
         const Ended ended = run(folder, STRACE, args);
         EXPECT_EQ(ended.status, c.status) << c.name;

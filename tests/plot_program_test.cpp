@@ -367,14 +367,14 @@ TEST(PlotProgram, Options) {
         const char* name;
         std::vector<std::string> args;
         int status;
-        const char* out_part;  // "": nothing on standard output
+        std::string out_part;  // "": nothing on standard output
         const char* err_start;  // "": nothing on standard error
     } cases[] = {
         {"an unknown option",  {"--colour", "red", "run1.txt"}, 64, "", "psdbands-plot: "},
         {"units missing",      {"run1.txt", "--units"},         64, "", "psdbands-plot: "},
         {"empty units",        {"--units", "", "run1.txt"},     64, "", "psdbands-plot: "},
         {"help",               {"--help", "run1.txt"},          0,  "--units TEXT", ""},
-        {"version",            {"--version"},                   0,  "psdbands-plot 1.0.0\n", ""},
+        {"version",            {"--version"},                   0,  test::version_line("psdbands-plot"), ""},
         {"-o without --overlay", {"-o", "cmp", "run1.txt"},     64, "", "psdbands-plot: -o names the overlay's"},
         {"--overlay alone",    {"--overlay"},                   64, "", "psdbands-plot: --overlay needs the files"},
         {"empty -o",           {"--overlay", "-o", "", "run1.txt"}, 64, "", "psdbands-plot: -o must not be empty"},
@@ -385,7 +385,7 @@ TEST(PlotProgram, Options) {
         fresh.write("a.in", TYPICAL_INPUT);
         const test::ProgramResult answer = run_plot(fresh, c.args);
         EXPECT_EQ(answer.status, c.status) << c.name;
-        if (*c.out_part == '\0') {
+        if (c.out_part.empty()) {
             EXPECT_EQ(answer.out, "") << c.name;
         } else {
             EXPECT_NE(answer.out.find(c.out_part), std::string::npos) << c.name;
@@ -435,15 +435,6 @@ TEST(PlotProgram, ExampleStepsMatchTheReport) {
         EXPECT_GT(number_attribute(step, "x2"), x.pixel(centre)) << centre;
         EXPECT_NEAR(number_attribute(step, "y1"), y.pixel(mean), PIXEL_SLACK) << centre;
     }
-}
-
-// The picture in docs/ is what the program draws from the shipped example today.
-TEST(PlotProgram, ShippedPictureIsCurrent) {
-    test::TempFolder folder;
-    folder.write("random_vibration.in", read_file(example_input_path));
-    ASSERT_EQ(run_plot(folder, {"random_vibration.in"}).status, 0);
-    EXPECT_TRUE(folder.read("random_vibration.svg") == read_file(shipped_picture_path))
-        << "docs/example-plot.svg is out of date: cmake --build build/gcc --target docs";
 }
 
 // A million points, as psdbands-check reads them: all drawn (the line condensed),

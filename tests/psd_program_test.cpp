@@ -283,7 +283,7 @@ TEST(PsdProgram, StatesHowThePsdWasComputed) {
     ASSERT_EQ(run.status, 0) << run.err;
     const PsdFile file = read_psd_file(folder.read("mic.psd.csv"));
     const std::vector<std::string> comments = {
-        "# PSD by psdbands-psd 1.0.0 of mic.csv, Mic 01",
+        "# PSD by psdbands-psd " + std::string(PROGRAM_VERSION) + " of mic.csv, Mic 01",
         "# sampling rate 65536 Hz; segment 4096 samples (16 Hz)",
         "# window hann; overlap 2048 samples (50 %); detrend constant",
         "# averages 37",

@@ -170,4 +170,17 @@ ProgramResult run_in(const TempFolder& folder, const std::string& program, Stdin
     return result;
 }
 
+bool strace_works() {
+    if (access(STRACE, X_OK) != 0) return false;
+    TempFolder folder;
+    return run_in(folder, STRACE, Stdin::at_end, {"-o", "/dev/null", "true"}).status == 0;
+}
+
+std::vector<std::string> traced(std::vector<std::string> strace_options, const std::string& program,
+                                const std::vector<std::string>& args) {
+    strace_options.insert(strace_options.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0", program});
+    strace_options.insert(strace_options.end(), args.begin(), args.end());
+    return strace_options;
+}
+
 }  // namespace psdbands::test

@@ -92,4 +92,15 @@ ProgramResult run_in(const TempFolder& folder, const std::string& program,
 // The built psdbands.
 inline const char* const psdbands_program = PSDBANDS_EXE;
 
+// strace, which injects faults into one system call of a program run under it.
+inline constexpr char STRACE[] = "/usr/bin/strace";
+
+// True when strace is there and may trace a program: a container may forbid ptrace.
+bool strace_works();
+
+// strace's arguments to run program with args under strace_options, LeakSanitizer
+// off (it cannot run under a tracer; the sanitizer build would fail on it).
+std::vector<std::string> traced(std::vector<std::string> strace_options, const std::string& program,
+                                const std::vector<std::string>& args = {});
+
 }  // namespace psdbands::test

@@ -84,16 +84,6 @@ class DelimitedReader {
     std::vector<FieldSpan> fields_;
 };
 
-char delimiter_char(Delimiter delimiter) {
-    switch (delimiter) {
-    case Delimiter::tab: return '\t';
-    case Delimiter::semicolon: return ';';
-    case Delimiter::comma: return ',';
-    case Delimiter::blanks: break;
-    }
-    return ' ';
-}
-
 }  // namespace
 
 void read_delimited(LineSource& lines, const TextLayout& layout, const ResolvedColumns& columns,

@@ -14,16 +14,6 @@ bool is_blank_byte(unsigned char c, Delimiter delimiter) {
     return c == ' ' || c == '\v' || c == '\f' || (c == '\t' && delimiter != Delimiter::tab);
 }
 
-unsigned char delimiter_byte(Delimiter delimiter) {
-    switch (delimiter) {
-    case Delimiter::tab: return '\t';
-    case Delimiter::semicolon: return ';';
-    case Delimiter::comma: return ',';
-    case Delimiter::blanks: break;
-    }
-    return ' ';
-}
-
 // From an opening quote at p: the end of the quoted text (its closing quote, or
 // end), a doubled quote inside it being text.
 const unsigned char* closing_quote(const unsigned char* p, const unsigned char* end) {
@@ -85,6 +75,16 @@ int copy_without_separators(const FieldSpan& field, unsigned char separator, Num
 
 }  // namespace
 
+char delimiter_char(Delimiter delimiter) {
+    switch (delimiter) {
+    case Delimiter::tab: return '\t';
+    case Delimiter::semicolon: return ';';
+    case Delimiter::comma: return ',';
+    case Delimiter::blanks: break;
+    }
+    return ' ';
+}
+
 Delimiter delimiter_of(const unsigned char* first, const unsigned char* end) {
     const auto size = static_cast<std::size_t>(end - first);
     if (std::memchr(first, '\t', size) != nullptr) return Delimiter::tab;
@@ -109,7 +109,7 @@ int split_fields(const unsigned char* first, const unsigned char* end, Delimiter
                  FieldSpan* fields, int room) {
     // A line of blanks alone holds no field.
     if (is_blank(first, end)) return 0;
-    const unsigned char separator = delimiter_byte(delimiter);
+    const unsigned char separator = static_cast<unsigned char>(delimiter_char(delimiter));
     // Blanks end a field only between blanks; elsewhere they are trimmed.
     const auto ends_field = [&](unsigned char c) {
         return delimiter == Delimiter::blanks ? is_blank_byte(c, delimiter) : c == separator;
@@ -144,7 +144,8 @@ int split_fields(const unsigned char* first, const unsigned char* end, Delimiter
 int column_count(const unsigned char* first, const unsigned char* end, Delimiter delimiter) {
     const int count = split_fields(first, end, delimiter, nullptr, 0);
     while (end > first && is_blank_byte(end[-1], delimiter)) --end;
-    const bool trailing = delimiter != Delimiter::blanks && end > first && end[-1] == delimiter_byte(delimiter);
+    const bool trailing = delimiter != Delimiter::blanks && end > first &&
+                          end[-1] == static_cast<unsigned char>(delimiter_char(delimiter));
     return trailing ? count - 1 : count;
 }
 

@@ -19,6 +19,9 @@ inline bool takes_decimal_comma(Delimiter delimiter) {
     return delimiter == Delimiter::tab || delimiter == Delimiter::semicolon;
 }
 
+// The byte that splits fields at delimiter: ' ' for blanks.
+char delimiter_char(Delimiter delimiter);
+
 // The delimiter a line's bytes show: a tab, else a ';', else a ',', else blanks.
 Delimiter delimiter_of(const unsigned char* first, const unsigned char* end);
 

@@ -4,6 +4,7 @@
 #include "core/uff_reader.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/measured_messages.h"
@@ -105,10 +106,34 @@ class UniversalReader {
 
     void read_function(const DatasetOpening& opening, std::int64_t opening_offset) {
         const std::string record = record_name(path_, records_);
+        const std::optional<FunctionHeader> header = read_header(opening, opening_offset, record);
+        if (!header || !takes_function(opening, opening_offset, record, *header)) return;
+        const std::string label = label_of(*header);
+        MeasuredSpectrum& spectrum = new_spectrum(label);
+        spectrum.function_type = header->function_type;
+        spectrum.unit = header->unit;
+        const ValuesRead values = read_values(opening, *header, spectrum);
+        // What cannot be a spectrum refuses the record: its points go.
+        const std::string refusal = values_refusal(values, opening, opening_offset, record, label, spectrum.name);
+        if (!refusal.empty()) {
+            spectrum.values.frequency.clear();
+            spectrum.values.psd.clear();
+            spectrum.refusal = refusal;
+            ++refused_;
+            return;
+        }
+        keep(spectrum, values, opening, *header, record, label);
+        ++spectral_;
+    }
+
+    // The function header's lines, read; none when the record is refused (a binary
+    // layout not read, the header cut short or not readable: then skipped).
+    std::optional<FunctionHeader> read_header(const DatasetOpening& opening, std::int64_t opening_offset,
+                                              const std::string& record) {
         if (opening.binary && (!opening.layout_read || opening.ascii_lines < FUNCTION_HEADER_LINES)) {
             refuse("", record_fault_text(record, "", locator_.at(opening_offset), RecordFault::binary_layout, 0));
             skip_to_mark();
-            return;
+            return std::nullopt;
         }
         std::vector<std::string> header_lines;
         std::vector<std::int64_t> header_offsets;
@@ -118,32 +143,39 @@ class UniversalReader {
             if (!more || is_dataset_mark(line.first, line.end)) {
                 const std::int64_t at = more ? line.offset : lines_.bytes().offset();
                 refuse("", record_fault_text(record, "", locator_.at(at), RecordFault::header_cut, 0));
-                return;
+                return std::nullopt;
             }
             header_lines.emplace_back(line.first, line.end);
             header_offsets.push_back(line.offset);
         }
         const FunctionHeader header = read_function_header(header_lines);
+        if (header.fault == HeaderFault::none) return header;
         const std::string label = label_of(header);
-        if (header.fault != HeaderFault::none) {
-            const RecordFault fault = header.fault == HeaderFault::unreadable ? RecordFault::unreadable
-                                      : header.fault == HeaderFault::ordinate_type ? RecordFault::ordinate_type
-                                      : header.fault == HeaderFault::spacing       ? RecordFault::spacing
-                                                                                   : RecordFault::increment;
-            const std::int64_t value = header.fault == HeaderFault::unreadable ? header.fault_record
-                                       : header.fault == HeaderFault::increment
-                                           ? (header.abscissa_increment == 0.0 ? 0 : 1)
-                                           : header.fault_value;
-            const std::int64_t at = header_offsets[static_cast<std::size_t>(header.fault_record - 1)];
-            refuse(label, record_fault_text(record, label, locator_.at(at), fault, value));
-            skip_dataset(opening, FUNCTION_HEADER_LINES);
-            return;
-        }
+        const RecordFault fault = header.fault == HeaderFault::unreadable ? RecordFault::unreadable
+                                  : header.fault == HeaderFault::ordinate_type ? RecordFault::ordinate_type
+                                  : header.fault == HeaderFault::spacing       ? RecordFault::spacing
+                                                                               : RecordFault::increment;
+        const std::int64_t value = header.fault == HeaderFault::unreadable ? header.fault_record
+                                   : header.fault == HeaderFault::increment
+                                       ? (header.abscissa_increment == 0.0 ? 0 : 1)
+                                       : header.fault_value;
+        const std::int64_t at = header_offsets[static_cast<std::size_t>(header.fault_record - 1)];
+        refuse(label, record_fault_text(record, label, locator_.at(at), fault, value));
+        skip_dataset(opening, FUNCTION_HEADER_LINES);
+        return std::nullopt;
+    }
+
+    // Whether the function's values are read: a spectral density, in a binary form
+    // this reader takes, its lines before the data all there. Otherwise it is
+    // skipped (noted, or refused when asked for) or refused.
+    bool takes_function(const DatasetOpening& opening, std::int64_t opening_offset, const std::string& record,
+                        const FunctionHeader& header) {
+        const std::string label = label_of(header);
         if (!is_spectral_density(header)) {
             if (wanted_ != 0) refuse(label, not_spectral_text(record, label, header.function_type));
             else skipped_functions_.push_back({records_, header.function_type});
             skip_dataset(opening, FUNCTION_HEADER_LINES);
-            return;
+            return false;
         }
         if (opening.binary && (opening.float_format != 2 || (opening.byte_order != 1 && opening.byte_order != 2))) {
             refuse(label, record_fault_text(record, label, locator_.at(opening_offset),
@@ -151,7 +183,7 @@ class UniversalReader {
                                                                       : RecordFault::byte_order,
                                             opening.float_format != 2 ? opening.float_format : opening.byte_order));
             skip_dataset(opening, FUNCTION_HEADER_LINES);
-            return;
+            return false;
         }
         if (opening.binary) {
             // Lines before the data beyond the 11 records: as many as the file has,
@@ -161,13 +193,15 @@ class UniversalReader {
                 if (!lines_.next(skipped) || is_dataset_mark(skipped.first, skipped.end)) {
                     refuse(label, record_fault_text(record, label, locator_.at(opening_offset), RecordFault::lines_cut,
                                                     opening.ascii_lines));
-                    return;
+                    return false;
                 }
             }
         }
-        MeasuredSpectrum& spectrum = new_spectrum(label);
-        spectrum.function_type = header.function_type;
-        spectrum.unit = header.unit;
+        return true;
+    }
+
+    // The values into spectrum, up to the dataset's end; frequencies in Hz.
+    ValuesRead read_values(const DatasetOpening& opening, const FunctionHeader& header, MeasuredSpectrum& spectrum) {
         ValuesRead values;
         if (opening.binary) {
             values = read_binary_values(lines_.bytes(), header, opening, max_points_, spectrum.values);
@@ -189,26 +223,30 @@ class UniversalReader {
                 }
             }
         }
-        // What cannot be a spectrum refuses the record: its points go.
-        std::string refusal;
+        return values;
+    }
+
+    // Why values read cannot be a spectrum, or "": data past the dataset, an
+    // imaginary part, a value not finite.
+    std::string values_refusal(const ValuesRead& values, const DatasetOpening& opening, std::int64_t opening_offset,
+                               const std::string& record, const std::string& label, const std::string& name) const {
         if (values.dataset_ahead) {
             const std::optional<SourcePosition> next = locator_.at(values.dataset_offset);
-            refusal = data_past_dataset_text(record, label, locator_.at(opening_offset), opening.data_bytes,
-                                             next ? next->line : 0);
-        } else if (values.imaginary) {
-            refusal = imaginary_part_text(spectrum.name, label, values.imaginary_point, values.imaginary_frequency,
-                                          values.imaginary_part);
-        } else if (values.not_finite) {
-            refusal = not_finite_text(spectrum.name, label, values.not_finite_point, values.not_finite_frequency,
-                                      values.not_finite_value);
+            return data_past_dataset_text(record, label, locator_.at(opening_offset), opening.data_bytes,
+                                          next ? next->line : 0);
         }
-        if (!refusal.empty()) {
-            spectrum.values.frequency.clear();
-            spectrum.values.psd.clear();
-            spectrum.refusal = refusal;
-            ++refused_;
-            return;
-        }
+        if (values.imaginary)
+            return imaginary_part_text(name, label, values.imaginary_point, values.imaginary_frequency,
+                                       values.imaginary_part);
+        if (values.not_finite)
+            return not_finite_text(name, label, values.not_finite_point, values.not_finite_frequency,
+                                   values.not_finite_value);
+        return std::string();
+    }
+
+    // A spectrum kept: its notes and where and how its reading stopped.
+    void keep(MeasuredSpectrum& spectrum, const ValuesRead& values, const DatasetOpening& opening,
+              const FunctionHeader& header, const std::string& record, const std::string& label) {
         if (values.extra_values > 0)
             spectrum.notes.push_back(extra_values_text(record, label, locator_.at(values.extra_offset),
                                                        values.extra_values, values.stop.value_count));
@@ -228,7 +266,6 @@ class UniversalReader {
         }
         // Positions of values in ASCII lines; a binary value has its record and index.
         if (values.stop.end != DataEnd::whole && !opening.binary) spectrum.stop_position = locator_.at(values.stop.offset);
-        ++spectral_;
     }
 
     void finish() {

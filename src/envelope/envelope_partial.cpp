@@ -94,6 +94,25 @@ class PartialReader {
     EnvelopePartial read();
 
   private:
+    // The names of the files and of those left out.
+    struct Names {
+        std::vector<std::string> files;
+        std::int64_t left_out = 0;
+        std::vector<std::string> left_out_names;  // the first LEFT_OUT_NAMES at most, sorted
+    };
+    struct Kept {
+        KeptList files;
+        std::vector<std::shared_ptr<const KeptFile>> sample;
+    };
+
+    void read_frame();
+    std::string read_table_and_units();
+    Names read_names();
+    Kept read_kept_files();
+    FileBandMean band_mean_at(std::size_t field, const KeptFile& file);
+    void read_bands(BandStatistics* bands, std::int64_t file_count, const KeptList& kept);
+    double kept_mean_at(std::size_t field, int band, const KeptList& kept, std::shared_ptr<const KeptFile>& file);
+
     // Moves to the next line of the body and splits it into fields.
     void next_line();
     [[noreturn]] void refuse(std::size_t field, const std::string& what) const {
@@ -215,7 +234,9 @@ ExactSum PartialReader::sum_at(std::size_t field) {
     return sum;
 }
 
-EnvelopePartial PartialReader::read() {
+// The format line, then the end record whole and the checksum of the bytes before
+// it; the body lies between them.
+void PartialReader::read_frame() {
     // The format, before anything else: another file gets its own words.
     const std::size_t first_end = std::min(text_.find('\n'), text_.size());
     const std::string_view first = text_.substr(0, first_end);
@@ -250,8 +271,10 @@ EnvelopePartial PartialReader::read() {
     body_end_ = last_start;
     next_ = first_end + 1;
     line_number_ = 1;
+}
 
-    EnvelopePartial partial;
+// The band table, this build's alone, and the units (none: empty).
+std::string PartialReader::read_table_and_units() {
     expect_record("band-table", 3);
     const std::string identity = hex16(band_table_identity());
     if (fields_[1] != TABLE_NAME || fields_[2] != std::to_string(BAND_COUNT) || fields_[3] != identity) {
@@ -263,30 +286,36 @@ EnvelopePartial PartialReader::read() {
     next_line();
     if (fields_[0] != "units") refuse(0, quoted_text(fields_[0]) + " where the record 'units' is due");
     if (fields_.size() > 2) refuse(2, quoted_text(fields_[2]) + " follows the record 'units'");
-    if (fields_.size() == 2) partial.units = name_at(1);
+    return fields_.size() == 2 ? name_at(1) : std::string();
+}
 
+// The files' names, and those left out: their count and the names shown, sorted.
+PartialReader::Names PartialReader::read_names() {
+    Names names;
     expect_record("files", 1);
     const std::int64_t file_count = count_at(1);
-    std::vector<std::string> names;
     for (std::int64_t i = 0; i < file_count; ++i) {
         expect_record("file", 1);
-        names.push_back(name_at(1));
-        if (names.back().empty()) refuse(1, "an empty name");
+        names.files.push_back(name_at(1));
+        if (names.files.back().empty()) refuse(1, "an empty name");
     }
     expect_record("left-out", 2);
-    const std::int64_t left_out = count_at(1);
-    const std::int64_t left_out_shown = count_at(2, std::min<std::int64_t>(left_out, LEFT_OUT_NAMES));
-    std::vector<std::string> left_out_names;
+    names.left_out = count_at(1);
+    const std::int64_t left_out_shown = count_at(2, std::min<std::int64_t>(names.left_out, LEFT_OUT_NAMES));
     for (std::int64_t i = 0; i < left_out_shown; ++i) {
         expect_record("left-out-file", 1);
-        left_out_names.push_back(name_at(1));
+        names.left_out_names.push_back(name_at(1));
     }
-    std::sort(left_out_names.begin(), left_out_names.end());
+    std::sort(names.left_out_names.begin(), names.left_out_names.end());
+    return names;
+}
 
+// The kept files in name order, each with its band means, and the sample, each
+// file as often as it was sampled.
+PartialReader::Kept PartialReader::read_kept_files() {
     expect_record("kept", 1);
     const std::int64_t kept_count = count_at(1);
-    KeptList kept;
-    std::vector<std::shared_ptr<const KeptFile>> sample;
+    Kept kept;
     for (std::int64_t i = 0; i < kept_count; ++i) {
         next_line();
         check_record("kept-file", 4, true);
@@ -295,35 +324,41 @@ EnvelopePartial PartialReader::read() {
         if (file->name.empty()) refuse(1, "an empty name");
         file->sample_key = name_hash(file->name);
         expect_word(2, "sampled");
-        const std::int64_t sampled = count_at(3, static_cast<std::int64_t>(SAMPLED_FILES - sample.size()));
+        const std::int64_t sampled = count_at(3, static_cast<std::int64_t>(SAMPLED_FILES - kept.sample.size()));
         expect_word(4, "bands");
-        for (std::size_t f = 5; f < fields_.size(); ++f) {
-            const std::string_view pair = fields_[f];
-            const std::size_t colon = pair.find(':');
-            int band = 0;
-            const std::from_chars_result read = std::from_chars(pair.data(), pair.data() + std::min(colon, pair.size()), band);
-            if (colon == std::string_view::npos || read.ptr != pair.data() + colon || band < 1 || band > BAND_COUNT ||
-                (!file->means.empty() && band <= file->means.back().band)) {
-                refuse(f, quoted_text(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
-            }
-            double mean = 0.0;
-            const std::string_view value = pair.substr(colon + 1);
-            const std::from_chars_result value_read = std::from_chars(value.data(), value.data() + value.size(), mean);
-            if (value_read.ec != std::errc() || value_read.ptr != value.data() + value.size()) {
-                refuse(f, quoted_text(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
-            }
-            file->means.push_back({band, mean});
-        }
-        if (!kept.empty() && !comes_first(*kept.back(), *file)) {
+        for (std::size_t f = 5; f < fields_.size(); ++f) file->means.push_back(band_mean_at(f, *file));
+        if (!kept.files.empty() && !comes_first(*kept.files.back(), *file)) {
             refuse(1, "kept file " + quoted_text(fields_[1]) + " is out of order: kept files are in name order");
         }
-        kept.push_back(file);
-        for (std::int64_t k = 0; k < sampled; ++k) sample.push_back(file);
+        kept.files.push_back(file);
+        for (std::int64_t k = 0; k < sampled; ++k) kept.sample.push_back(file);
     }
+    return kept;
+}
 
+// The field "band:mean" of a kept file, its band above those before.
+FileBandMean PartialReader::band_mean_at(std::size_t field, const KeptFile& file) {
+    const std::string_view pair = fields_[field];
+    const std::size_t colon = pair.find(':');
+    int band = 0;
+    const std::from_chars_result read = std::from_chars(pair.data(), pair.data() + std::min(colon, pair.size()), band);
+    if (colon == std::string_view::npos || read.ptr != pair.data() + colon || band < 1 || band > BAND_COUNT ||
+        (!file.means.empty() && band <= file.means.back().band)) {
+        refuse(field, quoted_text(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
+    }
+    double mean = 0.0;
+    const std::string_view value = pair.substr(colon + 1);
+    const std::from_chars_result value_read = std::from_chars(value.data(), value.data() + value.size(), mean);
+    if (value_read.ec != std::errc() || value_read.ptr != value.data() + value.size()) {
+        refuse(field, quoted_text(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
+    }
+    return {band, mean};
+}
+
+// The band records, bands rising, into bands (indexed by band).
+void PartialReader::read_bands(BandStatistics* bands, std::int64_t file_count, const KeptList& kept) {
     expect_record("bands", 1);
     const std::int64_t band_count = count_at(1, BAND_COUNT);
-    BandStatistics bands[BAND_COUNT + 1];
     int previous = 0;
     for (std::int64_t i = 0; i < band_count; ++i) {
         expect_record("band", 25);
@@ -345,23 +380,10 @@ EnvelopePartial PartialReader::read() {
         if (s.not_a_number + s.positive_infinite + s.negative_infinite > s.not_above_zero || s.not_above_zero > s.files) {
             refuse(11, "no-log " + std::string(fields_[11]) + " lies outside nan + inf + -inf to files");
         }
-        const auto holder = [&](std::size_t field, double& value, std::shared_ptr<const KeptFile>& file) {
-            expect_word(field + 2, "kept");
-            value = mean_at(field + 1);
-            const std::int64_t index = count_at(field + 3, kept_count - 1);
-            file = kept[static_cast<std::size_t>(index)];
-            const auto at = std::find_if(file->means.begin(), file->means.end(),
-                                         [&](const FileBandMean& m) { return m.band == band; });
-            if (at == file->means.end() || !same_mean(at->mean, value)) {
-                refuse(field + 1, std::string(fields_[field]) + ' ' + std::string(fields_[field + 1]) +
-                                      " is not the mean of kept file " + std::to_string(index) + " in band " +
-                                      std::to_string(band));
-            }
-        };
         expect_word(12, "minimum");
-        holder(12, s.minimum, s.minimum_file);
+        s.minimum = kept_mean_at(12, static_cast<int>(band), kept, s.minimum_file);
         expect_word(16, "maximum");
-        holder(16, s.maximum, s.maximum_file);
+        s.maximum = kept_mean_at(16, static_cast<int>(band), kept, s.maximum_file);
         expect_word(20, "sum");
         s.sum = sum_at(21);
         expect_word(22, "log-sum");
@@ -369,11 +391,41 @@ EnvelopePartial PartialReader::read() {
         expect_word(24, "log-squares");
         s.log_squares = sum_at(25);
     }
+}
+
+// "minimum MEAN kept INDEX" from field on: the mean, which must be that of kept
+// file INDEX in band, and that file.
+double PartialReader::kept_mean_at(std::size_t field, int band, const KeptList& kept,
+                                   std::shared_ptr<const KeptFile>& file) {
+    expect_word(field + 2, "kept");
+    const double value = mean_at(field + 1);
+    const std::int64_t index = count_at(field + 3, static_cast<std::int64_t>(kept.size()) - 1);
+    file = kept[static_cast<std::size_t>(index)];
+    const auto at = std::find_if(file->means.begin(), file->means.end(),
+                                 [&](const FileBandMean& m) { return m.band == band; });
+    if (at == file->means.end() || !same_mean(at->mean, value)) {
+        refuse(field + 1, std::string(fields_[field]) + ' ' + std::string(fields_[field + 1]) +
+                              " is not the mean of kept file " + std::to_string(index) + " in band " +
+                              std::to_string(band));
+    }
+    return value;
+}
+
+EnvelopePartial PartialReader::read() {
+    read_frame();
+    EnvelopePartial partial;
+    partial.units = read_table_and_units();
+    Names names = read_names();
+    const std::int64_t file_count = static_cast<std::int64_t>(names.files.size());
+    Kept kept = read_kept_files();
+    BandStatistics bands[BAND_COUNT + 1];
+    read_bands(bands, file_count, kept.files);
     if (next_ != body_end_) {
         next_line();
         refuse(0, quoted_text(fields_[0]) + " after the last band; the 'end' record is due");
     }
-    partial.statistics.restore(bands, std::move(sample), std::move(names), left_out, std::move(left_out_names));
+    partial.statistics.restore(bands, std::move(kept.sample), std::move(names.files), names.left_out,
+                               std::move(names.left_out_names));
     return partial;
 }
 

@@ -143,49 +143,9 @@ class KeywordLine {
     }
     // A distance, its unit attached or in the field after it.
     std::optional<KeywordFault> limits(PercentUnit percent, const char* what, DecibelLimits& limits,
-                                       std::size_t& at) {
-        if (done()) return fault_at(next_at(), std::string(what) + " is due after it; the line ends");
-        const Field value = take();
-        at = value.at;
-        std::string text(value.text);
-        std::size_t unit_at = 0;
-        if (!done() && (next_is(DECIBEL_UNIT) || (percent == PercentUnit::allowed && next_is("%")))) {
-            const LimitsRead alone = read_limits(value.text, percent, limits);
-            if (alone.fault.empty() && !alone.unit_seen) {
-                unit_at = fields_[next_].at;
-                text += fields_[next_].text;
-                ++next_;
-            }
-        }
-        const LimitsRead read = read_limits(text, percent, limits);
-        if (read.fault.empty()) return std::nullopt;
-        const std::size_t fault_at_byte =
-            unit_at != 0 && read.fault_at >= value.text.size() ? unit_at : value.at + read.fault_at;
-        return fault_at(fault_at_byte, read.fault);
-    }
+                                       std::size_t& at);
     // A number of the line: a frequency or a share.
-    std::optional<KeywordFault> number(const char* what, double& value, std::string_view& text) {
-        if (done()) return fault_at(next_at(), std::string(what) + " is due; the line ends");
-        const Field field = take();
-        text = field.text;
-        const NumberField number = scan_number_field(field.text);
-        if (number.length == 0) return fault_at(field.at, quoted(field.text) + " is not a number; " + what + " is due");
-        if (number.at_length_cap && number.length < field.text.size())
-            return fault_at(field.at, quoted(field.text) + too_long_text());
-        if (std::string fault = number_fault(number, quoted(field.text)); !fault.empty())
-            return fault_at(field.at, fault);
-        value = number.value;
-        text = field.text.substr(0, number.length);
-        if (number.length < field.text.size()) {
-            if (field.text.substr(number.length) == "%" && std::string_view(what) == "a share") {
-                percent_attached_ = true;
-                return std::nullopt;
-            }
-            return fault_at(field.at + number.length,
-                            quoted(field.text.substr(number.length)) + " follows the number; " + what + " is due");
-        }
-        return std::nullopt;
-    }
+    std::optional<KeywordFault> number(const char* what, double& value, std::string_view& text);
     bool percent_attached() const { return percent_attached_; }
 
   private:
@@ -194,6 +154,51 @@ class KeywordLine {
     std::size_t next_ = 0;
     bool percent_attached_ = false;
 };
+
+std::optional<KeywordFault> KeywordLine::limits(PercentUnit percent, const char* what, DecibelLimits& limits,
+                                                std::size_t& at) {
+    if (done()) return fault_at(next_at(), std::string(what) + " is due after it; the line ends");
+    const Field value = take();
+    at = value.at;
+    std::string text(value.text);
+    std::size_t unit_at = 0;
+    if (!done() && (next_is(DECIBEL_UNIT) || (percent == PercentUnit::allowed && next_is("%")))) {
+        const LimitsRead alone = read_limits(value.text, percent, limits);
+        if (alone.fault.empty() && !alone.unit_seen) {
+            unit_at = fields_[next_].at;
+            text += fields_[next_].text;
+            ++next_;
+        }
+    }
+    const LimitsRead read = read_limits(text, percent, limits);
+    if (read.fault.empty()) return std::nullopt;
+    const std::size_t fault_at_byte =
+        unit_at != 0 && read.fault_at >= value.text.size() ? unit_at : value.at + read.fault_at;
+    return fault_at(fault_at_byte, read.fault);
+}
+
+std::optional<KeywordFault> KeywordLine::number(const char* what, double& value, std::string_view& text) {
+    if (done()) return fault_at(next_at(), std::string(what) + " is due; the line ends");
+    const Field field = take();
+    text = field.text;
+    const NumberField number = scan_number_field(field.text);
+    if (number.length == 0) return fault_at(field.at, quoted(field.text) + " is not a number; " + what + " is due");
+    if (number.at_length_cap && number.length < field.text.size())
+        return fault_at(field.at, quoted(field.text) + too_long_text());
+    if (std::string fault = number_fault(number, quoted(field.text)); !fault.empty())
+        return fault_at(field.at, fault);
+    value = number.value;
+    text = field.text.substr(0, number.length);
+    if (number.length < field.text.size()) {
+        if (field.text.substr(number.length) == "%" && std::string_view(what) == "a share") {
+            percent_attached_ = true;
+            return std::nullopt;
+        }
+        return fault_at(field.at + number.length,
+                        quoted(field.text.substr(number.length)) + " follows the number; " + what + " is due");
+    }
+    return std::nullopt;
+}
 
 std::optional<KeywordFault> read_rms_line(KeywordLine& words, long line_number, StatedTolerance& stated,
                                           std::size_t keyword_at) {

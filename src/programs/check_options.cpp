@@ -53,7 +53,7 @@ CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
                            return "--dof: " + shown_name(text) + " is not a number above 0";
                        })
                 .units(options.units, "the unit the file names, else EU")
-                .text("--title", "TEXT", options.title, "the picture's title (default: PSD of FILE against PROFILE)")
+                .title(options.title, "PSD of FILE against PROFILE")
                 .columns(options.columns)
                 .force(options.force)
                 .inputs(options.inputs, "measured PSD files (default: a.in)")

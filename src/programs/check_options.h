@@ -2,6 +2,7 @@
 // units and title, and the files to check.
 #pragma once
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,19 +14,26 @@
 
 namespace psdbands {
 
+inline constexpr StatusReason CHECK_STATUSES[] = {
+    {EXIT_COMPLETE, "the whole span judged and within"},
+    {EXIT_NOT_JUDGED, "part of the profile's span judged by nothing"},
+    {EXIT_PARTIAL_INPUT, "reading stopped early in a file"},
+    {EXIT_BEYOND_ALARM, "a band or a line beyond the alarm line, or the rms beyond its tolerance"},
+    {EXIT_BEYOND_ABORT, "a band or a line beyond the abort line"},
+    {EXIT_NOT_DONE, "a file not checked (or its tables or picture would replace a file that is not an earlier "
+                    "output of psdbands-check: see --force)"},
+    {EXIT_USAGE, "bad options or a bad profile (nothing is written)"},
+    {EXIT_WRITE_FAILED, "writing a table, a picture or standard output failed"},
+};
+
 inline constexpr ProgramText CHECK_PROGRAM = {
     CHECK_PROGRAM_NAME,
     "Checks measured PSD files (frequency and PSD pairs, delimited text, or universal files "
     "whose spectral records are each checked, FILE#N record N alone) against a reference "
     "profile, band by band in one-twelfth-octave bands and line by line, against alarm and "
     "abort lines in dB and a tolerance on the overall rms.",
-    "Exit status: 0 the whole span judged and within; 5 part of the profile's span judged "
-    "by nothing; 2 reading stopped early in a file; 3 a band or a line beyond the alarm "
-    "line, or the rms beyond its tolerance; 4 a band or a line beyond the abort line; 1 a "
-    "file not checked (or its tables or picture would replace a file that is not an "
-    "earlier output of psdbands-check: see --force); 64 bad options or a bad profile "
-    "(nothing is written); 255 writing a table, a picture or standard output failed. Over "
-    "several files the first of 255, 64, 1, 4, 3, 2, 5, 0 wins.\n"
+    CHECK_STATUSES,
+    std::size(CHECK_STATUSES),
     // The profile's syntax in brief and examples: the foot of --help, ahead of the
     // manual (man psdbands-profile, man psdbands-check).
     "\nProfile file: one breakpoint a line, a frequency (Hz) and a level (EU^2/Hz) or a slope\n"

@@ -46,7 +46,7 @@ EnvelopeCommandLine parse_envelope_command_line(int argc, const char* const* arg
                       "or NAME.partial with --partial (default envelope)",
                       Empty::refused)
                 .units(options.units, "the unit the files name, else EU; with --merge, that of the partials")
-                .text("--title", "TEXT", options.title, "the picture's title, named in the profile")
+                .title(options.title, "Envelope of N files; it is named in the profile")
                 .columns(options.columns)
                 .value("--statistic", "maximum|p95_50|mean",
                        "the statistic of the band means the profiles are made of (default maximum)",

@@ -3,6 +3,7 @@
 // whether the output is the envelope or a partial, and the files, named or listed.
 #pragma once
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,17 @@
 #include "envelope/envelope_levels.h"
 
 namespace psdbands {
+
+inline constexpr StatusReason ENVELOPE_STATUSES[] = {
+    {EXIT_COMPLETE, "every file used whole"},
+    {EXIT_PARTIAL_INPUT, "reading a file stopped early (it is left out) or the stop rule left bands out"},
+    {EXIT_NOT_DONE, "a file could not be opened, no sound profile or test profile could be made (nothing is "
+                    "written), an output not created or one would replace an input or a file that is not an "
+                    "earlier output of psdbands-envelope (see --force), no file could be used, the list could "
+                    "not be read, or a partial was refused (nothing is written)"},
+    {EXIT_USAGE, "bad options (nothing is read or written)"},
+    {EXIT_WRITE_FAILED, "writing an output or standard output failed"},
+};
 
 inline constexpr ProgramText ENVELOPE_PROGRAM = {
     ENVELOPE_PROGRAM_NAME,
@@ -24,13 +36,8 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
     "that covers it with the least rms found (NAME.test-profile.txt). With --partial it writes the per band "
     "statistics of its files to NAME.partial instead; with --merge it reads partials, made "
     "anywhere, and writes what one run over all their files would.",
-    "Exit status: 0 every file used whole; 2 reading a file stopped early (it is left out) or "
-    "the stop rule left bands out; 1 a file could not be opened, no sound profile or test "
-    "profile could be made (nothing is written), an output not created or one "
-    "would replace an input or a file that is not an earlier output of psdbands-envelope (see "
-    "--force), no file could be used, the list could not be read, or a partial was refused "
-    "(nothing is written); 255 writing an output or standard output failed; 64 bad options "
-    "(nothing is read or written).\n"
+    ENVELOPE_STATUSES,
+    std::size(ENVELOPE_STATUSES),
     // Examples: the foot of --help, ahead of the manual (man psdbands-envelope).
     "\nExamples:\n"
     "  psdbands-envelope --units g -o flights flight_??.csv\n"

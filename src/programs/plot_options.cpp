@@ -31,7 +31,7 @@ PlotCommandLine parse_plot_command_line(int argc, const char* const* argv) {
         static const std::string png_help = document_help("PNG", png);
         static const std::string pdf_help = document_help("PDF", pdf);
         line.units(options.units, "the unit the file names, else EU")
-            .text("--title", "TEXT", options.title, "Title of every picture (default: PSD of FILE)")
+            .title(options.title, "PSD of FILE, on every picture")
             .columns(options.columns)
             .force(options.force)
             .flag("--overlay", options.overlay, "Draw every FILE's band means in one picture, NAME.svg")

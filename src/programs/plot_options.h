@@ -1,6 +1,7 @@
 // psdbands-plot's command line: the options and the files to draw.
 #pragma once
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,16 @@
 
 namespace psdbands {
 
+inline constexpr StatusReason PLOT_STATUSES[] = {
+    {EXIT_COMPLETE, "every picture drawn from its whole file"},
+    {EXIT_PARTIAL_INPUT, "reading stopped early in a file (its picture shows the points read; an overlay leaves "
+                         "it out)"},
+    {EXIT_NOT_DONE, "a file could not be read or a picture not created, or it would replace a file that is not "
+                    "an earlier output of psdbands-plot (see --force) or a file the run reads"},
+    {EXIT_USAGE, "bad options (nothing is read or written)"},
+    {EXIT_WRITE_FAILED, "writing a picture or standard output failed"},
+};
+
 inline constexpr ProgramText PLOT_PROGRAM = {
     PLOT_PROGRAM_NAME,
     "Draws the PSD in each FILE (frequency in Hz and PSD pairs, delimited text or a "
@@ -18,11 +29,8 @@ inline constexpr ProgramText PLOT_PROGRAM = {
     "picture beside it: FILE with its extension changed to .svg, and FILE.N.svg for each "
     "record N of a universal file (FILE#N draws record N alone). With no FILE, a.in into a.svg. "
     "With --overlay, the band means of every FILE in one picture, NAME.svg.",
-    "Exit status: 0 every picture drawn from its whole file; 2 reading stopped early in a "
-    "file (its picture shows the points read; an overlay leaves it out); 1 a file could not "
-    "be read or a picture not created, or it would replace a file that is not an earlier "
-    "output of psdbands-plot (see --force) or a file the run reads; 255 writing a picture or "
-    "standard output failed; 64 bad options (nothing is read or written).\n"
+    PLOT_STATUSES,
+    std::size(PLOT_STATUSES),
     // Examples: the foot of --help, ahead of the manual (man psdbands-plot).
     "\nExamples:\n"
     "  psdbands-plot --units g run7.csv             draws run7.svg\n"

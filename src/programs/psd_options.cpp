@@ -92,11 +92,8 @@ PsdCommandLine parse_psd_command_line(int argc, const char* const* argv) {
                    "Multiplies every value read: engineering units per unit of the file's values "
                    "(a WAV file's full scale is 1)",
                    [&options](const std::string& text) { return take_positive("--scale", text, options.scale); })
-            .text("--units", "TEXT", options.units,
-                  "Amplitude unit of the values (after --scale): g gives PSD (g^2/Hz) (default: the unit the "
-                  "file names; a WAV file's values are its own, FS)",
-                  Empty::refused)
-            .flag("--force", options.force, FORCE_HELP)
+            .units(options.units, "the unit the file names, after --scale; a WAV file's values are its own, FS")
+            .force(options.force)
             .files("FILE", options.files, "Time history to transform", Given::required)
             .rule([&options] {
                 if (options.resolution && options.segment)

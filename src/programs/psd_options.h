@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,15 @@
 
 namespace psdbands {
 
+inline constexpr StatusReason PSD_STATUSES[] = {
+    {EXIT_COMPLETE, "every PSD written"},
+    {EXIT_NOT_DONE, "a file, record or channel could not be read or gave no PSD (too short for one segment, a "
+                    "sample that is no number, a record cut short), or an output would replace a file that is "
+                    "not an earlier output of psdbands-psd (see --force) or a file the run reads"},
+    {EXIT_USAGE, "bad options (nothing is read or written)"},
+    {EXIT_WRITE_FAILED, "writing a PSD or standard output failed"},
+};
+
 inline constexpr ProgramText PSD_PROGRAM = {
     PSD_PROGRAM_NAME,
     "Computes the PSD of each channel of each time history FILE by Welch's method (a universal "
@@ -22,11 +32,13 @@ inline constexpr ProgramText PSD_PROGRAM = {
     "of several channels. Each PSD file states its rate, segment, window, overlap, detrend, "
     "averages and equivalent degrees of freedom in comment lines; psdbands, psdbands-plot, "
     "psdbands-check and psdbands-envelope read it.",
-    "Exit status: 0 every PSD written; 1 a file, record or channel could not be read or gave no "
-    "PSD (too short for one segment, a sample that is no number, a record cut short), or an "
-    "output would replace a file that is not an earlier output of psdbands-psd (see --force) or "
-    "a file the run reads; 255 writing a PSD or standard output failed; 64 bad options "
-    "(nothing is read or written).",
+    PSD_STATUSES,
+    std::size(PSD_STATUSES),
+    // Examples: the foot of --help, ahead of the manual (man psdbands-psd).
+    "\nExamples:\n"
+    "  psdbands-psd --resolution 4 shaker_time.csv\n"
+    "  psdbands-psd --segment 4096 --window flattop --overlap 75% run.uff#2\n"
+    "  psdbands-psd --scale 50 --units g --resolution 2 accelerometers.wav",
 };
 
 // The overlap of neighbouring segments when none is given, in per cent.

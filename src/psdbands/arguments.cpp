@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "core/exit_status.h"
 #include "shell/program_io.h"
+#include "shell/status_text.h"
 #include "text/version.h"
 #include "core/messages.h"
 
@@ -16,19 +18,29 @@ namespace {
 
 constexpr char PROGRAM[] = "psdbands";
 
-constexpr char HELP[] =
+constexpr char HELP_HEAD[] =
     "Condenses the PSD in a.in (frequency in Hz and PSD pairs, free format) into\n"
     "one-twelfth-octave band means, written to a.out. It takes no arguments: it reads\n"
     "a.in in the current folder and writes a.out there.\n"
     "Usage: psdbands\n"
     "To use another file: cp FILE a.in; psdbands-plot FILE draws it, psdbands-check\n"
-    "--profile PROFILE FILE checks it against a profile.\n"
-    "Exit status: 0 the report was written from the whole input; 2 a report was written,\n"
-    "but not from the whole input; 1 no report was made; 255 writing a.out failed;\n"
-    "64 arguments were given (nothing is read or written).\n"
+    "--profile PROFILE FILE checks it against a profile.\n";
+
+constexpr StatusReason STATUSES[] = {
+    {EXIT_COMPLETE, "the report was written from the whole input"},
+    {EXIT_PARTIAL_INPUT, "a report was written, but not from the whole input"},
+    {EXIT_NOT_DONE, "no report was made"},
+    {EXIT_USAGE, "arguments were given (nothing is read or written)"},
+    {EXIT_WRITE_FAILED, "writing a.out failed"},
+};
+
+constexpr char HELP_OPTIONS[] =
     "Options, each alone:\n"
     "  -h, --help    this text\n"
     "  --version     the name and version\n";
+
+// The width of the help's lines.
+constexpr std::size_t HELP_WIDTH = 84;
 
 bool is(const char* argument, const char* word) { return std::strcmp(argument, word) == 0; }
 
@@ -56,7 +68,8 @@ int answer_arguments(int argc, const char* const* argv) {
         if (is(argv[1], "--version"))
             std::printf("%s %s\n", PROGRAM, PROGRAM_VERSION);
         else
-            std::fputs(HELP, stdout);
+            std::fputs((HELP_HEAD + status_text(STATUSES, std::size(STATUSES), false, HELP_WIDTH) + HELP_OPTIONS).c_str(),
+                       stdout);
         return standard_output_written(PROGRAM) ? EXIT_COMPLETE : EXIT_WRITE_FAILED;
     }
     say(PROGRAM, no_arguments_text(argv[1]));

@@ -23,6 +23,21 @@ std::string one_line(std::string text) {
     return text;
 }
 
+// CLI11's help with the program's own usage line, the one a mistake's line gives.
+class UsageFormatter : public CLI::Formatter {
+  public:
+    explicit UsageFormatter(std::function<std::string()> usage) : usage_(std::move(usage)) {}
+    std::string make_usage(const CLI::App*, std::string) const override { return "Usage: " + usage_() + "\n"; }
+
+  private:
+    std::function<std::string()> usage_;
+};
+
+// What --force does, in every program's help.
+constexpr char FORCE_HELP[] =
+    "replace an existing output even when its first bytes do not show it as an earlier output of "
+    "this program (a file of your own under that name)";
+
 }  // namespace
 
 struct CommandLine::Parts {
@@ -34,9 +49,10 @@ struct CommandLine::Parts {
     };
 
     explicit Parts(const ProgramText& text) : program(text), app(text.description, text.name) {
-        app.footer(text.statuses);
+        app.footer(status_text(text.statuses, text.status_count, true) + "\n" + text.footer);
         app.set_version_flag("--version", std::string(text.name) + " " + PROGRAM_VERSION,
                              "Print the version and exit");
+        app.formatter(std::make_shared<UsageFormatter>([this] { return usage(); }));
     }
 
     std::vector<std::string>* inputs = nullptr;  // inputs(): a.in stands for none
@@ -132,6 +148,11 @@ CommandLine& CommandLine::units(std::string& value, const char* defaulted) {
     const std::string help = std::string("the unit of the values' amplitude: g gives g\u00b2/Hz and g rms; a PSD's "
                                          "unit (g^2/Hz) is read as g (default: ") + defaulted + ")";
     return text("--units", "TEXT", value, help.c_str(), Empty::refused);
+}
+
+CommandLine& CommandLine::title(std::optional<std::string>& value, const char* defaulted) {
+    const std::string help = std::string("the picture's title, even when empty (default: ") + defaulted + ")";
+    return text("--title", "TEXT", value, help.c_str());
 }
 
 CommandLine& CommandLine::force(bool& value) { return flag("--force", value, FORCE_HELP); }

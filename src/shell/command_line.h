@@ -2,7 +2,8 @@
 // options as a small table through CommandLine; CLI11 parses them in
 // command_line.cpp alone, so that its long compile is paid once per build. The
 // usage line, --help, --version (one version, "<program> 1.0.0") and the one way a
-// mistake is refused (one line, status 64) are the same for every program.
+// mistake is refused (one line, status 64) are the same for every program; the
+// usage line of --help is the one of a mistake's line.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "core/exit_status.h"
 #include "core/column_choice.h"
+#include "shell/status_text.h"
 
 namespace psdbands {
 
@@ -20,7 +22,9 @@ namespace psdbands {
 struct ProgramText {
     const char* name;         // "psdbands-plot"
     const char* description;  // what it does: the head of --help
-    const char* statuses;     // its exit statuses: the foot of --help
+    const StatusReason* statuses;  // its exit statuses, any order: the foot of --help
+    std::size_t status_count;
+    const char* footer;            // after the statuses: examples, "\nExamples:\n  ..."
 };
 
 // What a command line asks for: to run with its options, or an answer to give.
@@ -42,11 +46,6 @@ struct ParsedCommandLine : CommandLineAnswer {
 using TakeValue = std::function<std::string(const std::string& text)>;
 
 enum class Given { optional, required };
-
-// What --force does, in every program's help.
-inline constexpr char FORCE_HELP[] =
-    "replace an existing output even when its first bytes do not show it as an earlier output of "
-    "this program (a file of your own under that name)";
 
 // Whether an option's text may be empty.
 enum class Empty { allowed, refused };
@@ -78,7 +77,10 @@ class CommandLine {
     // values' amplitude, read by the one rule; defaulted says what stands for it
     // when not given ("the unit the file names, else EU").
     CommandLine& units(std::string& value, const char* defaulted);
-    // --force (FORCE_HELP).
+    // --title TEXT, worded alike in every program: the picture's title, even when
+    // empty; defaulted says what stands for it when not given ("PSD of FILE").
+    CommandLine& title(std::optional<std::string>& value, const char* defaulted);
+    // --force, worded alike in every program.
     CommandLine& force(bool& value);
     // Any option with a value, taken by take.
     CommandLine& value(const char* name, const char* value_name, const char* help, TakeValue take,

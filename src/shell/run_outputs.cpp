@@ -11,12 +11,6 @@
 #include "shell/temporary_file.h"
 #include "core/messages.h"
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace psdbands {
 
 namespace {
@@ -24,21 +18,6 @@ namespace {
 // What the refusal of an output adds: the input not done, or the whole run not done.
 std::string refused(const std::string& text, const OutputSource* source) {
     return source != nullptr ? not_done_text(text, source->path, source->done) : nothing_done_text(text);
-}
-
-// 0 when path, whose file is identity, may be written, else the errno that says
-// why not. A file its owner made read-only stays so, as when it was written in
-// place: for root too, whom access() lets write any file, by the owner's write bit.
-int writable(const std::string& path, const FileIdentity& identity) {
-#if defined(_WIN32)
-    (void)identity;
-    constexpr int WRITE_ACCESS = 2;
-    return _access(path.c_str(), WRITE_ACCESS) == 0 ? 0 : errno;
-#else
-    constexpr unsigned OWNER_WRITES = 0200;  // S_IWUSR
-    if (access(path.c_str(), W_OK) != 0) return errno;
-    return geteuid() == 0 && (identity.permissions & OWNER_WRITES) == 0 ? EACCES : 0;
-#endif
 }
 
 // The first bytes of the file at path, enough to know an output by; false, with

@@ -1,6 +1,7 @@
 // Temporaries made with O_EXCL under names no other run takes, written with the
 // descriptor calls, moved with rename (MoveFileEx on Windows, whose rename will not
-// replace a file), and listed where a signal handler can remove them.
+// replace a file), and listed where a signal handler can remove them. The one file
+// of the shell that speaks to each system in its own calls.
 #include "shell/temporary_file.h"
 
 #include <atomic>
@@ -142,6 +143,18 @@ int open_new(const std::string& path) {
 }
 
 }  // namespace
+
+int writable(const std::string& path, const FileIdentity& identity) {
+#if defined(_WIN32)
+    (void)identity;
+    constexpr int WRITE_ACCESS = 2;
+    return _access(path.c_str(), WRITE_ACCESS) == 0 ? 0 : errno;
+#else
+    constexpr unsigned OWNER_WRITES = 0200;  // S_IWUSR
+    if (access(path.c_str(), W_OK) != 0) return errno;
+    return geteuid() == 0 && (identity.permissions & OWNER_WRITES) == 0 ? EACCES : 0;
+#endif
+}
 
 int create_temporary(const std::string& final_path, TemporaryFile& temporary) {
     guard_temporaries();

@@ -25,6 +25,12 @@ struct TemporaryFile {
     int descriptor = -1;  // open for writing until closed
 };
 
+// 0 when path, whose file is identity, may be replaced by a temporary moved over
+// it, else the errno that says why not. A file its owner made read-only stays so,
+// as when it was written in place: for root too, whom access() lets write any
+// file, by the owner's write bit.
+int writable(const std::string& path, const FileIdentity& identity);
+
 // Creates a new temporary beside final_path, open for writing; it is removed if
 // SIGINT, SIGTERM, SIGHUP or SIGQUIT end the run before it is moved or removed.
 // Returns 0, or the errno of the failure (nothing is then left).
