@@ -10,8 +10,7 @@ int main(int argc, char** argv) {
     for (int k = 1; k < argc; ++k) {
         int error_number = 0;
         psdbands::MeasuredInput input;
-        if (!psdbands::read_measured_input(argv[k], {psdbands::LARGE_POINT_LIMIT, {}}, input, error_number))
-            status = 1;
+        if (!psdbands::read_measured_input(argv[k], {psdbands::LARGE_POINT_LIMIT, {}}, input, error_number)) status = 1;
         for (const psdbands::MeasuredFile& file : input.spectra) {
             if (file.report.band_count == 0) status = 1;  // so that nothing is left out
         }

@@ -29,8 +29,7 @@ const std::string& usual_input() {
         std::string bytes;
         char line[64];
         for (int k = 0; k < PSDBANDS_POINT_LIMIT; ++k) {
-            std::snprintf(line, sizeof line, "%12.4f  %.6e\n", 5 + 0.1 * k,
-                          1e-3 * (1.5 + std::sin(k * 0.01)));
+            std::snprintf(line, sizeof line, "%12.4f  %.6e\n", 5 + 0.1 * k, 1e-3 * (1.5 + std::sin(k * 0.01)));
             bytes += line;
         }
         return bytes;
@@ -47,7 +46,8 @@ struct Points {
 void read_input(Points& points, ReadWay way) {
     const std::string& bytes = usual_input();
     std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-    points.count = read_points(stream, points.frequency.data(), points.psd.data(), {PSDBANDS_POINT_LIMIT, 0, way}).point_count;
+    points.count =
+        read_points(stream, points.frequency.data(), points.psd.data(), {PSDBANDS_POINT_LIMIT, 0, way}).point_count;
     std::fclose(stream);
 }
 
@@ -59,10 +59,8 @@ void BM_ReadSpectrum(benchmark::State& state, ReadWay way) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * usual_input().size()));
 }
-BENCHMARK_CAPTURE(BM_ReadSpectrum, pair_layouts_first, ReadWay::pair_layouts_first)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadSpectrum, number_by_number, ReadWay::number_by_number)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadSpectrum, pair_layouts_first, ReadWay::pair_layouts_first)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadSpectrum, number_by_number, ReadWay::number_by_number)->Unit(benchmark::kMicrosecond);
 
 // The reading the programs beside psdbands make today: into arrays that grow,
 // kept from read to read.

@@ -37,7 +37,6 @@ void check(bool holds, const char* what) {
     if (!holds) fail(what);
 }
 
-
 // A stream holding bytes, at its start; fmemopen refuses an empty buffer.
 std::FILE* stream_holding(const std::string& bytes) {
     if (bytes.empty()) return std::tmpfile();
@@ -59,14 +58,14 @@ constexpr std::int32_t CHECKED_TAIL = 64;
 // Room for PSDBANDS_POINT_LIMIT points, all 0.0 between reads: each read is held to leave
 // the entries past its points as they were, and its own are put back to 0.0.
 std::vector<double>& zeroed_room(int which) {
-    static std::vector<double> rooms[2] = {std::vector<double>(PSDBANDS_POINT_LIMIT), std::vector<double>(PSDBANDS_POINT_LIMIT)};
+    static std::vector<double> rooms[2] = {std::vector<double>(PSDBANDS_POINT_LIMIT),
+                                           std::vector<double>(PSDBANDS_POINT_LIMIT)};
     return rooms[which];
 }
 
 // Equal in length and bit for bit, so that NaNs match and -0.0 and 0.0 differ.
 bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 bool same_stop(const ReadStop& a, const ReadStop& b) {
@@ -88,8 +87,8 @@ Read read_by(const std::string& bytes, ReadWay way) {
     if (read.stop.end != ReadEnd::end_of_input) {
         const std::optional<SourcePosition> where = locate(stream, read.stop.offset);
         if (!where) fail("a stop in a stream that cannot be read again");
-        const SourcePosition in_memory = locate(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                bytes.size(), read.stop.offset);
+        const SourcePosition in_memory =
+            locate(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), read.stop.offset);
         check(where->line == in_memory.line && where->column == in_memory.column,
               "lines count alike in a stream and in memory");
         read.line = where->line;
@@ -106,8 +105,8 @@ Read read_by(const std::string& bytes, ReadWay way) {
     std::fill_n(psd.begin(), n, 0.0);
 
     // The same bytes from memory, into arrays that grow, give the same points and stop.
-    const SpectrumValues values = read_spectrum_values(
-        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), {PSDBANDS_POINT_LIMIT, 0, way});
+    const SpectrumValues values = read_spectrum_values(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                       bytes.size(), {PSDBANDS_POINT_LIMIT, 0, way});
     check(same_bits(values.frequency, read.frequency) && same_bits(values.psd, read.psd),
           "bytes in memory read as the same bytes in a stream, bit for bit");
     check(same_stop(values.stop, read.stop), "bytes in memory stop where the stream stops");
@@ -137,8 +136,7 @@ std::size_t offset_of(const std::string& bytes, std::int64_t line, std::int64_t 
 void check_read(const std::string& bytes) {
     const Read fast = read_by(bytes, ReadWay::pair_layouts_first);
     const Read plain = read_by(bytes, ReadWay::number_by_number);
-    check(fast.count == plain.count && same_bits(fast.frequency, plain.frequency) &&
-              same_bits(fast.psd, plain.psd),
+    check(fast.count == plain.count && same_bits(fast.frequency, plain.frequency) && same_bits(fast.psd, plain.psd),
           "both ways of reading give the same points, bit for bit");
     check(same_stop(fast.stop, plain.stop), "both ways of reading stop alike");
 
@@ -151,8 +149,7 @@ void check_read(const std::string& bytes) {
         return true;
     }();
     switch (r.end) {
-    case ReadEnd::end_of_input:
-        break;
+    case ReadEnd::end_of_input: break;
     case ReadEnd::stray_character: {
         // Reading ends at a byte that can begin no number, and at nothing else.
         const std::size_t at = offset_of(bytes, fast.line, fast.column);
@@ -166,11 +163,9 @@ void check_read(const std::string& bytes) {
     case ReadEnd::too_many_points:
         check(fast.count == PSDBANDS_POINT_LIMIT, "more points are only reported with the spectrum full");
         break;
-    case ReadEnd::read_error:
-        fail("a stream in memory has no read error");
+    case ReadEnd::read_error: fail("a stream in memory has no read error");
     }
-    if (only_number_starts)
-        check(r.end != ReadEnd::stray_character, "such text has no stray byte");
+    if (only_number_starts) check(r.end != ReadEnd::stray_character, "such text has no stray byte");
 }
 
 // Usual lines that leave the spectrum POINTS_SHORT_OF_FULL points short of full.

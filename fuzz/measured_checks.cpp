@@ -72,14 +72,17 @@ void check_spectrum(const MeasuredSpectrum& s, const MeasuredOptions& options, s
         return;
     }
     if (s.stop_position) check(s.stop_position->line >= 1 && s.stop_position->column >= 1, "lines and columns from 1");
-    check(s.values.stop.offset >= 0 && s.values.stop.offset <= static_cast<std::int64_t>(size), "the stop lies in the input");
+    check(s.values.stop.offset >= 0 && s.values.stop.offset <= static_cast<std::int64_t>(size),
+          "the stop lies in the input");
     const BandTable& table = twelfth_octave_bands();
     const double* const frequency = s.values.frequency.data();
     const BandTotals totals = accumulate_points(table, frequency, s.values.psd.data(), count);
-    const std::string stop = measured_stop_text(s, options.max_points, select_report(table, totals, frequency, count), "");
+    const std::string stop =
+        measured_stop_text(s, options.max_points, select_report(table, totals, frequency, count), "");
     check(stop.empty() == (s.values.stop.end == ReadEnd::end_of_input), "a stop line exactly when reading stopped");
     check(stop.find('\n') == std::string::npos, "a stop line is one line");
-    for (const std::string& note : s.notes) check(!note.empty() && note.find('\n') == std::string::npos, "notes are lines");
+    for (const std::string& note : s.notes)
+        check(!note.empty() && note.find('\n') == std::string::npos, "notes are lines");
 }
 
 }  // namespace

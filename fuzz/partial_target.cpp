@@ -25,9 +25,7 @@ using namespace psdbands;
 using fuzz::check;
 
 // text with an end record holding the checksum of its bytes, as the writer seals it.
-std::string sealed(std::string_view text) {
-    return std::string(text) + "end " + hex16(fnv1a(text)) + "\n";
-}
+std::string sealed(std::string_view text) { return std::string(text) + "end " + hex16(fnv1a(text)) + "\n"; }
 
 void check_fault(std::string_view text, const PartialFault& fault) {
     long lines = 0;

@@ -53,7 +53,8 @@ void check_profile(const Profile& profile) {
         if (k > 0) check(points[k].frequency >= points[k - 1].frequency, "frequencies never fall");
         if (k > 1) check(points[k].frequency > points[k - 2].frequency, "at most two breakpoints share a frequency");
     }
-    check(points[1].frequency > points[0].frequency && points[points.size() - 1].frequency > points[points.size() - 2].frequency,
+    check(points[1].frequency > points[0].frequency &&
+              points[points.size() - 1].frequency > points[points.size() - 2].frequency,
           "no step at the span's ends");
     const double rms = reference_rms(profile);
     check(std::isfinite(rms) && rms > 0, "the reference's rms is finite and above 0");
@@ -89,12 +90,13 @@ void check_tolerance(const ProfileFile& file) {
 
 void check_fault(std::string_view text, const ProfileFault& fault) {
     const std::vector<std::size_t> lengths = line_lengths(text);
-    check(fault.line >= 1 && static_cast<std::size_t>(fault.line) <= lengths.size(), "the fault's line is a line of the text");
-    check(fault.column >= 1 && static_cast<std::size_t>(fault.column) <= lengths[static_cast<std::size_t>(fault.line) - 1] + 1,
+    check(fault.line >= 1 && static_cast<std::size_t>(fault.line) <= lengths.size(),
+          "the fault's line is a line of the text");
+    check(fault.column >= 1 &&
+              static_cast<std::size_t>(fault.column) <= lengths[static_cast<std::size_t>(fault.line) - 1] + 1,
           "the fault's column is a column of its line, or just after it");
     check(!fault.what.empty(), "a fault says what is wrong");
-    fuzz::check_one_printable_line(fault_text("p.txt", fault),
-                                   "a fault's text is one line of printable characters");
+    fuzz::check_one_printable_line(fault_text("p.txt", fault), "a fault's text is one line of printable characters");
 }
 
 }  // namespace

@@ -28,21 +28,21 @@ py::array number_array(const py::handle& values, const char* name) {
         array = py::module_::import("numpy").attr("asarray")(values);
     } catch (py::error_already_set& error) {
         if (!error.matches(PyExc_ValueError) && !error.matches(PyExc_TypeError)) throw;
-        throw py::value_error(std::string(name) + " cannot be made an array of numbers: " +
-                              py::str(error.value()).cast<std::string>());
+        throw py::value_error(std::string(name) +
+                              " cannot be made an array of numbers: " + py::str(error.value()).cast<std::string>());
     }
     const char kind = array.dtype().kind();
     if (kind != 'f' && kind != 'i' && kind != 'u') {
-        const char* what = kind == 'b'   ? "booleans"
-                           : kind == 'c' ? "complex numbers"
+        const char* what = kind == 'b'                  ? "booleans"
+                           : kind == 'c'                ? "complex numbers"
                            : kind == 'U' || kind == 'S' ? "text"
                                                         : "values that are not numbers";
-        throw py::type_error(std::string(name) + " must hold real numbers (a float64 array-like); it holds " +
-                             what + " (dtype " + dtype_text(array) + ")");
+        throw py::type_error(std::string(name) + " must hold real numbers (a float64 array-like); it holds " + what +
+                             " (dtype " + dtype_text(array) + ")");
     }
     if (array.ndim() != 1) {
-        throw py::value_error(std::string(name) + " must be one-dimensional; it has " +
-                              std::to_string(array.ndim()) + " dimensions");
+        throw py::value_error(std::string(name) + " must be one-dimensional; it has " + std::to_string(array.ndim()) +
+                              " dimensions");
     }
     return array;
 }
@@ -60,15 +60,15 @@ SpectrumInput spectrum_input(const py::handle& frequency, const py::handle& psd)
     const auto f_size = static_cast<std::int64_t>(frequency_array.size());
     const auto p_size = static_cast<std::int64_t>(psd_array.size());
     if (f_size != p_size) {
-        throw py::value_error("frequency and psd must have the same length; they have " +
-                              std::to_string(f_size) + " and " + std::to_string(p_size) + " values");
+        throw py::value_error("frequency and psd must have the same length; they have " + std::to_string(f_size) +
+                              " and " + std::to_string(p_size) + " values");
     }
     if (f_size > MAX_POINT_COUNT) {
         throw py::value_error("at most " + std::to_string(MAX_POINT_COUNT) + " points are taken; got " +
                               std::to_string(f_size));
     }
-    SpectrumInput input{float64_vector(frequency_array, "frequency"), float64_vector(psd_array, "psd"),
-                        nullptr, nullptr, 0};
+    SpectrumInput input{float64_vector(frequency_array, "frequency"), float64_vector(psd_array, "psd"), nullptr,
+                        nullptr, 0};
     input.frequency_data = input.frequency.data();
     input.psd_data = input.psd.data();
     input.point_count = static_cast<std::int32_t>(f_size);

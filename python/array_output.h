@@ -13,8 +13,7 @@
 namespace psdbands::python {
 
 // An array over values' own memory, which the array keeps alive.
-template <typename T>
-pybind11::array_t<T> owning_array(std::vector<T>&& values) {
+template <typename T> pybind11::array_t<T> owning_array(std::vector<T>&& values) {
     auto owned = std::make_unique<std::vector<T>>(std::move(values));
     const std::size_t size = owned->size();
     const T* data = owned->data();
@@ -33,8 +32,7 @@ pybind11::array_t<T> column_of(const std::vector<Row>& rows, Get get) {
 }
 
 // An array of count values copied from values.
-template <typename T>
-pybind11::array_t<T> copied_array(const T* values, std::size_t count) {
+template <typename T> pybind11::array_t<T> copied_array(const T* values, std::size_t count) {
     return pybind11::array_t<T>(count, values);
 }
 

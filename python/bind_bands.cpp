@@ -94,16 +94,16 @@ An infinite mean is written 1.#INFe+000 or -1.#INFe+000, a NaN mean -1.#INDe+000
 
 void bind_bands(py::module_& m) {
     m.attr("BAND_COUNT") = BAND_COUNT;
-    py::object band_table_type = result_type(m, "BandTable", "centre lower upper",
-                                             "The 76 bands: centre, lower and upper edge arrays, Hz.");
-    py::object band_means_type = result_type(
-        m, "BandMeans", "count mean reported shortfall",
-        "What psdbands.band_means gives: per band count, mean and reported flag, and the shortfall.");
-    py::object shortfall_type = result_type(
-        m, "Shortfall",
-        "kind point_count below_bands left_points left_bands report_empty first_descent "
-        "descent_frequency frequency_before last_frequency",
-        "What the report leaves out of the points read.");
+    py::object band_table_type =
+        result_type(m, "BandTable", "centre lower upper", "The 76 bands: centre, lower and upper edge arrays, Hz.");
+    py::object band_means_type =
+        result_type(m, "BandMeans", "count mean reported shortfall",
+                    "What psdbands.band_means gives: per band count, mean and reported flag, and the shortfall.");
+    py::object shortfall_type =
+        result_type(m, "Shortfall",
+                    "kind point_count below_bands left_points left_bands report_empty first_descent "
+                    "descent_frequency frequency_before last_frequency",
+                    "What the report leaves out of the points read.");
 
     m.def(
         "band_table",
@@ -130,8 +130,8 @@ void bind_bands(py::module_& m) {
                 const std::int32_t n = c.totals.psd_count[band];
                 count_out(band - 1) = n;
                 // The division the report makes; reported bands overwrite it below.
-                mean_out(band - 1) = n > 0 ? c.totals.psd_sum[band] / static_cast<double>(n)
-                                           : std::numeric_limits<double>::quiet_NaN();
+                mean_out(band - 1) =
+                    n > 0 ? c.totals.psd_sum[band] / static_cast<double>(n) : std::numeric_limits<double>::quiet_NaN();
                 reported_out(band - 1) = false;
             }
             for (int k = 0; k < c.selection.band_count; ++k) {
@@ -140,10 +140,9 @@ void bind_bands(py::module_& m) {
                 reported_out(b.band - 1) = true;
             }
             const ReportShortfall& s = c.selection.shortfall;
-            py::object shortfall =
-                shortfall_type(shortfall_name(s.kind), s.point_count, s.below_bands, s.left_points,
-                               s.left_bands, s.report_empty, s.first_descent, s.descent_frequency,
-                               s.frequency_before, s.last_frequency);
+            py::object shortfall = shortfall_type(shortfall_name(s.kind), s.point_count, s.below_bands, s.left_points,
+                                                  s.left_bands, s.report_empty, s.first_descent, s.descent_frequency,
+                                                  s.frequency_before, s.last_frequency);
             return band_means_type(count, mean, reported, shortfall);
         },
         py::arg("frequency"), py::arg("psd"), BAND_MEANS_DOC);

@@ -38,9 +38,7 @@ namespace {
 constexpr ToleranceNames ARGUMENT_NAMES = {"alarm_db", "abort_db", "rms_tolerance_db"};
 constexpr char TEXT_NAME[] = "<profile text>";  // the profile's name in a fault of its text
 
-double or_nan(const std::optional<double>& value) {
-    return value ? *value : std::numeric_limits<double>::quiet_NaN();
-}
+double or_nan(const std::optional<double>& value) { return value ? *value : std::numeric_limits<double>::quiet_NaN(); }
 
 // A line's distances: None, a number (both ways), an (above, below) pair, or text
 // as the command line takes it ("2/1.5", "10%" where per cent is allowed).
@@ -61,8 +59,9 @@ std::optional<DecibelLimits> limits_argument(const py::object& value, const char
     }
     if (!std::isfinite(limits.above) || !std::isfinite(limits.below) || limits.above < 0 || limits.below < 0) {
         const bool line = std::string(name) != ARGUMENT_NAMES.rms;
-        throw py::value_error((line ? std::string(ARGUMENT_NAMES.alarm) + " and " + ARGUMENT_NAMES.abort : std::string(name)) +
-                              " must be finite and not below 0");
+        throw py::value_error(
+            (line ? std::string(ARGUMENT_NAMES.alarm) + " and " + ARGUMENT_NAMES.abort : std::string(name)) +
+            " must be finite and not below 0");
     }
     return limits;
 }
@@ -84,7 +83,8 @@ ProfileFile profile_argument(const py::object& profile, const py::object& profil
         const std::string text = py::isinstance<py::str>(profile_text)
                                      ? profile_text.cast<std::string>()
                                      : std::string(py::reinterpret_borrow<py::bytes>(profile_text));
-        if (text.size() > PROFILE_BYTE_LIMIT) throw py::value_error(std::string(TEXT_NAME) + ": " + profile_size_text());
+        if (text.size() > PROFILE_BYTE_LIMIT)
+            throw py::value_error(std::string(TEXT_NAME) + ": " + profile_size_text());
         std::variant<ProfileFile, ProfileFault> read;
         {
             py::gil_scoped_release unlocked;
@@ -108,16 +108,19 @@ ProfileFile profile_argument(const py::object& profile, const py::object& profil
     // Held to one dimension first: a 0-d array has one value and no index.
     const Float64Array frequency = float64_vector(number_array(pair[0], "the profile's frequency"), "frequency");
     const Float64Array level = float64_vector(number_array(pair[1], "the profile's level"), "level");
-    if (frequency.size() != level.size()) throw py::value_error("the profile's frequency and level must have the same length");
+    if (frequency.size() != level.size())
+        throw py::value_error("the profile's frequency and level must have the same length");
     ProfileFile file;
-    for (py::ssize_t k = 0; k < frequency.size(); ++k) file.profile.breakpoints.push_back({frequency.at(k), level.at(k)});
+    for (py::ssize_t k = 0; k < frequency.size(); ++k)
+        file.profile.breakpoints.push_back({frequency.at(k), level.at(k)});
     const std::string fault = breakpoints_fault(file.profile.breakpoints);
     if (!fault.empty()) throw py::value_error("profile: " + fault);
     shown = "the profile";
     return file;
 }
 
-constexpr char CHECK_DOC[] = R"(check(spectrum, profile=None, alarm_db=None, abort_db=None, rms_tolerance_db=None, *, profile_text=None, units=None, columns=None, record=None, dof=None) -> Check | list[Check]
+constexpr char CHECK_DOC[] =
+    R"(check(spectrum, profile=None, alarm_db=None, abort_db=None, rms_tolerance_db=None, *, profile_text=None, units=None, columns=None, record=None, dof=None) -> Check | list[Check]
 
 A measured spectrum against a reference profile and its tolerance, as
 psdbands-check judges it. spectrum is a path (read as psdbands-check reads it,
@@ -138,9 +141,11 @@ Returns Check: per band arrays of 76 (band i at index i - 1):
   band, centre, lower, upper, points (points the band holds, reported or not);
   covered_lower, covered_upper   the part of the band the profile covers (NaN
                 where it covers none); covered_points, the points in it;
+  // clang-format off
   measured      the mean of those points (NaN where there is none);
   reference     the reference's exact mean over the covered part;
   deviation_db  10 log10(measured / reference) (NaN where either is missing);
+  // clang-format on
   state         list of 'within', 'beyond_alarm', 'beyond_abort' (a deviation
                 that is not a number counts as beyond abort), 'no_data' or
                 'not_checked';
@@ -226,45 +231,42 @@ py::object check_object(const py::object& check_type, const py::object& lines_ty
         checked.lines.worst
             ? py::object(py::make_tuple(checked.lines.worst->frequency, checked.lines.worst->deviation_db))
             : py::object(py::none());
-    return check_type(
-        column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.band; }),
-        column_of<double>(bands, [](const BandCheck& b) { return b.centre; }),
-        column_of<double>(bands, [](const BandCheck& b) { return b.lower; }),
-        column_of<double>(bands, [](const BandCheck& b) { return b.upper; }),
-        column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.points; }),
-        column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_lower); }),
-        column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_upper); }),
-        column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.covered_points; }),
-        column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.measured); }),
-        column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
-        column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }), states,
-        lines_object(lines_type, checked.lines.beyond), checked.lines.judged, checked.lines.spacing, worst,
-        not_judged, overall.reference_rms, optional_value(overall.measured_rms), optional_value(overall.difference_db),
-        verdict_name(overall.verdict), checked.status, system_text(summary), system_texts(messages), name,
-        checked.degrees_of_freedom);
+    return check_type(column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.band; }),
+                      column_of<double>(bands, [](const BandCheck& b) { return b.centre; }),
+                      column_of<double>(bands, [](const BandCheck& b) { return b.lower; }),
+                      column_of<double>(bands, [](const BandCheck& b) { return b.upper; }),
+                      column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.points; }),
+                      column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_lower); }),
+                      column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.covered_upper); }),
+                      column_of<std::int64_t>(bands, [](const BandCheck& b) { return b.covered_points; }),
+                      column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.measured); }),
+                      column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.reference); }),
+                      column_of<double>(bands, [](const BandCheck& b) { return or_nan(b.deviation_db); }), states,
+                      lines_object(lines_type, checked.lines.beyond), checked.lines.judged, checked.lines.spacing,
+                      worst, not_judged, overall.reference_rms, optional_value(overall.measured_rms),
+                      optional_value(overall.difference_db), verdict_name(overall.verdict), checked.status,
+                      system_text(summary), system_texts(messages), name, checked.degrees_of_freedom);
 }
-
 
 }  // namespace
 
 void bind_check(py::module_& m) {
-    py::object check_type = result_type(
-        m, "Check",
-        "band centre lower upper points covered_lower covered_upper covered_points measured reference "
-        "deviation_db state lines lines_checked line_spacing worst_line not_judged reference_rms "
-        "measured_rms difference_db rms_verdict status summary messages name degrees_of_freedom",
-        "What psdbands.check gives: per band states and deviations, the lines beyond, the overall rms "
-        "values and the verdict.");
-    py::object lines_type = result_type(m, "CheckLines",
-                                        "point frequency bandwidth measured reference deviation_db state",
-                                        "The lines of a Check beyond an alarm line, in frequency order.");
+    py::object check_type =
+        result_type(m, "Check",
+                    "band centre lower upper points covered_lower covered_upper covered_points measured reference "
+                    "deviation_db state lines lines_checked line_spacing worst_line not_judged reference_rms "
+                    "measured_rms difference_db rms_verdict status summary messages name degrees_of_freedom",
+                    "What psdbands.check gives: per band states and deviations, the lines beyond, the overall rms "
+                    "values and the verdict.");
+    py::object lines_type =
+        result_type(m, "CheckLines", "point frequency bandwidth measured reference deviation_db state",
+                    "The lines of a Check beyond an alarm line, in frequency order.");
 
     m.def(
         "check",
         [check_type, lines_type](const py::object& spectrum, const py::object& profile, const py::object& alarm_db,
-                                 const py::object& abort_db, const py::object& rms_db,
-                                 const py::object& profile_text, const py::object& units_given,
-                                 const py::object& columns, const py::object& record,
+                                 const py::object& abort_db, const py::object& rms_db, const py::object& profile_text,
+                                 const py::object& units_given, const py::object& columns, const py::object& record,
                                  const py::object& dof_given) -> py::object {
             const GivenTolerance given = given_argument(alarm_db, abort_db, rms_db);
             // As --dof: a number above 0, over the degrees of freedom the file states.

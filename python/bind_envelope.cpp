@@ -30,7 +30,8 @@ namespace psdbands::python {
 
 namespace {
 
-constexpr char ENVELOPE_DOC[] = R"(envelope(spectra, columns=None, record=None, statistic='maximum', margin_db=0.0, breakpoints=None) -> Envelope
+constexpr char ENVELOPE_DOC[] =
+    R"(envelope(spectra, columns=None, record=None, statistic='maximum', margin_db=0.0, breakpoints=None) -> Envelope
 
 Condenses many spectra into one band envelope, as psdbands-envelope does, and
 returns its table as arrays instead of files. Each item of spectra is a path
@@ -42,8 +43,10 @@ band_means takes them). Each spectrum's bands are those its report keeps (the st
 rule applies).
 
 Returns Envelope, one entry per band that holds data in any used spectrum, ascending:
+  // clang-format off
   band          int64, 1..76;  centre, lower, upper: float64, Hz;
   files         int64, spectra with data in the band;
+  // clang-format on
   minimum, mean, maximum   float64, of those spectra's band means (a NaN band
                 mean makes the minimum and maximum NaN and the mean NaN);
   maximum_index int64, the index in names of the maximum: of equal band means

@@ -169,14 +169,17 @@ py::list add(EnvelopePartial& partial, const py::handle& spectrum, const py::obj
 }  // namespace
 
 void bind_envelope_partial(py::module_& m) {
-    py::object table_type = result_type(
-        m, "EnvelopeTable", "band centre lower upper files minimum mean maximum maximum_file k p95_50 note",
-        "What EnvelopePartial.envelope gives: one entry per band with data.");
+    py::object table_type =
+        result_type(m, "EnvelopeTable", "band centre lower upper files minimum mean maximum maximum_file k p95_50 note",
+                    "What EnvelopePartial.envelope gives: one entry per band with data.");
     py::object outputs_type = result_type(m, "EnvelopeOutputs", "csv svg profile",
                                           "The bytes of psdbands-envelope's three outputs (EnvelopePartial.outputs).");
 
     py::class_<EnvelopePartial>(m, "EnvelopePartial", CLASS_DOC)
-        .def(py::init([](const std::string& units) { return EnvelopePartial{units, {}}; }), py::arg("units") = "")
+        .def(py::init([](const std::string& units) {
+                 return EnvelopePartial{units, {}};
+             }),
+             py::arg("units") = "")
         .def("add", &add, py::arg("spectrum"), py::arg("name") = py::none(), ADD_DOC)
         .def(
             "add_left_out",
@@ -186,8 +189,7 @@ void bind_envelope_partial(py::module_& m) {
             py::arg("name"),
             "add_left_out(name) -> None\n\nCounts a file left out of the envelope (one that could not be opened, "
             "say), as psdbands-envelope counts it: named in the picture's caption, in no band.")
-        .def("merge", &merge_or_raise, py::arg("other"), py::kw_only(), py::arg("allow_same_names") = false,
-             MERGE_DOC)
+        .def("merge", &merge_or_raise, py::arg("other"), py::kw_only(), py::arg("allow_same_names") = false, MERGE_DOC)
         .def_static(
             "merged",
             [](const py::iterable& partials, bool allow_same_names) {

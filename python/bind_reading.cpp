@@ -79,10 +79,12 @@ ReadResult(frequency, psd, stop, line, column, message):
                   name ("run.txt:4:1: 'x' cannot begin a number; reading stopped
                   there"); '' when the whole spectrum was read.
 And, beside the tuple's fields:
+  // clang-format off
   name            the path, or 'path#3' for record 3 of a universal file;
   record          that record's number; 0 for a text;
   label           the record's name or channel, or the PSD column's header name;
   unit            the PSD's unit as the file names it ('g^2/Hz'); '' when none;
+  // clang-format on
   notes           the programs' other lines about it: header lines skipped, the
                   columns taken, records skipped, hints that the numbers are in dB
                   or kHz;
@@ -102,17 +104,16 @@ complex record with imaginary parts), and for options out of range.)";
 }  // namespace
 
 void bind_reading(py::module_& m) {
-    const py::object tuple = py::module_::import("collections")
-                                 .attr("namedtuple")("ReadResult", "frequency psd stop line column message",
-                                                     py::arg("module") = "psdbands");
+    const py::object tuple =
+        py::module_::import("collections")
+            .attr("namedtuple")("ReadResult", "frequency psd stop line column message", py::arg("module") = "psdbands");
     // The tuple stays the six fields; what else a result says is in attributes.
     py::dict attributes;
     attributes["__module__"] = "psdbands";
-    attributes["__doc__"] =
-        "What psdbands.read gives: the points read, where and why reading stopped, and "
-        "attributes name, record, label, unit, notes and degrees_of_freedom.";
-    py::object read_result = py::module_::import("builtins").attr("type")("ReadResult", py::make_tuple(tuple),
-                                                                          attributes);
+    attributes["__doc__"] = "What psdbands.read gives: the points read, where and why reading stopped, and "
+                            "attributes name, record, label, unit, notes and degrees_of_freedom.";
+    py::object read_result =
+        py::module_::import("builtins").attr("type")("ReadResult", py::make_tuple(tuple), attributes);
     m.attr("ReadResult") = read_result;
 
     m.def(
@@ -142,9 +143,8 @@ void bind_reading(py::module_& m) {
                 made.attr("label") = system_text(file.label);
                 made.attr("unit") = system_text(file.unit.written);
                 made.attr("notes") = system_texts(notes);
-                made.attr("degrees_of_freedom") = file.degrees_of_freedom
-                                                      ? py::object(py::float_(*file.degrees_of_freedom))
-                                                      : py::object(py::none());
+                made.attr("degrees_of_freedom") =
+                    file.degrees_of_freedom ? py::object(py::float_(*file.degrees_of_freedom)) : py::object(py::none());
                 return made;
             };
             if (!gives_list(input)) return result(input.spectra.front());

@@ -23,8 +23,10 @@ Returns Units:
   amplitude  the unit rms values are in: 'g', 'm/s²'; a PSD's own unit given
              ('g^2/Hz', 'g²/Hz', 'g**2/Hz', 'EU2/Hz', '(m/s²)²/Hz') or a squared or
              rms one ('g^2', 'g rms') is read back to it;
+  // clang-format off
   psd        the PSD's unit: 'g²/Hz', '(m/s²)²/Hz' (a compound unit in brackets);
   rms        'g rms', 'm/s² rms';
+  // clang-format on
   note       what the programs say on standard error when the text was read back
              ("--units 'g^2/Hz' is read as the amplitude unit g: PSD in g²/Hz, rms
              in g rms", with 'units' for '--units'); '' when taken as given.

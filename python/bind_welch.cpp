@@ -23,7 +23,8 @@ namespace psdbands::python {
 
 namespace {
 
-constexpr char WELCH_DOC[] = R"(welch(x, fs=None, *, resolution=None, nperseg=None, noverlap=None, window='hann', detrend='constant') -> Welch | list[Welch]
+constexpr char WELCH_DOC[] =
+    R"(welch(x, fs=None, *, resolution=None, nperseg=None, noverlap=None, window='hann', detrend='constant') -> Welch | list[Welch]
 
 Welch's one-sided power spectral density, as scipy.signal.welch computes it with
 the same window, segment, overlap and detrend (scaling 'density', average 'mean'):
@@ -67,10 +68,11 @@ WelchSetup setup_for(const WelchAsked& asked, double rate, std::int64_t samples,
     setup.rate = rate;
     setup.window = asked.window;
     setup.detrend = asked.detrend;
-    setup.segment = asked.nperseg ? *asked.nperseg
+    setup.segment = asked.nperseg      ? *asked.nperseg
                     : asked.resolution ? segment_of_resolution(rate, *asked.resolution)
                                        : 256;
-    if (setup.segment < 2) raise_value_error(name + "a segment needs 2 samples or more, not " + std::to_string(setup.segment));
+    if (setup.segment < 2)
+        raise_value_error(name + "a segment needs 2 samples or more, not " + std::to_string(setup.segment));
     if (samples < setup.segment)
         raise_value_error(name + std::to_string(samples) + " samples, fewer than one segment of " +
                           std::to_string(setup.segment));
@@ -126,8 +128,10 @@ void bind_welch(py::module_& m) {
                      const py::object& noverlap, const std::string& window, const py::object& detrend) -> py::object {
             WelchAsked asked;
             if (!window_named(window, asked.window))
-                raise_value_error("window must be 'hann', 'hamming', 'blackman', 'flattop' or 'boxcar', not '" + window + "'");
-            const std::string detrend_text = detrend.is(py::bool_(false)) ? "none" : py::str(detrend).cast<std::string>();
+                raise_value_error("window must be 'hann', 'hamming', 'blackman', 'flattop' or 'boxcar', not '" +
+                                  window + "'");
+            const std::string detrend_text =
+                detrend.is(py::bool_(false)) ? "none" : py::str(detrend).cast<std::string>();
             if (!detrend_named(detrend_text.c_str(), asked.detrend))
                 raise_value_error("detrend must be 'constant', 'linear' or 'none', not '" + detrend_text + "'");
             if (!resolution.is_none() && !nperseg.is_none()) raise_value_error("give resolution or nperseg, not both");
@@ -138,8 +142,7 @@ void bind_welch(py::module_& m) {
             }
             if (!nperseg.is_none()) asked.nperseg = nperseg.cast<std::int64_t>();
             if (!noverlap.is_none()) asked.noverlap = noverlap.cast<std::int64_t>();
-            if (py::isinstance<py::str>(x) || py::isinstance<py::bytes>(x) ||
-                py::hasattr(x, "__fspath__")) {
+            if (py::isinstance<py::str>(x) || py::isinstance<py::bytes>(x) || py::hasattr(x, "__fspath__")) {
                 const std::string name = py::bytes(py::module_::import("os").attr("fsencode")(x)).cast<std::string>();
                 const RecordName named = split_record_name(name);
                 TimeReadOptions options;

@@ -55,8 +55,7 @@ MeasuredOptions reading_options(std::int64_t max_points, const py::handle& colum
     options.max_points = static_cast<std::int32_t>(max_points);
     if (py::isinstance<py::str>(columns)) {
         std::string problem;
-        if (!parse_column_choice(columns.cast<std::string>(), options.columns, problem))
-            throw py::value_error(problem);
+        if (!parse_column_choice(columns.cast<std::string>(), options.columns, problem)) throw py::value_error(problem);
     } else if (!columns.is_none()) {
         const std::string given = py::repr(columns).cast<std::string>();
         if (!py::isinstance<py::sequence>(columns) || py::len(columns) != 2)
@@ -125,9 +124,7 @@ MeasuredInput measured_item(const py::handle& item, const std::string& name, con
     throw py::type_error(name + " is neither a path nor a (frequency, psd) pair");
 }
 
-bool gives_list(const MeasuredInput& input) {
-    return input.layout == MeasuredLayout::universal && input.record == 0;
-}
+bool gives_list(const MeasuredInput& input) { return input.layout == MeasuredLayout::universal && input.record == 0; }
 
 std::string refusals_text(const MeasuredInput& input, bool all_refused) {
     std::string text;

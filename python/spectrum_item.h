@@ -24,8 +24,7 @@ MeasuredOptions reading_options(std::int64_t max_points, const pybind11::handle&
 // spectrum its file holds (refusals included); arrays give one, copied into it and
 // named name in the stop rule's text. Raises OSError with the programs' words for a
 // file that cannot be opened, TypeError for anything else.
-MeasuredInput measured_item(const pybind11::handle& item, const std::string& name,
-                            const MeasuredOptions& options);
+MeasuredInput measured_item(const pybind11::handle& item, const std::string& name, const MeasuredOptions& options);
 
 // True when input is a universal file read without a record chosen: it gives one
 // result per spectral record, in a list, however many it holds.

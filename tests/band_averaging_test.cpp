@@ -87,8 +87,8 @@ std::string totals_text(const double* sums, const std::int32_t* counts) {
     for (int band = 1; band <= BAND_COUNT; ++band) {
         if (counts[band] == 0 && bits(sums[band]) == 0) continue;
         char entry[96];
-        std::snprintf(entry, sizeof entry, "%d: %a / %d; ", band,
-                      std::isnan(sums[band]) ? nan : sums[band], static_cast<int>(counts[band]));
+        std::snprintf(entry, sizeof entry, "%d: %a / %d; ", band, std::isnan(sums[band]) ? nan : sums[band],
+                      static_cast<int>(counts[band]));
         text += entry;
     }
     return text;
@@ -113,8 +113,7 @@ std::string records_text(const std::string& bytes) {
         const std::string centre = bytes.substr(at + 5, CENTRE_FIELD_WIDTH);
         const std::string mean = bytes.substr(at + 18, MEAN_FIELD_WIDTH);
         if (!text.empty()) text += " | ";
-        text += centre.substr(centre.find_first_not_of(' ')) + " " +
-                mean.substr(mean.find_first_not_of(' '));
+        text += centre.substr(centre.find_first_not_of(' ')) + " " + mean.substr(mean.find_first_not_of(' '));
     }
     return text;
 }
@@ -126,6 +125,7 @@ TEST(BandAveraging, SumsAndCountsPerBand) {
         std::vector<Total> totals;
     };
     const Case cases[] = {
+        // clang-format off
         {"no points",               {},                                        {}},
         {"two share band 29",       {{100, 0.5}, {105, 0.7}, {200, 0.25}},     {{29, 1.2, 2}, {37, 0.25, 1}}},
         {"equal frequencies",       {{100, 0.5}, {100, 0.25}},                 {{29, 0.75, 2}}},
@@ -143,12 +143,15 @@ TEST(BandAveraging, SumsAndCountsPerBand) {
         {"below the table",         {{0, 1}, {5, 1}, {9.7, 1}, {-100, 1}},     {}},
         {"above the table",         {{2000, 1}, {1e300, 1}},                   {}},
         {"not finite",              {{inf, 1}, {-inf, 1}, {nan, 1}},           {}},
+        // clang-format on
         // Edges printed to four decimals hide which side these lie on: band 1 starts at
         // 9.715319 and band 76 ends at 1946.905522.
+        // clang-format off
         {"9.7153 Hz: below band 1", {{9.7153, 1}},                             {}},
         {"9.7154 Hz: band 1",       {{9.7154, 1}},                             {{1, 1.0, 1}}},
         {"1946.9055 Hz: band 76",   {{1946.9055, 1}},                          {{76, 1.0, 1}}},
         {"1946.9056 Hz: above",     {{1946.9056, 1}},                          {}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,8 +186,7 @@ TEST(BandAveraging, TheStepClearsTotalsLeftFromBefore) {
         band_totals.psd_count[band] = 7;
     }
     accumulate_bands();
-    EXPECT_EQ(totals_text(band_totals.psd_sum, band_totals.psd_count),
-              expected_totals_text({{29, 0.5, 1}}));
+    EXPECT_EQ(totals_text(band_totals.psd_sum, band_totals.psd_count), expected_totals_text({{29, 0.5, 1}}));
     test::reset_run_state();
 }
 
@@ -242,11 +244,13 @@ TEST(BandAveraging, MatchesThePlainEveryBandPassBitForBit) {
         const char* name;
         std::vector<Point> points;
     } cases[] = {
-        {"random, first seed",  random_spectrum(0x9e3779b97f4a7c15u)},
+        {"random, first seed", random_spectrum(0x9e3779b97f4a7c15u)},
         {"random, second seed", random_spectrum(12345)},
+        // clang-format off
         {"random, third seed",  random_spectrum(777)},
         {"ascending",           ascending_spectrum()},
         {"descending",          descending},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,8 +258,7 @@ TEST(BandAveraging, MatchesThePlainEveryBandPassBitForBit) {
         const BandTotals totals = totals_of(points);
         double sums[BAND_TABLE_ROOM] = {};
         std::int32_t counts[BAND_TABLE_ROOM] = {};
-        test::plain_accumulate(table, points.frequency.data(), points.psd.data(), points.count(),
-                               sums, counts);
+        test::plain_accumulate(table, points.frequency.data(), points.psd.data(), points.count(), sums, counts);
         for (int band = 1; band <= BAND_COUNT; ++band) {
             EXPECT_EQ(bits(totals.psd_sum[band]), bits(sums[band])) << "band " << band;
             EXPECT_EQ(totals.psd_count[band], counts[band]) << "band " << band;
@@ -270,6 +273,7 @@ TEST(BandAveraging, ReportsBandsWithPointsUpToTheLastPointsBand) {
         const char* records;  // "centre mean" per record, in file order
     };
     const Case cases[] = {
+        // clang-format off
         {"empty spectrum",          {},                                             ""},
         {"ascending",               {{100, 0.5}, {105, 0.7}, {200, 0.25}},          "100.00 6.0000e-001 | 200.00 2.5000e-001"},
         {"descending",              {{200, 0.25}, {105, 0.7}, {100, 0.5}},          "100.00 6.0000e-001"},
@@ -292,6 +296,7 @@ TEST(BandAveraging, ReportsBandsWithPointsUpToTheLastPointsBand) {
         {"+inf",                    {{100, inf}, {105, 1}},                         "100.00 1.#INFe+000"},
         {"-inf",                    {{100, -inf}},                                  "100.00 -1.#INFe+000"},
         {"+inf and -inf",           {{100, inf}, {105, -inf}, {200, 1}},            "100.00 -1.#INDe+000 | 200.00 1.0000e+000"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

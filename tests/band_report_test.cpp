@@ -21,9 +21,7 @@ constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 const double BAND_2_CENTRE = std::sqrt(10.0 * 14.14);
 const double BAND_76_CENTRE = std::sqrt(1788.85 * 2000.0);  // 1891.4809013045835
 
-std::string bytes_of(const std::vector<unsigned char>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string bytes_of(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Each test writes into an empty temporary stream standing in for "a.out".
 class BandReport : public ::testing::Test {
@@ -45,17 +43,17 @@ class BandReport : public ::testing::Test {
 
 TEST_F(BandReport, BandOneWithMeanOneThousandth) {
     write_band_line(10.0, 0.001);
-    EXPECT_EQ(written(), bytes_of({0x0D, 0x0A, 0x20, 0x09, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
-                                   0x31, 0x30, 0x2E, 0x30, 0x30, 0x20, 0x09, 0x20, 0x20, 0x31,
-                                   0x2E, 0x30, 0x30, 0x30, 0x30, 0x65, 0x2D, 0x30, 0x30, 0x33}));
+    EXPECT_EQ(written(),
+              bytes_of({0x0D, 0x0A, 0x20, 0x09, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x31, 0x30, 0x2E, 0x30, 0x30,
+                        0x20, 0x09, 0x20, 0x20, 0x31, 0x2E, 0x30, 0x30, 0x30, 0x30, 0x65, 0x2D, 0x30, 0x30, 0x33}));
 }
 
 // A negative mean fills all twelve characters of its field.
 TEST_F(BandReport, BandSeventySixWithNegativeMean) {
     write_band_line(BAND_76_CENTRE, -0.00125);
-    EXPECT_EQ(written(), bytes_of({0x0D, 0x0A, 0x20, 0x09, 0x20, 0x20, 0x20, 0x20, 0x31, 0x38,
-                                   0x39, 0x31, 0x2E, 0x34, 0x38, 0x20, 0x09, 0x20, 0x2D, 0x31,
-                                   0x2E, 0x32, 0x35, 0x30, 0x30, 0x65, 0x2D, 0x30, 0x30, 0x33}));
+    EXPECT_EQ(written(),
+              bytes_of({0x0D, 0x0A, 0x20, 0x09, 0x20, 0x20, 0x20, 0x20, 0x31, 0x38, 0x39, 0x31, 0x2E, 0x34, 0x38,
+                        0x20, 0x09, 0x20, 0x2D, 0x31, 0x2E, 0x32, 0x35, 0x30, 0x30, 0x65, 0x2D, 0x30, 0x30, 0x33}));
 }
 
 // Each record opens with its line end; the last one has none after it.
@@ -83,6 +81,7 @@ TEST_F(BandReport, FieldsAreRightAligned) {
         const char* mean_field;
     };
     const Case cases[] = {
+        // clang-format off
         {10.0,           0.0,           "     10.00", " 0.0000e+000"},
         {BAND_2_CENTRE,  -0.0,          "     11.89", " 0.0000e+000"},  // no sign on -0
         {BAND_76_CENTRE, 0.5,           "   1891.48", " 5.0000e-001"},
@@ -90,12 +89,14 @@ TEST_F(BandReport, FieldsAreRightAligned) {
         {100.0,          -1.03125,      "    100.00", "-1.0313e+000"},
         {100.0,          1e-100,        "    100.00", " 1.0000e-100"},
         {100.0,          4.9406564584124654e-324,
-                                        "    100.00", " 4.9407e-324"},
-        {100.0,          1.7976931348623157e308,
-                                        "    100.00", " 1.7977e+308"},
+         // clang-format on
+         "    100.00", " 4.9407e-324"},
+        {100.0, 1.7976931348623157e308, "    100.00", " 1.7977e+308"},
+        // clang-format off
         {100.0,          INF,           "    100.00", " 1.#INFe+000"},
         {100.0,          -INF,          "    100.00", "-1.#INFe+000"},
         {100.0,          NOT_A_NUMBER,  "    100.00", "-1.#INDe+000"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         char record_bytes[BAND_RECORD_ROOM];

@@ -25,8 +25,7 @@ TEST(BandTableDoc, RowsAsTheReportAndTheTableGiveThem) {
     };
     for (const char* row : rows) EXPECT_NE(doc.find(row), std::string::npos) << row;
     std::size_t table_rows = 0;
-    for (std::size_t at = doc.find("\n| "); at != std::string::npos; at = doc.find("\n| ", at + 1))
-        ++table_rows;
+    for (std::size_t at = doc.find("\n| "); at != std::string::npos; at = doc.find("\n| ", at + 1)) ++table_rows;
     EXPECT_EQ(table_rows, 1u + 76u);  // the heading row and one per band
     EXPECT_NE(doc.find("from 9.7153 Hz to 1946.9055 Hz"), std::string::npos);
 }

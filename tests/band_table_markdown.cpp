@@ -53,8 +53,8 @@ std::string head() {
 // "about 1/4 octave" for 3 twelfths.
 std::string about_twelfths(int twelfths) {
     const int common = std::gcd(twelfths, TWELFTHS_PER_OCTAVE);
-    return "wider: about " + std::to_string(twelfths / common) + "/" +
-           std::to_string(TWELFTHS_PER_OCTAVE / common) + " octave";
+    return "wider: about " + std::to_string(twelfths / common) + "/" + std::to_string(TWELFTHS_PER_OCTAVE / common) +
+           " octave";
 }
 
 }  // namespace
@@ -68,9 +68,8 @@ std::string band_table_markdown() {
         char centre[NUMBER_TEXT_ROOM];
         fixed_text(twelfth_octave_bands().centre[band], centre);
         text += "| " + std::to_string(band) + " | " + centre + " | ";
-        for (const auto& [value, decimals] : {std::pair{lower, EDGE_DECIMALS},
-                                              std::pair{upper, EDGE_DECIMALS},
-                                              std::pair{octaves, WIDTH_DECIMALS}}) {
+        for (const auto& [value, decimals] :
+             {std::pair{lower, EDGE_DECIMALS}, std::pair{upper, EDGE_DECIMALS}, std::pair{octaves, WIDTH_DECIMALS}}) {
             append_fixed(text, value, decimals);
             text += " | ";
         }

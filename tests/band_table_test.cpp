@@ -80,6 +80,7 @@ TEST(BandTableTest, MatchesThePrintedBandList) {
     };
     const Row rows[] = {
         // band  centre      lower edge    upper edge
+        // clang-format off
         {1,      "10.00",    "9.7153",     "11.5527"},
         {2,      "11.89",    "11.5527",    "13.7375"},
         {3,      "14.14",    "13.7375",    "14.6131"},
@@ -92,11 +93,14 @@ TEST(BandTableTest, MatchesThePrintedBandList) {
         {29,     "100.00",   "97.1532",    "108.6206"},
         {75,     "1788.85",  "1737.9249",  "1837.6341"},
         {76,     "1891.48",  "1837.6341",  "1946.9055"},
+        // clang-format on
         // Interpolated centres to four decimals: sqrt(10 * 14.14), sqrt(28.06 * 35.5)
         // (31.56, not the rounder 31.5), sqrt(1788.85 * 2000).
+        // clang-format off
         {2,      "11.8912",  nullptr,      nullptr},
         {16,     "31.5615",  nullptr,      nullptr},
         {76,     "1891.4809", nullptr,     nullptr},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("band " + std::to_string(row.band));
@@ -147,6 +151,7 @@ TEST(BandTableTest, EveryBuildGivesTheSameBits) {
     };
     const Row rows[] = {
         // band  centre                  lower edge              upper edge
+        // clang-format off
         { 1,     0x1.4000000000000p+3,   0x1.36e3e588d7b90p+3,   0x1.71af58a7a6b7ep+3},
         { 2,     0x1.7c847da6ffe6dp+3,   0x1.71af58a7a6b7ep+3,   0x1.b799492b7ac29p+3},
         { 3,     0x1.c47ae147ae148p+3,   0x1.b799492b7ac29p+3,   0x1.d39e5b32a104ap+3},
@@ -223,6 +228,7 @@ TEST(BandTableTest, EveryBuildGivesTheSameBits) {
         {74,     0x1.a6f2af4c77edbp+10,  0x1.9ae8508dc4f02p+10,  0x1.b27b31c603522p+10},
         {75,     0x1.bf36666666666p+10,  0x1.b27b31c603522p+10,  0x1.cb6895493cbfap+10},
         {76,     0x1.d8dec71643f29p+10,  0x1.cb6895493cbfap+10,  0x1.e6b9f413b9f2dp+10},
+        // clang-format on
     };
     static_assert(sizeof rows / sizeof rows[0] == BAND_COUNT, "one row per band");
     for (const Row& row : rows) {
@@ -238,6 +244,7 @@ TEST(BandTableTest, CentreTextsAsTheReportPrintsThem) {
     // (1182.174902) lie within 0.0002 of a tie and round down: "56.12", "1182.17".
     const char* const texts[BAND_COUNT] = {
         // band
+        // clang-format off
         /*  1 */ "10.00",   "11.89",   "14.14",   "15.04",   "16.00",   "16.92",
         /*  7 */ "17.89",   "18.92",   "20.00",   "21.15",   "22.36",   "23.64",
         /* 13 */ "25.00",   "26.49",   "28.06",   "31.56",   "35.50",   "37.68",
@@ -249,8 +256,17 @@ TEST(BandTableTest, CentreTextsAsTheReportPrintsThem) {
         /* 49 */ "400.00",  "422.95",  "447.21",  "472.87",  "500.00",  "529.74",
         /* 55 */ "561.25",  "594.63",  "630.00",  "668.77",  "709.93",  "753.62",
         /* 61 */ "800.00",  "845.90",  "894.43",  "945.74",  "1000.00", "1057.37",
-        /* 67 */ "1118.03", "1182.17", "1250.00", "1329.57", "1414.21", "1504.24",
-        /* 73 */ "1600.00", "1691.79", "1788.85", "1891.48",
+        // clang-format on
+        /* 67 */ "1118.03",
+        "1182.17",
+        "1250.00",
+        "1329.57",
+        "1414.21",
+        "1504.24",
+        /* 73 */ "1600.00",
+        "1691.79",
+        "1788.85",
+        "1891.48",
     };
     for (int band = 1; band <= BAND_COUNT; ++band) {
         char text[NUMBER_TEXT_ROOM];

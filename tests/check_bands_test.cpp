@@ -27,6 +27,7 @@ TEST(CheckBands, WhereADeviationLies) {
         Beyond symmetric;
         Beyond asymmetric;
     } cases[] = {
+        // clang-format off
         {0.0,           Beyond::none,  Beyond::none},
         {1.9,           Beyond::none,  Beyond::none},
         {-1.5,          Beyond::none,  Beyond::none},   // on the lower alarm line: inside it
@@ -44,6 +45,7 @@ TEST(CheckBands, WhereADeviationLies) {
         {-INFINITE,     Beyond::abort, Beyond::abort},  // a measured mean of 0
         {INFINITE,      Beyond::abort, Beyond::abort},
         {NOT_A_NUMBER,  Beyond::abort, Beyond::abort},  // a mean that is not a number
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(beyond(c.deviation_db, alarm, abort), c.symmetric) << c.deviation_db;
@@ -87,8 +89,7 @@ TEST(CheckBands, BandsCoveredReportedAndLeftOut) {
     const Profile profile{{{20, 1}, {1000, 1}}};
     const Tolerance tolerance{{symmetric_range(20, 1000, 3, 6)}, std::nullopt};
     auto reported_band = [&table](int band, double mean) {
-        return ReportedBand{band, table.centre[band], table.lower_edge[band],
-                            table.upper_edge[band], mean};
+        return ReportedBand{band, table.centre[band], table.lower_edge[band], table.upper_edge[band], mean};
     };
     // b is the first band the profile covers whole (the one above 20 Hz's band),
     // e the last (1000 Hz's band ends above 1000 Hz).
@@ -103,11 +104,11 @@ TEST(CheckBands, BandsCoveredReportedAndLeftOut) {
     const std::vector<double> frequency = {19.5, 20.0, 20.5};
     const std::vector<double> psd = {100.0, 2.0, 3.0};
     const std::vector<ReportedBand> reported = {
-        reported_band(b - 1, 35.0),                    // covered in part: 20..20.6 Hz, +4 dB
-        reported_band(b, 1.0),                         // 0 dB
-        reported_band(b + 1, std::pow(10.0, 0.4)),     // +4 dB
-        reported_band(b + 3, std::pow(10.0, -0.7)),    // -7 dB
-        reported_band(b + 4, 0.0),                     // -inf dB
+        reported_band(b - 1, 35.0),                  // covered in part: 20..20.6 Hz, +4 dB
+        reported_band(b, 1.0),                       // 0 dB
+        reported_band(b + 1, std::pow(10.0, 0.4)),   // +4 dB
+        reported_band(b + 3, std::pow(10.0, -0.7)),  // -7 dB
+        reported_band(b + 4, 0.0),                   // -inf dB
     };
     BandPoints points{};
     for (const ReportedBand& band : reported) points[static_cast<std::size_t>(band.band)] = 3;
@@ -123,6 +124,7 @@ TEST(CheckBands, BandsCoveredReportedAndLeftOut) {
         int points;
         int covered_points;
     } cases[] = {
+        // clang-format off
         {1,     BandState::not_checked,  NOT_A_NUMBER,           0, 0},
         {b - 1, BandState::beyond_alarm, 10 * std::log10(2.5),   3, 2},
         {b,     BandState::within,       0.0,                    3, 3},
@@ -134,6 +136,7 @@ TEST(CheckBands, BandsCoveredReportedAndLeftOut) {
         {e,     BandState::no_data,      NOT_A_NUMBER,           0, 0},
         {e + 1, BandState::no_data,      NOT_A_NUMBER,           0, 0},  // covered in part, no point in it
         {76,    BandState::not_checked,  NOT_A_NUMBER,           0, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const BandCheck& band = bands[static_cast<std::size_t>(c.band - 1)];
@@ -204,10 +207,12 @@ TEST(CheckBands, OverallOverTheProfileSpan) {
         DecibelLimits tolerance;
         RmsVerdict verdict;
     } cases[] = {
+        // clang-format off
         {{1, 1},     RmsVerdict::beyond},
         {{6.1, 0},   RmsVerdict::within},
         {{6, 10},    RmsVerdict::beyond},
         {{6.03, 0},  RmsVerdict::within},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(check_overall(profile, c.tolerance, doubled).verdict, c.verdict) << c.tolerance.above;

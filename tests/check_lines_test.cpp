@@ -53,7 +53,9 @@ TEST(CheckLines, StatesOnAndBesideTheLines) {
             const double reference = *reference_level(RISING, f);
             double psd = reference * std::pow(10.0, line / 10);
             for (const double step : ulps) {
-                const double value = step < 0 ? std::nextafter(psd, 0.0) : step > 0 ? std::nextafter(psd, HUGE_VAL) : psd;
+                const double value = step < 0   ? std::nextafter(psd, 0.0)
+                                     : step > 0 ? std::nextafter(psd, HUGE_VAL)
+                                                : psd;
                 Points points{{f}, {value}};
                 const LineCheck check = check_lines(RISING, tolerance, points.view(), NOWHERE);
                 const double deviation = 10 * std::log10(value / reference);
@@ -80,11 +82,13 @@ TEST(CheckLines, ValuesBeyondTheEstimate) {
         double psd;
         LineState state;
     } cases[] = {
+        // clang-format off
         {0.0,                 LineState::beyond_abort},  // -inf dB
         {-1.0,                LineState::beyond_abort},  // NaN dB
         {4.9e-324,            LineState::beyond_abort},
         {HUGE_VAL,            LineState::beyond_abort},
         {NOT_A_NUMBER,        LineState::beyond_abort},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Points points{{100}, {c.psd}};
@@ -122,6 +126,7 @@ TEST(CheckLines, FrequenciesEachLineJudges) {
         std::vector<Interval> covered;
     } cases[] = {
         {"from the first frequency to the last", {10, 11, 12, 999, 1000}, NOWHERE, {{10, 12.5}, {998.5, 1000}}},
+        // clang-format off
         {"ends within a spacing",                {10.5, 11.5, 12.5, 999.5}, NOWHERE, {{10, 13}, {999, 1000}}},
         {"ends further off",                     {12, 13, 14}, NOWHERE, {{11.5, 14.5}}},
         {"a missing line is a gap",              {10, 11, 12, 14, 15}, NOWHERE, {{10, 12.5}, {13.5, 15.5}}},
@@ -129,10 +134,12 @@ TEST(CheckLines, FrequenciesEachLineJudges) {
         {"points outside the span",              {5, 9.5, 10.5, 11.5, 1000.5}, NOWHERE, {{10, 12}}},
         {"the report's reach",                   {10, 11, 12, 13, 14}, 12.5, {{10, 12.5}}},
         {"one line",                             {100}, NOWHERE, {}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Points points{c.f, std::vector<double>(c.f.size(), 1.0)};
-        for (std::size_t k = 0; k < c.f.size(); ++k) points.psd[k] = *reference_level(RISING, std::min(std::max(c.f[k], 10.0), 1000.0));
+        for (std::size_t k = 0; k < c.f.size(); ++k)
+            points.psd[k] = *reference_level(RISING, std::min(std::max(c.f[k], 10.0), 1000.0));
         const LineCheck check = check_lines(RISING, tolerance, points.view(), c.reach);
         ASSERT_EQ(check.covered.size(), c.covered.size()) << c.name;
         for (std::size_t k = 0; k < c.covered.size(); ++k) {
@@ -172,9 +179,11 @@ TEST(CheckLines, WorstLine) {
         std::vector<double> db;
         double frequency;
     } cases[] = {
+        // clang-format off
         {"within, largest below",  {0.5, -2.5, 1.0, 2.0, 0.1}, 101},
         {"a tie",                  {0.5, 2.0, -2.0, 0.0, 0.1}, 101},
         {"beyond",                 {0.5, 2.0, -7.0, 0.0, 0.1}, 102},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const Points points = lines_at(RISING, {100, 101, 102, 103, 104}, c.db);
@@ -191,20 +200,21 @@ TEST(CheckLines, WorstLine) {
 // lines 4 dB high, then 7 dB high above 500 Hz, over a stretch used up or not.
 TEST(CheckLines, AllowanceUsedUpOrNot) {
     const Profile flat{{{100, 1}, {1100, 1}}};
-    const Tolerance tolerance = {{{100, 500, {3, 3}, {6, 6}, {0.0, {6, 6}}},
-                                  {500, 1100, {6, 6}, {9, 9}, {0.05, {9, 9}}}},
-                                 std::nullopt};
+    const Tolerance tolerance = {
+        {{100, 500, {3, 3}, {6, 6}, {0.0, {6, 6}}}, {500, 1100, {6, 6}, {9, 9}, {0.05, {9, 9}}}}, std::nullopt};
     const struct Case {
         const char* name;
         double from, to;  // Hz, lines 1 Hz apart
         double db;
         std::int64_t allowed, beyond_alarm, beyond_abort;
     } cases[] = {
+        // clang-format off
         {"7 dB over 20 Hz of 600: allowed",     700, 719, 7.0,  20, 0, 0},
         {"7 dB over 31 Hz of 600: used up",     700, 730, 7.0,  0, 31, 0},
         {"10 dB: beyond the bound and abort",   700, 702, 10.0, 0, 0, 3},
         {"4 dB below 500 Hz: no allowance",     200, 201, 4.0,  0, 2, 0},
         {"4 dB above 500 Hz: within",           700, 701, 4.0,  0, 0, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Points points;
@@ -217,7 +227,8 @@ TEST(CheckLines, AllowanceUsedUpOrNot) {
         EXPECT_EQ(check.beyond_alarm.count, c.beyond_alarm) << c.name;
         EXPECT_EQ(check.beyond_abort.count, c.beyond_abort) << c.name;
         EXPECT_NEAR(check.allowed.bandwidth + check.beyond_alarm.bandwidth + check.beyond_abort.bandwidth,
-                    c.to - c.from + 1 - (c.db == 4.0 && c.from > 500 ? 2 : 0), 1e-9) << c.name;
+                    c.to - c.from + 1 - (c.db == 4.0 && c.from > 500 ? 2 : 0), 1e-9)
+            << c.name;
     }
 }
 
@@ -229,12 +240,8 @@ TEST(CheckLines, ScatterOfTheDegreesOfFreedom) {
     const struct Case {
         double dof, above, below, chance;
     } cases[] = {
-        {10, 3, 3, 0.1393204667424586},
-        {30, 3, 3, 0.011421165046537427},
-        {120, 3, 3, 9.9607628627526118e-07},
-        {58.84, 3, 3, 0.00049884040008374843},
-        {7.5, 2, 1.5, 0.45341754694580255},
-        {1000, 1, 1, 4.2365503578332332e-07},
+        {10, 3, 3, 0.1393204667424586},        {30, 3, 3, 0.011421165046537427},   {120, 3, 3, 9.9607628627526118e-07},
+        {58.84, 3, 3, 0.00049884040008374843}, {7.5, 2, 1.5, 0.45341754694580255}, {1000, 1, 1, 4.2365503578332332e-07},
         {2, 6, 6, 0.24079000775167397},
     };
     for (const Case& c : cases) {
@@ -252,9 +259,7 @@ TEST(CheckLines, ScatterOfTheDegreesOfFreedom) {
 }
 
 TEST(CheckLines, StatusOfAFile) {
-    const auto band = [](BandState state) {
-        return BandCheck{1, 0, 0, 0, 0, 0.0, 1.0, 0, 1.0, 1.0, 0.0, state};
-    };
+    const auto band = [](BandState state) { return BandCheck{1, 0, 0, 0, 0, 0.0, 1.0, 0, 1.0, 1.0, 0.0, state}; };
     const auto lines = [](std::int64_t alarm, std::int64_t abort, std::int64_t allowed) {
         LineCheck check;
         check.beyond_alarm.count = alarm;
@@ -279,6 +284,7 @@ TEST(CheckLines, StatusOfAFile) {
         bool whole;
         int status;
     } cases[] = {
+        // clang-format off
         {"all within",                 {band(S::within)},       lines(0, 0, 0), rms(R::within),     none, true,  0},
         {"lines allowed",              {band(S::within)},       lines(0, 0, 7), rms(R::not_given),  none, true,  0},
         {"no data the lines judged",   {band(S::no_data)},      lines(0, 0, 0), rms(R::not_given),  none, true,  0},
@@ -291,6 +297,7 @@ TEST(CheckLines, StatusOfAFile) {
         {"an rms not judged",          {band(S::within)},       lines(0, 0, 0), rms(R::not_judged), none, true,  5},
         {"a partial read, not judged", {band(S::within)},       lines(0, 0, 0), rms(R::not_given),  part, false, 2},
         {"alarm over not judged",      {band(S::within)},       lines(2, 0, 0), rms(R::not_given),  part, true,  3},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(check_status(c.bands, c.lines, c.overall, c.not_judged, c.whole), c.status) << c.name;
@@ -300,8 +307,17 @@ TEST(CheckLines, StatusOfAFile) {
 // The parts of the span that neither a band with data nor a line judges.
 TEST(CheckLines, PartsNotJudged) {
     const auto band = [](double lower, double upper, bool data) {
-        return BandCheck{1, 0, lower, upper, 0, lower, upper, 0,
-                         data ? std::optional<double>(1.0) : std::nullopt, 1.0, std::nullopt,
+        return BandCheck{1,
+                         0,
+                         lower,
+                         upper,
+                         0,
+                         lower,
+                         upper,
+                         0,
+                         data ? std::optional<double>(1.0) : std::nullopt,
+                         1.0,
+                         std::nullopt,
                          data ? BandState::within : BandState::no_data};
     };
     LineCheck lines;
@@ -318,7 +334,8 @@ TEST(CheckLines, PartsNotJudged) {
     // Rounding at a meeting point is no part.
     lines.covered = {{20, 100 * (1 - 1e-12)}};
     EXPECT_TRUE(not_judged_parts(20, 100, {}, lines).empty());
-    EXPECT_EQ(bands_judged_by_lines({band(22, 24, false), band(35, 38, false)}, LineCheck{0, 1, {}, {}, {}, {}, {}, {{20, 30}}}),
+    EXPECT_EQ(bands_judged_by_lines({band(22, 24, false), band(35, 38, false)},
+                                    LineCheck{0, 1, {}, {}, {}, {}, {}, {{20, 30}}}),
               std::vector<int>{1});
 }
 

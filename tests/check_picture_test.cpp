@@ -20,19 +20,18 @@
 namespace psdbands {
 namespace {
 
-
 using test::captions_of;
-using test::legend_texts;
-using test::points_of;
 using test::elements_named;
 using test::elements_of_class;
+using test::legend_texts;
 using test::number_attribute;
 using test::only_element_of_class;
 using test::parse_xml;
 using test::Pixel;
 using test::PIXEL_SLACK;
-using test::PUBLISHED_PROFILE;
+using test::points_of;
 using test::published_level;
+using test::PUBLISHED_PROFILE;
 using test::Scale;
 using test::scale_of;
 using test::spectrum_on_profile;
@@ -57,13 +56,12 @@ const XmlElement& marked_layer(const XmlElement& svg, const std::string& fill) {
 
 // Checks the published profile with one band raised or left empty, --units g, and
 // returns the picture's text.
-std::string check_picture(const test::TempFolder& folder, const std::string& spectrum,
-                          int expected_status) {
+std::string check_picture(const test::TempFolder& folder, const std::string& spectrum, int expected_status) {
     folder.write("profile.txt", PUBLISHED_PROFILE);
     folder.write("run1.txt", spectrum);
-    const test::ProgramResult run = test::run_in(
-        folder, check_program, test::Stdin::at_end,
-        {"--profile", "profile.txt", "--units", "g", "--title", "Run 7", "run1.txt"});
+    const test::ProgramResult run =
+        test::run_in(folder, check_program, test::Stdin::at_end,
+                     {"--profile", "profile.txt", "--units", "g", "--title", "Run 7", "run1.txt"});
     EXPECT_EQ(run.status, expected_status) << run.err;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one summary line: " << run.out;
     return folder.read("run1.check.svg");
@@ -75,8 +73,7 @@ std::string check_picture(const test::TempFolder& folder, const std::string& spe
 TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
     const int raised = 60;  // 731.31..774.85 Hz
     test::TempFolder folder;
-    const XmlElement svg =
-        parse_xml(check_picture(folder, spectrum_on_profile(raised, std::pow(10.0, 0.4)), 3));
+    const XmlElement svg = parse_xml(check_picture(folder, spectrum_on_profile(raised, std::pow(10.0, 0.4)), 3));
     const Scale x = scale_of(svg, 'x');
     const Scale y = scale_of(svg, 'y');
     EXPECT_EQ(test::text_of_class(svg, "title"), "Run 7");
@@ -115,8 +112,7 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
             ASSERT_EQ(points.size(), BREAKPOINT_HZ.size());
             for (std::size_t k = 0; k < points.size(); ++k) {
                 EXPECT_NEAR(points[k].x, x.pixel(BREAKPOINT_HZ[k]), PIXEL_SLACK);
-                EXPECT_NEAR(points[k].y, y.pixel(published_level(BREAKPOINT_HZ[k]) * factor),
-                            PIXEL_SLACK)
+                EXPECT_NEAR(points[k].y, y.pixel(published_level(BREAKPOINT_HZ[k]) * factor), PIXEL_SLACK)
                     << limits[l].name << " side " << side << " point " << k;
             }
         }
@@ -135,8 +131,8 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
     ASSERT_EQ(columns.size(), 1u);
     const double left = number_attribute(*columns[0], "x");
     EXPECT_NEAR(left, x.pixel(test::bands().lower_edge[raised]), PIXEL_SLACK);
-    EXPECT_NEAR(left + number_attribute(*columns[0], "width"),
-                x.pixel(test::bands().upper_edge[raised]), 2 * PIXEL_SLACK);
+    EXPECT_NEAR(left + number_attribute(*columns[0], "width"), x.pixel(test::bands().upper_edge[raised]),
+                2 * PIXEL_SLACK);
     EXPECT_EQ(columns[0]->text, "Band 60, centre 753.62 Hz: +4.0 dB, beyond alarm");
 
     // The raised band's 24 lines, one run drawn over the narrowband line, beneath the
@@ -151,14 +147,15 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
     EXPECT_EQ(legend_texts(svg),
               (std::vector<std::string>{"Reference", "Alarm \u00b13 dB", "Abort \u00b16 dB",
                                         "Band means, one-twelfth octave (68 bands)", "Lines beyond alarm (24)",
-                                        "Narrowband PSD (g\u00b2/Hz)",
-                                        "Beyond alarm (1 band)", "Judged, of the span 20\u20132000 Hz"}));
+                                        "Narrowband PSD (g\u00b2/Hz)", "Beyond alarm (1 band)",
+                                        "Judged, of the span 20\u20132000 Hz"}));
     const std::vector<std::string> captions = captions_of(svg);
     ASSERT_EQ(captions.size(), 4u);
     EXPECT_EQ(captions[0], "Against profile.txt: alarm \u00b13 dB, abort \u00b16 dB");
     EXPECT_EQ(captions[1], "68 bands checked, 1 beyond alarm (largest +4.0 dB at 753.62 Hz), 0 beyond abort");
     EXPECT_EQ(captions[2].rfind("1656 lines checked, 24 beyond alarm (2.3 % of the span), 0 beyond abort, worst "
-                                "+4.0 dB at ", 0),
+                                "+4.0 dB at ",
+                                0),
               0u)
         << captions[2];
     EXPECT_EQ(captions[3], "14.5 against 14.1 g rms over 20\u20132000 Hz (+0.2 dB)");
@@ -170,10 +167,12 @@ TEST(CheckPicture, ReferenceLinesAndTheBandFourDecibelsHigh) {
         const char* name;
         const char* colour;
     } inks[] = {
+        // clang-format off
         {"reference",         "#222222"},
         {"abort lines",       "#d62728"},
         {"alarm lines",       "#e6a100"},
         {"alarm column",      "#f8e3b3"},  // #e6a100 at 0.3 over white
+        // clang-format on
     };
     for (const Ink& ink : inks) {
         EXPECT_GT(test::pixels_near(image, ink.colour, 24), 40u) << ink.name;
@@ -193,10 +192,9 @@ TEST(CheckPicture, AbortAndNotJudgedMarkedApart) {
         const char* note_start;
         const char* note_end;
     } cases[] = {
-        {"beyond abort", 40, spectrum_on_profile(40, 0.2), 4, "#d62728", "Beyond abort (1 band)",
-         "Band 40, centre ", "-7.0 dB, beyond abort"},
-        {"not judged",   45, spectrum_on_profile(0, 1.0, 45), 5, "#7f7f7f", "Not judged (1 part)",
-         "Not judged: ", " Hz"},
+        {"beyond abort", 40, spectrum_on_profile(40, 0.2), 4, "#d62728", "Beyond abort (1 band)", "Band 40, centre ",
+         "-7.0 dB, beyond abort"},
+        {"not judged", 45, spectrum_on_profile(0, 1.0, 45), 5, "#7f7f7f", "Not judged (1 part)", "Not judged: ", " Hz"},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;

@@ -46,6 +46,7 @@ TEST(CheckReference, BandMeansAgainstClosedForms) {
         double lower, upper;
         double expected;
     } cases[] = {
+        // clang-format off
         {"flat",                    power_law(0.5, 0.0, 10, 1000),   a, b, 0.5},
         // n = 1: c (b^2 - a^2) / (2 (b - a)) = c (a + b) / 2.
         {"+3 dB/oct, n = 1",        power_law(1e-3, 1.0, 10, 1000),  a, b, 1e-3 * (a + b) / 2},
@@ -57,13 +58,14 @@ TEST(CheckReference, BandMeansAgainstClosedForms) {
         {"n = -2",                  power_law(4e3, -2.0, 10, 1000),  a, b, 4e3 / (a * b)},
         // A band across a breakpoint: flat 1 up to 100 Hz, then c f with c = 1/100.
         {"across a breakpoint",     Profile{{{10, 1}, {100, 1}, {1000, 10}}}, a, b,
-                                    ((100 - a) + (b * b - 100 * 100) / 200) / (b - a)},
+         // clang-format on
+         ((100 - a) + (b * b - 100 * 100) / 200) / (b - a)},
         // The whole span of a segment, band edges on its breakpoints.
-        {"a whole segment, n = 1",  power_law(1e-3, 1.0, 100, 200), 100, 200, 1e-3 * 150},
+        {"a whole segment, n = 1", power_law(1e-3, 1.0, 100, 200), 100, 200, 1e-3 * 150},
         // n = 30 from L(a) a = 1e-320, below the normal doubles: L(b) b / (31 (b - a)),
         // as (a/b)^31 = 1e-248 is nothing beside 1.
         {"steep, from a subnormal", Profile{{{1e-20, 1e-300}, {1e-12, 1e-60}}}, 1e-20, 1e-12,
-                                    1e-60 * 1e-12 / (31 * (1e-12 - 1e-20))},
+         1e-60 * 1e-12 / (31 * (1e-12 - 1e-20))},
     };
     for (const Case& c : cases) {
         const std::optional<double> mean = reference_band_mean(c.profile, c.lower, c.upper);
@@ -113,10 +115,12 @@ TEST(CheckReference, StepsAtAFrequency) {
         double lower, upper;
         double expected;
     } cases[] = {
-        {"a band ending at the step",   90,  100, 1},
+        {"a band ending at the step", 90, 100, 1},
         {"a band starting at the step", 100, 110, 4},
+        // clang-format off
         {"a band across the step",      90,  110, (1 * 10 + 4 * 10) / 20.0},
         {"the whole span",              10,  1000, (1 * 90 + 4 * 900) / 990.0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::optional<double> mean = reference_band_mean(profile, c.lower, c.upper);

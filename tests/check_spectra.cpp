@@ -30,14 +30,14 @@ std::string spectrum_on_profile(int raised, double factor, int missing) {
     std::string text;
     for (int band = 1; band <= BAND_COUNT + 1; ++band) {
         // The part above the last band, up to 2000 Hz, as a band of its own.
-        const double lower = std::max(band > BAND_COUNT ? bands().upper_edge[BAND_COUNT] : bands().lower_edge[band], 20.0);
+        const double lower =
+            std::max(band > BAND_COUNT ? bands().upper_edge[BAND_COUNT] : bands().lower_edge[band], 20.0);
         const double upper = band > BAND_COUNT ? 2000.0 : std::min(bands().upper_edge[band], 2000.0);
         if (!(upper > lower) || band == missing) continue;
         for (int k = 0; k < POINTS_PER_BAND; ++k) {
             const double f = lower + (k + 0.5) * (upper - lower) / POINTS_PER_BAND;
             char line[80];
-            std::snprintf(line, sizeof line, "%.17g %.17g\n", f,
-                          published_level(f) * (band == raised ? factor : 1.0));
+            std::snprintf(line, sizeof line, "%.17g %.17g\n", f, published_level(f) * (band == raised ? factor : 1.0));
             text += line;
         }
     }
@@ -83,8 +83,6 @@ std::string spectrum_at_spacing(double spacing, double from, double to, const st
     return text;
 }
 
-bool covered(int band) {
-    return bands().lower_edge[band] >= 20.0 && bands().upper_edge[band] <= 2000.0;
-}
+bool covered(int band) { return bands().lower_edge[band] >= 20.0 && bands().upper_edge[band] <= 2000.0; }
 
 }  // namespace psdbands::test

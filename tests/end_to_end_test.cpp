@@ -26,37 +26,34 @@ using test::STRACE;
 using test::strace_works;
 using test::traced;
 
-const std::string BANNER_LINES =
-    "\n psdbands " + std::string(PROGRAM_VERSION) +
-    "\n"
-    " One-twelfth octave band averaging of a PSD\n"
-    "  Email:  psdbands@example.org \n"
-    "\n"
-    " This program converts a PSD with constant bandwidth\n"
-    " to one-twelfth octave format.\n"
-    "\n"
-    " The input file must be frequency(Hz) and PSD(EU^2/Hz) \n"
-    " The format is free. \n"
-    "\n"
-    " Please enter the input filename. \n";
+const std::string BANNER_LINES = "\n psdbands " + std::string(PROGRAM_VERSION) +
+                                 "\n"
+                                 " One-twelfth octave band averaging of a PSD\n"
+                                 "  Email:  psdbands@example.org \n"
+                                 "\n"
+                                 " This program converts a PSD with constant bandwidth\n"
+                                 " to one-twelfth octave format.\n"
+                                 "\n"
+                                 " The input file must be frequency(Hz) and PSD(EU^2/Hz) \n"
+                                 " The format is free. \n"
+                                 "\n"
+                                 " Please enter the input filename. \n";
 
 // The 18 lines of every run in which "a.in" opens.
-const std::string TRANSCRIPT = BANNER_LINES +
-                               "\n"
-                               "\n"
-                               " File: a.in opened. \n"
-                               "\n"
-                               "\n"
-                               " Enter the number of input file header lines to skip. \n";
+const std::string TRANSCRIPT = BANNER_LINES + "\n"
+                                              "\n"
+                                              " File: a.in opened. \n"
+                                              "\n"
+                                              "\n"
+                                              " Enter the number of input file header lines to skip. \n";
 
 // Lines 1 to 13 when "a.in" cannot be opened: no empty line before the last.
 const std::string FAILED_TRANSCRIPT = BANNER_LINES + " Failed to open file: a.in \n";
 
 // 100 Hz and 105 Hz fall in band 29, 200 Hz in band 37.
 const std::string TYPICAL_INPUT = "100 0.5\n105 0.7\n200 0.25\n";
-const std::string TYPICAL_REPORT =
-    "\r\n \t     100.00 \t  6.0000e-001"
-    "\r\n \t     200.00 \t  2.5000e-001";
+const std::string TYPICAL_REPORT = "\r\n \t     100.00 \t  6.0000e-001"
+                                   "\r\n \t     200.00 \t  2.5000e-001";
 
 // A run on input as "a.in" in a fresh folder, and what it should give besides
 // the status: the whole transcript, standard error, and "a.out" byte for byte.
@@ -101,9 +98,11 @@ TEST(EndToEnd, IgnoresStandardInput) {
         const char* name;
         Stdin input;
     } cases[] = {
+        // clang-format off
         {"standard input closed",      Stdin::closed},
         {"standard input at its end",  Stdin::at_end},
         {"standard input with text",   Stdin::holding_text},
+        // clang-format on
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -132,22 +131,33 @@ TEST(EndToEnd, ArgumentsAreAnsweredNotRun) {
         std::string out;  // "" or the start of standard output
         std::string err;
     } cases[] = {
+        // clang-format off
         {"a file named",        {"new_run.txt"},                       Stdout::to_file, 64, "", instead},
         {"files and options",   {"new_run.txt", "b.out", "--help"},   Stdout::to_file, 64, "", instead},
         {"a.in itself",         {"a.in"},                              Stdout::to_file, 64, "",
+         // clang-format on
          "psdbands: takes no arguments: it reads a.in and writes a.out; run psdbands alone, without a.in\n"},
-        {"an option",           {"-v"},                                Stdout::to_file, 64, "",
+        {"an option",
+         {"-v"},
+         Stdout::to_file,
+         64,
+         "",
          "psdbands: takes no options (-v): it reads a.in and writes a.out; psdbands --help says more\n"},
-        {"an empty argument",   {""},                                  Stdout::to_file, 64, "",
+        {"an empty argument",
+         {""},
+         Stdout::to_file,
+         64,
+         "",
          "psdbands: takes no arguments: it reads a.in and writes a.out; to use '', cp '' a.in and run "
          "psdbands again, or run psdbands-plot '' or psdbands-check --profile FILE ''\n"},
-        {"--version",           {"--version"},                         Stdout::to_file, 0,
-         test::version_line("psdbands"), ""},
-        {"--help",              {"--help"},                            Stdout::to_file, 0,
-         "Condenses the PSD in a.in", ""},
-        {"-h",                  {"-h"},                                Stdout::to_file, 0,
-         "Condenses the PSD in a.in", ""},
-        {"--help, output full", {"--help"},                            Stdout::full,    255, "",
+        {"--version", {"--version"}, Stdout::to_file, 0, test::version_line("psdbands"), ""},
+        {"--help", {"--help"}, Stdout::to_file, 0, "Condenses the PSD in a.in", ""},
+        {"-h", {"-h"}, Stdout::to_file, 0, "Condenses the PSD in a.in", ""},
+        {"--help, output full",
+         {"--help"},
+         Stdout::full,
+         255,
+         "",
          "psdbands: cannot write standard output: No space left on device\n"},
     };
     for (const Case& c : cases) {
@@ -174,8 +184,10 @@ TEST(EndToEnd, InfiniteValuesReachTheReport) {
         const char* input;
         const char* report;
     } cases[] = {
+        // clang-format off
         {"100 1e400\n",             "\r\n \t     100.00 \t  1.#INFe+000"},
         {"100 -1e400\n",            "\r\n \t     100.00 \t -1.#INFe+000"},
+        // clang-format on
         {"100 1e400\n101 -1e400\n", "\r\n \t     100.00 \t -1.#INDe+000"},
     };
     for (const Case& c : cases) {
@@ -218,7 +230,7 @@ TEST(EndToEnd, InputThatCannotBeOpenedLeavesAnEarlierReport) {
         bool input_is_directory;
         const char* err;
     } cases[] = {
-        {"no a.in",           false, "psdbands: cannot open a.in: No such file or directory\n"},
+        {"no a.in", false, "psdbands: cannot open a.in: No such file or directory\n"},
         {"a.in is a directory", true, "psdbands: cannot open a.in: Is a directory\n"},
     };
     for (const Case& c : cases) {
@@ -294,7 +306,7 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
     const std::string report_without_psd_at_200 =
         "\r\n \t     100.00 \t  6.0000e-001\r\n \t     200.00 \t  0.0000e+000";
     const RunCase cases[] = {
-        {"a letter",     TYPICAL_INPUT + "x300 1\n",   TYPICAL_REPORT,
+        {"a letter", TYPICAL_INPUT + "x300 1\n", TYPICAL_REPORT,
          "psdbands: a.in:4:1: 'x' cannot begin a number; reading stopped there\n"},
         // A comma between digits is a decimal comma: "0" is the PSD value.
         {"a decimal comma", "100 0.5\n105 0.7\n200 0,25\n", report_without_psd_at_200,
@@ -307,15 +319,15 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
          " the frequency before it, 5 Hz, has no PSD value and counts as 0\n"
          "psdbands: a.in: the report is empty: the bands cover 9.7153 Hz up to 1946.9055 Hz,"
          " and of the 1 point read 1 lies below them and 0 at or above\n"},
-        {"decimal commas, spaces",    "20,5 0,04\n", "\r\n \t      20.00 \t  0.0000e+000",
+        {"decimal commas, spaces", "20,5 0,04\n", "\r\n \t      20.00 \t  0.0000e+000",
          "psdbands: a.in:1:3: ',' cannot begin a number; reading stopped there"
          " (a decimal comma: numbers take '.', and whitespace between them: tr ',;' '. ');"
          " the frequency before it, 20 Hz, has no PSD value and counts as 0\n"},
-        {"a NUL byte",   TYPICAL_INPUT + std::string(1, '\0'), TYPICAL_REPORT,
+        {"a NUL byte", TYPICAL_INPUT + std::string(1, '\0'), TYPICAL_REPORT,
          "psdbands: a.in:4:1: byte 0x00 cannot begin a number; reading stopped there\n"},
         {"end-of-file byte", TYPICAL_INPUT + "\x1A", TYPICAL_REPORT,
          "psdbands: a.in:4:1: byte 0x1A cannot begin a number; reading stopped there\n"},
-        {"a high byte",  TYPICAL_INPUT + "\xB0", TYPICAL_REPORT,
+        {"a high byte", TYPICAL_INPUT + "\xB0", TYPICAL_REPORT,
          "psdbands: a.in:4:1: byte 0xB0 cannot begin a number; reading stopped there\n"},
         // Where the byte's place makes the cause plain, the line says what to do.
         {"a header line", "Frequency (Hz)  PSD (g^2/Hz)\n" + TYPICAL_INPUT, "",
@@ -341,13 +353,13 @@ TEST(EndToEnd, PartialInputGivesStatus2) {
         {"a comma after a space", "100 0.5 ,105 0.7\n", "\r\n \t     100.00 \t  5.0000e-001",
          "psdbands: a.in:1:9: ',' cannot begin a number; reading stopped there\n"},
         // The line of a stray byte, whichever line ends the file has.
-        {"a letter on line 3, LF ends",    "100 0.5\n105 0.7\n200 x\n",       report_without_psd_at_200,
+        {"a letter on line 3, LF ends", "100 0.5\n105 0.7\n200 x\n", report_without_psd_at_200,
          "psdbands: a.in:3:5: 'x' cannot begin a number; reading stopped there; the frequency"
          " before it, 200 Hz, has no PSD value and counts as 0\n"},
         {"a letter on line 3, CR LF ends", "100 0.5\r\n105 0.7\r\n200 x\r\n", report_without_psd_at_200,
          "psdbands: a.in:3:5: 'x' cannot begin a number; reading stopped there; the frequency"
          " before it, 200 Hz, has no PSD value and counts as 0\n"},
-        {"a letter on line 3, CR ends",    "100 0.5\r105 0.7\r200 x\r",       report_without_psd_at_200,
+        {"a letter on line 3, CR ends", "100 0.5\r105 0.7\r200 x\r", report_without_psd_at_200,
          "psdbands: a.in:3:5: 'x' cannot begin a number; reading stopped there; the frequency"
          " before it, 200 Hz, has no PSD value and counts as 0\n"},
         // Only the first 20000 points count; the 20000th frequency ends the report.
@@ -380,24 +392,24 @@ TEST(EndToEnd, InjectedFailuresOfTheFiles) {
         const char* report;
         const char* err;
     } cases[] = {
-        {"a.out's write, disk full",  "a.out", "write:error=ENOSPC:when=1", TYPICAL_INPUT, 255, "",
+        {"a.out's write, disk full", "a.out", "write:error=ENOSPC:when=1", TYPICAL_INPUT, 255, "",
          "psdbands: cannot write a.out: No space left on device\n"},
-        {"a.out's close",             "a.out", "close:error=EIO:when=1",    TYPICAL_INPUT, 255,
-         TYPICAL_REPORT.c_str(), "psdbands: cannot write a.out: Input/output error\n"},
+        {"a.out's close", "a.out", "close:error=EIO:when=1", TYPICAL_INPUT, 255, TYPICAL_REPORT.c_str(),
+         "psdbands: cannot write a.out: Input/output error\n"},
         // A failed write wins over reading that stopped early.
         {"a.out's write after a stray byte", "a.out", "write:error=ENOSPC:when=1", stopped, 255, "",
          "psdbands: a.in:4:1: 'x' cannot begin a number; reading stopped there\n"
          "psdbands: cannot write a.out: No space left on device\n"},
         // Other read errors than a directory keep status 2; "a.out" is still made.
-        {"a.in's read",               "a.in",  "read:error=EIO:when=1",     TYPICAL_INPUT, 2,   "",
+        {"a.in's read", "a.in", "read:error=EIO:when=1", TYPICAL_INPUT, 2, "",
          "psdbands: a.in:1:1: read error: Input/output error; reading stopped there\n"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
         folder.write("a.in", c.input);
-        const std::vector<std::string> args = traced(
-            {"-o", "/dev/null", "-P", folder.file(c.file), "-e", std::string("inject=") + c.fault},
-            test::psdbands_program);
+        const std::vector<std::string> args =
+            traced({"-o", "/dev/null", "-P", folder.file(c.file), "-e", std::string("inject=") + c.fault},
+                   test::psdbands_program);
         const test::ProgramResult run = run_in(folder, STRACE, Stdin::at_end, args);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.out, TRANSCRIPT) << c.name;
@@ -420,9 +432,11 @@ TEST(EndToEnd, AReadErrorKeepsWholePairsOnly) {
         const char* name;
         std::string input;
     } cases[] = {
+        // clang-format off
         {"the example: a frequency cut",           example},
         // Shifted by 16 bytes, the cut falls in a PSD value: 2.5853e-001 in band 1250 before.
         {"shifted by 16 bytes: a PSD value cut",   std::string(16, ' ') + example},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::string read = c.input.substr(0, FIRST_READ);
@@ -440,9 +454,10 @@ TEST(EndToEnd, AReadErrorKeepsWholePairsOnly) {
 
         TempFolder folder;
         folder.write("a.in", c.input);
-        const test::ProgramResult run = run_in(folder, STRACE, Stdin::at_end,
-            traced({"-o", "/dev/null", "-P", folder.file("a.in"), "-e", "inject=read:error=EIO:when=2"},
-                   test::psdbands_program));
+        const test::ProgramResult run =
+            run_in(folder, STRACE, Stdin::at_end,
+                   traced({"-o", "/dev/null", "-P", folder.file("a.in"), "-e", "inject=read:error=EIO:when=2"},
+                          test::psdbands_program));
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.err, "psdbands: a.in:" + std::to_string(whole_lines + 1) + ":" +
                                std::to_string(FIRST_READ - cut_line_start + 1) +
@@ -469,23 +484,26 @@ TEST(EndToEnd, StandardOutputThatCannotBeWritten) {
         const std::string* report;  // null: no "a.out"
         std::string err;
     } cases[] = {
+        // clang-format off
         {"the full device",          Stdin::at_end, Stdout::full,        &TYPICAL_INPUT, 0, &TYPICAL_REPORT, full},
         {"a pipe without a reader",  Stdin::at_end, Stdout::broken_pipe, &TYPICAL_INPUT, 0, &TYPICAL_REPORT,
+         // clang-format on
          "psdbands: cannot write standard output: Broken pipe\n"},
-        {"closed",                   Stdin::at_end, Stdout::closed,      &TYPICAL_INPUT, 0, &TYPICAL_REPORT, closed},
+        {"closed", Stdin::at_end, Stdout::closed, &TYPICAL_INPUT, 0, &TYPICAL_REPORT, closed},
         // "a.in" would take descriptor 0 and "a.out" descriptor 1, where the
         // transcript still waiting to be written would land.
+        // clang-format off
         {"closed, standard input too", Stdin::closed, Stdout::closed,    &TYPICAL_INPUT, 0, &TYPICAL_REPORT, closed},
         {"closed, reading stopped early", Stdin::at_end, Stdout::closed, &stopped,       2, &TYPICAL_REPORT,
+         // clang-format on
          closed + "psdbands: a.in:4:1: 'x' cannot begin a number; reading stopped there\n"},
-        {"full, and no a.in",        Stdin::at_end, Stdout::full,        nullptr,        1, nullptr,
+        {"full, and no a.in", Stdin::at_end, Stdout::full, nullptr, 1, nullptr,
          full + "psdbands: cannot open a.in: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
         if (c.a_in != nullptr) folder.write("a.in", *c.a_in);
-        const test::ProgramResult run =
-            run_in(folder, test::psdbands_program, c.input, {}, c.output);
+        const test::ProgramResult run = run_in(folder, test::psdbands_program, c.input, {}, c.output);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
         EXPECT_EQ(folder.exists("a.out"), c.report != nullptr) << c.name;
@@ -512,35 +530,48 @@ TEST(EndToEnd, WhatTheReportLeavesOutIsSaid) {
         RunCase run;
         int status;
     } cases[] = {
-        {{"two points, high then low",  "200 1\n100 2\n", "\r\n \t     100.00 \t  2.0000e+000",
+        {{"two points, high then low", "200 1\n100 2\n", "\r\n \t     100.00 \t  2.0000e+000",
           "psdbands: a.in: frequencies go down at point 2 of 2 (counting from 1): 100 Hz after "
           "200 Hz; the report stops at the last point, 100 Hz, and leaves out 1 point in 1 band "
-          "above it" + sort_hint}, 2},
-        {{"sorted high to low",         descending, "\r\n \t      20.00 \t  1.0000e-003",
+          "above it" +
+              sort_hint},
+         2},
+        {{"sorted high to low", descending, "\r\n \t      20.00 \t  1.0000e-003",
           "psdbands: a.in: frequencies go down at point 2 of 3961 (counting from 1): 1999.5 Hz "
           "after 2000 Hz; the report stops at the last point, 20 Hz, and leaves out 3852 points "
-          "in 67 bands above it" + sort_hint}, 2},
+          "in 67 bands above it" +
+              sort_hint},
+         2},
         // Pairs (100, 1) (0.1, 105) (2, 0.2) (200, 3) (0.3, 0): the last frequency is below band 1.
-        {{"three columns",              "100 1 0.1\n105 2 0.2\n200 3 0.3\n", "",
+        {{"three columns", "100 1 0.1\n105 2 0.2\n200 3 0.3\n", "",
           "psdbands: a.in: the last frequency, 0.3 Hz, has no PSD value and counts as 0\n"
           "psdbands: a.in: frequencies go down at point 2 of 5 (counting from 1): 0.1 Hz after "
           "100 Hz; the report stops at the last point, 0.3 Hz, and leaves out 2 points in 2 bands "
-          "above it, so it is empty" + sort_hint}, 2},
+          "above it, so it is empty" +
+              sort_hint},
+         2},
         // A point count before the data: pairs (3, 100) (0.5, 105) (0.7, 200) (0.25, 0).
         {{"one number before the data", "3\n" + TYPICAL_INPUT, "",
           "psdbands: a.in: the last frequency, 0.25 Hz, has no PSD value and counts as 0\n"
           "psdbands: a.in: the report is empty: the bands cover 9.7153 Hz up to 1946.9055 Hz, "
-          "and of the 4 points read 4 lie below them and 0 at or above\n"}, 0},
+          "and of the 4 points read 4 lie below them and 0 at or above\n"},
+         0},
         {{"points only outside the bands", "5 1\n2000 3\n", "",
           "psdbands: a.in: the report is empty: the bands cover 9.7153 Hz up to 1946.9055 Hz, "
-          "and of the 2 points read 1 lies below them and 1 at or above\n"}, 0},
+          "and of the 2 points read 1 lies below them and 1 at or above\n"},
+         0},
+        // clang-format off
         {{"no points",                  "", "", "psdbands: a.in holds no numbers: the report is empty\n"}, 0},
         {{"whitespace alone",           " \r\n\t\n", "",
-          "psdbands: a.in holds no numbers: the report is empty\n"}, 0},
+          // clang-format on
+          "psdbands: a.in holds no numbers: the report is empty\n"},
+         0},
         // Nothing said: no band that holds points is left out.
+        // clang-format off
         {{"ascending",                  TYPICAL_INPUT, TYPICAL_REPORT, ""}, 0},
         {{"down within one band",       "105 1\n100 2\n", "\r\n \t     100.00 \t  1.5000e+000", ""}, 0},
         {{"down from above the bands",  "3000 1\n100 2\n", "\r\n \t     100.00 \t  2.0000e+000", ""}, 0},
+        // clang-format on
     };
     for (const Case& c : cases) expect_run(c.run, c.status);
 }
@@ -560,18 +591,21 @@ TEST(EndToEnd, WhatTheReaderDidSilentlyIsSaid) {
         int status;
     } cases[] = {
         // "105" runs on from the long PSD value and is read as the next frequency.
-        {{"a number split",          "100 " + longest + "105 0.7\n200 0.25\n", TYPICAL_REPORT,
-          split + "\n"}, 0},
-        {{"two numbers split",       "100 " + longest + "105 0.7\n200 0.25" + std::string(345, '0') + "300 1\n",
-          TYPICAL_REPORT + "\r\n \t     297.31 \t  1.0000e+000", split + " (and 1 more number further on)\n"}, 0},
+        {{"a number split", "100 " + longest + "105 0.7\n200 0.25\n", TYPICAL_REPORT, split + "\n"}, 0},
+        {{"two numbers split", "100 " + longest + "105 0.7\n200 0.25" + std::string(345, '0') + "300 1\n",
+          TYPICAL_REPORT + "\r\n \t     297.31 \t  1.0000e+000", split + " (and 1 more number further on)\n"},
+         0},
         {{"349 characters, not split", "100 " + longest + " 105 0.7\n200 0.25\n", TYPICAL_REPORT, ""}, 0},
-        {{"a last frequency alone",  TYPICAL_INPUT + "300\n", zero_at_300,
-          "psdbands: a.in: the last frequency, 300 Hz, has no PSD value and counts as 0\n"}, 0},
+        {{"a last frequency alone", TYPICAL_INPUT + "300\n", zero_at_300,
+          "psdbands: a.in: the last frequency, 300 Hz, has no PSD value and counts as 0\n"},
+         0},
         {{"a last frequency and a lone sign", TYPICAL_INPUT + "300 -", zero_at_300,
-          "psdbands: a.in: the last frequency, 300 Hz, has no PSD value and counts as 0\n"}, 0},
+          "psdbands: a.in: the last frequency, 300 Hz, has no PSD value and counts as 0\n"},
+         0},
         // A stop is said first; the split before it still counts.
-        {{"a split, then a stop",    "100 " + longest + "105 0.7\n200 0.25\nx", TYPICAL_REPORT,
-          "psdbands: a.in:3:1: 'x' cannot begin a number; reading stopped there\n" + split + "\n"}, 2},
+        {{"a split, then a stop", "100 " + longest + "105 0.7\n200 0.25\nx", TYPICAL_REPORT,
+          "psdbands: a.in:3:1: 'x' cannot begin a number; reading stopped there\n" + split + "\n"},
+         2},
     };
     for (const Case& c : cases) expect_run(c.run, c.status);
 }
@@ -584,11 +618,20 @@ TEST(EndToEnd, ByteOrderMarkIsSkipped) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(folder.read("a.out"), TYPICAL_REPORT);
     // Columns on its line count from the character after it, as an editor shows them.
-    expect_run({"a mark, then a header", "\xEF\xBB\xBF" "Hz PSD\n" + TYPICAL_INPUT, "",
+    expect_run({"a mark, then a header",
+                "\xEF\xBB\xBF"
+                "Hz PSD\n" +
+                    TYPICAL_INPUT,
+                "",
                 "psdbands: a.in:1:1: 'H' cannot begin a number; reading stopped there"
-                " (the file must start with numbers: remove the header lines)\n"}, 2);
-    expect_run({"a mark, then a stray byte", "\xEF\xBB\xBF" "100 0.5 x\n", "\r\n \t     100.00 \t  5.0000e-001",
-                "psdbands: a.in:1:9: 'x' cannot begin a number; reading stopped there\n"}, 2);
+                " (the file must start with numbers: remove the header lines)\n"},
+               2);
+    expect_run({"a mark, then a stray byte",
+                "\xEF\xBB\xBF"
+                "100 0.5 x\n",
+                "\r\n \t     100.00 \t  5.0000e-001",
+                "psdbands: a.in:1:9: 'x' cannot begin a number; reading stopped there\n"},
+               2);
 }
 
 }  // namespace

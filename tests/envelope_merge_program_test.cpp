@@ -27,7 +27,7 @@ const char* const R1 = "100 1\n105 3\n200 0.25\n";
 const char* const R2 = "100 2\n200 1\n";
 const char* const R3 = "100 4\n200 0.5\n300 1\n";
 const char* const STOPS = "100 7\nx 200 9\n300 1\n";  // left out: reading stops (data after it: no footer)
-const char* const DOWN = "200 5\n100 6\n150 1\n";   // used, the stop rule leaving a band out
+const char* const DOWN = "200 5\n100 6\n150 1\n";     // used, the stop rule leaving a band out
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -45,8 +45,7 @@ void write_spectra(const test::TempFolder& folder) {
 }
 
 // The program with args, and text_in on its standard input when not empty.
-test::ProgramResult run_envelope(const test::TempFolder& folder, const Args& args,
-                                 const std::string& text_in = "") {
+test::ProgramResult run_envelope(const test::TempFolder& folder, const Args& args, const std::string& text_in = "") {
     if (text_in.empty()) return test::run_in(folder, envelope_program, test::Stdin::at_end, args);
     folder.write("standard-input", text_in);
     Args shell = {"-c", "exec \"$0\" \"$@\" < standard-input", envelope_program};
@@ -84,7 +83,9 @@ TEST(EnvelopeMerge, PartialsMergedInAnyWayGiveTheBytesOfOneRun) {
           {{"--partial", "-o", "p5", "down.txt"}, 2, ""},
           {{"--partial", "-o", "p6", "gone.txt"}, 1, ""},
           {{"--merge", "-o", "merged", "p5.partial", "p2.partial", "p6.partial", "p1.partial", "p4.partial",
-            "p3.partial"}, 0, ""}}},
+            "p3.partial"},
+           0,
+           ""}}},
         {"a merge of merges",
          {{{"--partial", "-o", "a", "r1.txt", "stops.txt"}, 2, ""},
           {{"--partial", "-o", "b", "down.txt", "r2.txt"}, 2, ""},
@@ -258,15 +259,24 @@ TEST(EnvelopeMerge, ListedNamesCountOnce) {
         const char* summary_start;
         std::string err;
     } cases[] = {
-        {"named, then listed", {"r1.txt", "--files-from", "list.txt"}, "r1.txt\nr2.txt\n", "envelope of 2 files",
+        {"named, then listed",
+         {"r1.txt", "--files-from", "list.txt"},
+         "r1.txt\nr2.txt\n",
+         "envelope of 2 files",
          "psdbands-envelope: list.txt:1:1: r1.txt is r1.txt named again; it is counted once\n"},
-        {"listed twice, by another path", {"--files-from", "list.txt"}, "r1.txt\n./r1.txt\nr2.txt\n",
+        {"listed twice, by another path",
+         {"--files-from", "list.txt"},
+         "r1.txt\n./r1.txt\nr2.txt\n",
          "envelope of 2 files",
          "psdbands-envelope: list.txt:2:1: ./r1.txt is the file named on line 1 again; it is counted once\n"},
-        {"a link, after a blank line", {"--files-from", "list.txt"}, "r1.txt\nr2.txt\n\nlink.txt\nr3.txt",
+        {"a link, after a blank line",
+         {"--files-from", "list.txt"},
+         "r1.txt\nr2.txt\n\nlink.txt\nr3.txt",
          "envelope of 3 files",
          "psdbands-envelope: list.txt:4:1: link.txt is the file named on line 1 again; it is counted once\n"},
-        {"a partial named and listed", {"--merge", "a.partial", "--files-from", "list.txt"}, "./a.partial\n",
+        {"a partial named and listed",
+         {"--merge", "a.partial", "--files-from", "list.txt"},
+         "./a.partial\n",
          "envelope of 2 files",
          "psdbands-envelope: list.txt:1:1: ./a.partial is a.partial named again; it is counted once\n"},
     };
@@ -294,12 +304,21 @@ TEST(EnvelopeMerge, SameNamesAndPartialsAsSpectra) {
         const char* summary_start;  // "": nothing on standard output
         std::vector<std::string> errors;
     } cases[] = {
-        {"different files of one name, allowed", {"--merge", "--allow-same-names", "-o", "m", "a.partial", "b.partial"},
-         0, "envelope of 4 files", {}},
-        {"the option without --merge", {"--allow-same-names", "r1.txt"}, 64, "",
+        {"different files of one name, allowed",
+         {"--merge", "--allow-same-names", "-o", "m", "a.partial", "b.partial"},
+         0,
+         "envelope of 4 files",
+         {}},
+        {"the option without --merge",
+         {"--allow-same-names", "r1.txt"},
+         64,
+         "",
          {"psdbands-envelope: --allow-same-names is for --merge: the files of one run are told apart by what "
           "they are, not by name*"}},
-        {"a partial as a spectrum", {"-o", "m", "a.partial", "r3.txt"}, 2, "envelope of 1 file",
+        {"a partial as a spectrum",
+         {"-o", "m", "a.partial", "r3.txt"},
+         2,
+         "envelope of 1 file",
          {"psdbands-envelope: a.partial is a partial envelope, not a spectrum: partials are merged with "
           "psdbands-envelope --merge; a.partial is left out of the envelope"}},
     };
@@ -344,17 +363,25 @@ TEST(EnvelopeMerge, PartialsOfNoFile) {
         const char* out;
         std::vector<std::string> errors;
     } cases[] = {
-        {{"--partial", "-o", "none", "--files-from", "empty.list"}, 0,
-         "partial of 0 files over 0 bands: wrote none.partial\n", {}},
-        {{"--partial", "-o", "lost", "stops.txt"}, 2, "partial of 0 files over 0 bands: wrote lost.partial\n",
+        {{"--partial", "-o", "none", "--files-from", "empty.list"},
+         0,
+         "partial of 0 files over 0 bands: wrote none.partial\n",
+         {}},
+        {{"--partial", "-o", "lost", "stops.txt"},
+         2,
+         "partial of 0 files over 0 bands: wrote lost.partial\n",
          {"psdbands-envelope: stops.txt:2:1: 'x' cannot begin a number; reading stopped there; stops.txt is "
           "left out of the envelope"}},
         {{"--files-from", "empty.list"}, 1, "", {"psdbands-envelope: no file could be used; nothing is written"}},
-        {{"--merge", "none.partial", "lost.partial"}, 1, "",
+        {{"--merge", "none.partial", "lost.partial"},
+         1,
+         "",
          {"psdbands-envelope: no file could be used; nothing is written"}},
-        {{"--merge", "-o", "merged", "none.partial", "lost.partial", "one.partial"}, 0,
+        {{"--merge", "-o", "merged", "none.partial", "lost.partial", "one.partial"},
+         0,
          "envelope of 1 file over 2 bands: wrote merged.csv, merged.svg, merged.profile.txt; no P95/50 in 2 "
-         "bands (2 with fewer than 3 files with data)\n", {}},
+         "bands (2 with fewer than 3 files with data)\n",
+         {}},
     };
     ASSERT_EQ(run_envelope(folder, {"--partial", "-o", "one", "r1.txt"}).status, 0);
     for (const Case& c : cases) {

@@ -35,12 +35,14 @@ TEST(EnvelopeOutputs, CsvRowsAndQuotedFileNames) {
         std::int64_t files;
         const char* row;
     } cases[] = {
+        // clang-format off
         {"run1.txt",     LimitGap::none,           3, "1,10,9,11,3,0.5,1,2,run1.txt,2,3,"},
         {"a,b.txt",      LimitGap::none,           3, "1,10,9,11,3,0.5,1,2,\"a,b.txt\",2,3,"},
         {"say \"hi\"",   LimitGap::none,           3, "1,10,9,11,3,0.5,1,2,\"say \"\"hi\"\"\",2,3,"},
         {"run1.txt",     LimitGap::too_few_files,  2,
+         // clang-format on
          "1,10,9,11,2,0.5,1,2,run1.txt,,,no P95/50: 2 files with data in this band; it needs 3"},
-        {"run1.txt",     LimitGap::not_above_zero, 4,
+        {"run1.txt", LimitGap::not_above_zero, 4,
          "1,10,9,11,4,0.5,1,2,run1.txt,,,no P95/50: 1 file with a band mean of zero or below "
          "or not finite; it needs log10"},
     };
@@ -49,7 +51,9 @@ TEST(EnvelopeOutputs, CsvRowsAndQuotedFileNames) {
         b.maximum_file = c.file_name;
         const std::string csv = envelope_csv({b});
         EXPECT_EQ(csv, "band,centre,lower,upper,files,minimum,mean,maximum,maximum_file,k,"
-                       "p95_50,note\r\n" + std::string(c.row) + "\r\n") << c.file_name;
+                       "p95_50,note\r\n" +
+                           std::string(c.row) + "\r\n")
+            << c.file_name;
     }
 }
 
@@ -60,9 +64,11 @@ TEST(EnvelopeOutputs, LeftOutCaption) {
         std::vector<std::string> names;
         const char* caption;
     } cases[] = {
+        // clang-format off
         {1,  {"gone.txt"},             "1 file left out of the envelope: gone.txt."},
         {2,  {"gone.txt", "stops.txt"}, "2 files left out of the envelope: gone.txt, stops.txt."},
         {12, {"a", "b"},               "12 files left out of the envelope: a, b and 10 more."},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(left_out_caption(c.count, c.names), c.caption);
 }
@@ -74,13 +80,14 @@ TEST(EnvelopeOutputs, SummarySaysWhyBandsHaveNoLimit) {
         std::int64_t files;
         const char* summary;
     } cases[] = {
-        {{band(1, 1, 3, LimitGap::none)}, 3,
-         "envelope of 3 files over 1 band: wrote e.csv, e.profile.txt"},
-        {{band(1, 1, 2, LimitGap::too_few_files), band(2, 1, 2, LimitGap::too_few_files)}, 2,
+        {{band(1, 1, 3, LimitGap::none)}, 3, "envelope of 3 files over 1 band: wrote e.csv, e.profile.txt"},
+        {{band(1, 1, 2, LimitGap::too_few_files), band(2, 1, 2, LimitGap::too_few_files)},
+         2,
          "envelope of 2 files over 2 bands: wrote e.csv, e.profile.txt; no P95/50 in 2 bands "
          "(2 with fewer than 3 files with data)"},
         {{band(1, 1, 2, LimitGap::too_few_files), band(2, 1, 5, LimitGap::not_above_zero),
-          band(3, 1, 5, LimitGap::none)}, 5,
+          band(3, 1, 5, LimitGap::none)},
+         5,
          "envelope of 5 files over 3 bands: wrote e.csv, e.profile.txt; no P95/50 in 2 bands "
          "(1 with fewer than 3 files with data, 1 with a band mean of zero or below or not "
          "finite)"},

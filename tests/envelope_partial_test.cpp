@@ -103,11 +103,13 @@ TEST(EnvelopePartial, AnySplitAndMergeOrderGivesTheBytesOfOneRun) {
         std::size_t parts;
         bool tree;  // merged pairwise, as a reduction does, rather than one after another
     } splits[] = {
+        // clang-format off
         {"one partial",           1,            false},
         {"two partials",          2,            false},
         {"seven partials",        7,            false},
         {"seven, pairwise",       7,            true},
         {"one file per partial",  files.size(), false},
+        // clang-format on
         {"one file each, pairwise", files.size(), true},
     };
     std::mt19937_64 random(5);
@@ -160,15 +162,16 @@ TEST(EnvelopePartial, PictureDrawsABoundedSetOfFiles) {
             EXPECT_EQ(drawn.size(), static_cast<std::size_t>(envelope.file_count()));
         }
         const std::vector<BandEnvelope> bands = envelope.bands();
-        const EnvelopePictureInput input = {&bands, &drawn, envelope.file_count(), std::nullopt, "", {}, nullptr, "", nullptr};
+        const EnvelopePictureInput input = {&bands, &drawn, envelope.file_count(), std::nullopt, "", {}, nullptr,
+                                            "",     nullptr};
         const std::string svg = svg_text(build_envelope_picture(input));
         EXPECT_EQ(svg.find("Drawn faint: the files that hold") != std::string::npos, !c.every_file) << c.files;
         EXPECT_EQ(svg.find("Band means of each file") != std::string::npos, c.every_file) << c.files;
         // Every band's maximum file is among those drawn.
         for (const BandEnvelope& b : bands) {
-            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
-                                    [&](const auto& f) { return f->name == b.maximum_file; }))
-                << b.band;
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const auto& f) {
+                return f->name == b.maximum_file;
+            })) << b.band;
         }
     }
 }
@@ -195,14 +198,13 @@ TEST(EnvelopePartial, TextOfThreeFiles) {
     const std::size_t kept = text.find("kept 3\n");
     ASSERT_NE(kept, std::string::npos) << text;
     EXPECT_EQ(text.substr(0, text.find("band-table")), "psdbands-envelope partial 1\n");
-    EXPECT_EQ(text.substr(text.find("units"), kept - text.find("units")),
-              "units g\n"
-              "files 3\n"
-              "file run\\x202.txt\n"
-              "file run1.txt\n"
-              "file run3.txt\n"
-              "left-out 1 1\n"
-              "left-out-file gone.txt\n");
+    EXPECT_EQ(text.substr(text.find("units"), kept - text.find("units")), "units g\n"
+                                                                          "files 3\n"
+                                                                          "file run\\x202.txt\n"
+                                                                          "file run1.txt\n"
+                                                                          "file run3.txt\n"
+                                                                          "left-out 1 1\n"
+                                                                          "left-out-file gone.txt\n");
     // 2 + 2 + 4 = 8 = 1p3; log10 2 twice and log10 4 sum to exactly 4·log10 2
     // only in real numbers, so the log sums are long.
     EXPECT_NE(text.find("kept-file run\\x202.txt sampled 1 bands 29:2 37:1\n"), std::string::npos) << text;
@@ -226,28 +228,35 @@ TEST(EnvelopePartial, RefusesWhatIsNotAWholePartialOfTheseBands) {
         long line, column;
         const char* what;  // the start of the reason
     } cases[] = {
+        // clang-format off
         {"empty",              "", 1, 1, "not a partial envelope: it starts with ''"},
         {"a CSV",              "band,centre,lower\n", 1, 1, "not a partial envelope: it starts with 'band,centre,lower'"},
         {"a later version",    replaced(good, "partial 1\n", "partial 2\n"), 1, 27,
+         // clang-format on
          "partial format '2'; this psdbands-envelope reads format 1"},
+        // clang-format off
         {"cut mid-line",       good.substr(0, good.find("file run1") + 6), 6, 7, "the file ends without its 'end' record"},
         {"cut after a line",   good.substr(0, good.find("\nbands ") + 1), lines - 3, 1, "the file ends without its 'end' record"},
         {"no last line end",   good.substr(0, good.size() - 1), lines, 21, "the file ends without its 'end' record"},
         {"a byte changed",     replaced(good, "run3.txt", "run4.txt"), lines, 5, "checksum '"},
         {"other bands",        resealed(replaced(good, "one-twelfth-octave 76 ", "one-twelfth-octave 77 ")), 2, 12,
+         // clang-format on
          "band table 'one-twelfth-octave' '77' '"},
         {"a count that is not", resealed(replaced(good, "files 3\n", "files three\n")), 4, 7, "'three' is not a count"},
-        {"a record missing",   resealed(replaced(good, "left-out 1 1\nleft-out-file gone.txt\n", "")), 8, 1,
+        {"a record missing", resealed(replaced(good, "left-out 1 1\nleft-out-file gone.txt\n", "")), 8, 1,
          "'kept' where the record 'left-out' is due"},
+        // clang-format off
         {"two spaces",         resealed(replaced(good, "units g", "units  g")), 3, 7, "two spaces"},
         {"a bad escape",       resealed(replaced(good, "run\\x202", "run\\x412")), 5, 9, "a '\\' in a name"},
+        // clang-format on
         {"maximum not its file's", resealed(replaced(good, "maximum 4 kept 2", "maximum 4 kept 1")), lines - 2, 71,
          "maximum 4 is not the mean of kept file 1 in band 29"},
         {"more files than listed", resealed(replaced(good, "band 29 files 3 ", "band 29 files 4 ")), lines - 2, 15,
          "files 4 lies outside 1 to the 3 files of the partial"},
-        {"a sum that is not",  resealed(replaced(good, "sum 1p3", "sum 1.5")), lines - 2, 84, "'1.5' is not an exact sum"},
+        {"a sum that is not", resealed(replaced(good, "sum 1p3", "sum 1.5")), lines - 2, 84,
+         "'1.5' is not an exact sum"},
         {"bands out of order", resealed(swapped), lines - 1, 6, "band 29 does not rise above band 37"},
-        {"a record too many",  resealed(replaced(good, "\nend ", "\nextra\nend ")), lines, 1,
+        {"a record too many", resealed(replaced(good, "\nend ", "\nextra\nend ")), lines, 1,
          "'extra' after the last band"},
     };
     for (const Case& c : cases) {
@@ -298,7 +307,7 @@ TEST(EnvelopePartial, FilesAndUnitsRefused) {
         const char* text;
     } cases[] = {
         {"gone.partial", "cannot open gone.partial: No such file or directory"},
-        {"folder",       "cannot open folder: Is a directory"},
+        {"folder", "cannot open folder: Is a directory"},
     };
     for (const Case& c : cases) {
         const std::variant<EnvelopePartial, PartialFault> read = read_partial_file(folder.file(c.path));
@@ -333,10 +342,12 @@ TEST(EnvelopePartial, FileNamesAreOneByTheirKey) {
         const char* name;
         const char* key;
     } cases[] = {
+        // clang-format off
         {"x.txt", "x.txt"},           {"./x.txt", "x.txt"},       {".//./x.txt", "x.txt"},
         {"d//x.txt", "d/x.txt"},      {"d/./x.txt/", "d/x.txt"},  {"/d/x.txt", "/d/x.txt"},
         {"//d/x.txt", "/d/x.txt"},    {"d/../x.txt", "d/../x.txt"}, {"./", "."},
         {"/", "/"},                   {"a b#3 [c]", "a b#3 [c]"},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(file_name_key(c.name), c.key) << c.name;
 

@@ -22,14 +22,14 @@ namespace {
 using test::read_file;
 
 using test::captions_of;
-using test::legend_texts;
-using test::points_of;
 using test::elements_named;
 using test::elements_of_class;
+using test::legend_texts;
 using test::number_attribute;
 using test::only_element_of_class;
 using test::parse_xml;
 using test::PIXEL_SLACK;
+using test::points_of;
 using test::Scale;
 using test::scale_of;
 using test::XmlElement;
@@ -56,8 +56,8 @@ TEST(EnvelopePicture, EveryFileFaintBothEnvelopesBoldWithLegend) {
     folder.write("r1.txt", "100 1\n105 3\n200 0.25\n");
     folder.write("r2.txt", "100 2\n200 1\n");
     folder.write("r3.txt", "100 4\n200 0.5\n300 1\n");
-    const test::ProgramResult run = test::run_in(folder, envelope_program, test::Stdin::at_end,
-                                                 {"--units", "g", "r1.txt", "r2.txt", "r3.txt"});
+    const test::ProgramResult run =
+        test::run_in(folder, envelope_program, test::Stdin::at_end, {"--units", "g", "r1.txt", "r2.txt", "r3.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string text = folder.read("envelope.svg");
     const XmlElement svg = parse_xml(text);
@@ -75,9 +75,9 @@ TEST(EnvelopePicture, EveryFileFaintBothEnvelopesBoldWithLegend) {
         std::size_t index;  // among the layers of that class
         std::vector<double> levels;
     } layers[] = {
-        {"family",   0, {2, 0.25,   2, 1,   4, 0.5, 1}},
+        {"family", 0, {2, 0.25, 2, 1, 4, 0.5, 1}},
         {"envelope", 0, {5.473556298357772, 1.9164233190400932}},  // P95/50
-        {"envelope", 1, {4, 1, 1}},                                 // maximum
+        {"envelope", 1, {4, 1, 1}},                                // maximum
     };
     for (const Layer& layer : layers) {
         const std::vector<const XmlElement*> found = elements_of_class(svg, layer.cls);
@@ -94,15 +94,13 @@ TEST(EnvelopePicture, EveryFileFaintBothEnvelopesBoldWithLegend) {
     EXPECT_EQ(*envelopes[1]->attribute("stroke"), "#7b3294");  // maximum
     const XmlElement& family = only_element_of_class(svg, "family");
     for (const XmlElement* envelope : envelopes) {
-        EXPECT_GT(number_attribute(*envelope, "stroke-width"),
-                  2 * number_attribute(family, "stroke-width"));
+        EXPECT_GT(number_attribute(*envelope, "stroke-width"), 2 * number_attribute(family, "stroke-width"));
     }
-    EXPECT_EQ(legend_texts(svg), (std::vector<std::string>{"Maximum", "P95/50",
-                                                           "Band means of each file (3 files)"}));
+    EXPECT_EQ(legend_texts(svg), (std::vector<std::string>{"Maximum", "P95/50", "Band means of each file (3 files)"}));
     EXPECT_EQ(test::text_of_class(svg, "title"), "Envelope of 3 files");
     EXPECT_EQ(test::text_of_class(svg, "y-title"), "PSD (g\u00b2/Hz)");
-    EXPECT_EQ(captions_of(svg), (std::vector<std::string>{
-                                    "No P95/50 in 1 band (1 with fewer than 3 files with data)."}));
+    EXPECT_EQ(captions_of(svg),
+              (std::vector<std::string>{"No P95/50 in 1 band (1 with fewer than 3 files with data)."}));
 
     test::RgbaImage image;
     ASSERT_NO_THROW(image = test::rendered(text));
@@ -111,9 +109,9 @@ TEST(EnvelopePicture, EveryFileFaintBothEnvelopesBoldWithLegend) {
         const char* colour;
         std::size_t at_least;
     } inks[] = {
-        {"maximum",     "#7b3294", 100},
+        {"maximum", "#7b3294", 100},
         {"statistical", "#1b9e77", 100},
-        {"files",       "#a9bfd6", 50},
+        {"files", "#a9bfd6", 50},
     };
     for (const Ink& ink : inks) {
         EXPECT_GT(test::pixels_near(image, ink.colour, 24), ink.at_least) << ink.name;
@@ -125,16 +123,14 @@ TEST(EnvelopePicture, FilesLeftOutAndTitle) {
     test::TempFolder folder;
     folder.write("r1.txt", "100 1\n200 2\n");
     folder.write("stops.txt", "100 7\nx\n200 9\n");
-    const test::ProgramResult run =
-        test::run_in(folder, envelope_program, test::Stdin::at_end,
-                     {"--title", "Flight 3", "r1.txt", "gone.txt", "stops.txt"});
+    const test::ProgramResult run = test::run_in(folder, envelope_program, test::Stdin::at_end,
+                                                 {"--title", "Flight 3", "r1.txt", "gone.txt", "stops.txt"});
     ASSERT_EQ(run.status, 1) << run.err;
     const XmlElement svg = parse_xml(folder.read("envelope.svg"));
     EXPECT_EQ(test::text_of_class(svg, "title"), "Flight 3");
     EXPECT_EQ(captions_of(svg),
-              (std::vector<std::string>{
-                  "2 files left out of the envelope: gone.txt, stops.txt.",
-                  "No P95/50 in 2 bands (2 with fewer than 3 files with data)."}));
+              (std::vector<std::string>{"2 files left out of the envelope: gone.txt, stops.txt.",
+                                        "No P95/50 in 2 bands (2 with fewer than 3 files with data)."}));
     EXPECT_EQ(legend_texts(svg).back(), "Band means of each file (1 file)");
 }
 
@@ -145,21 +141,18 @@ void write_scaled_runs(const test::TempFolder& folder) {
         const char* name;
         const char* s;
         const char* e;
-    } runs[] = {{"run_a.txt", "s=1", "e=0"}, {"run_b.txt", "s=0.8", "e=0.1"},
-                {"run_c.txt", "s=1.25", "e=-0.12"}};
+    } runs[] = {{"run_a.txt", "s=1", "e=0"}, {"run_b.txt", "s=0.8", "e=0.1"}, {"run_c.txt", "s=1.25", "e=-0.12"}};
     for (const Run& run : runs) {
         const test::ProgramResult made = test::run_in(
             folder, AWK_PROGRAM, test::Stdin::at_end,
-            {"-v", run.s, "-v", run.e, "-f", example_dir + "/scaled_run.awk",
-             example_dir + "/random_vibration.in"});
+            {"-v", run.s, "-v", run.e, "-f", example_dir + "/scaled_run.awk", example_dir + "/random_vibration.in"});
         ASSERT_EQ(made.status, 0) << made.err;
         folder.write(run.name, made.out);
     }
 }
 
 // Deviations of each band from run<n>.check.csv: band -> (measured, deviation).
-std::map<int, std::pair<double, double>> deviations(const test::TempFolder& folder,
-                                                   const std::string& table) {
+std::map<int, std::pair<double, double>> deviations(const test::TempFolder& folder, const std::string& table) {
     std::map<int, std::pair<double, double>> rows;
     std::istringstream in(folder.read(table));
     std::string line;
@@ -188,7 +181,7 @@ TEST(EnvelopePicture, ProfileReadBackByCheck) {
         const char* name;
         std::vector<std::pair<std::string, double>> flat;  // file, level; empty: scaled runs
     } cases[] = {
-        {"flat levels",        {{"low.txt", 0.5}, {"mid.txt", 1.0}, {"high.txt", 2.0}}},
+        {"flat levels", {{"low.txt", 0.5}, {"mid.txt", 1.0}, {"high.txt", 2.0}}},
         {"runs of the example", {}},
     };
     for (const Case& c : cases) {

@@ -103,9 +103,8 @@ test::ProgramResult run(const test::TempFolder& folder, const char* program, con
 }
 
 // Runs psdbands-check with profile over files; returns each file's table rows.
-std::vector<std::vector<std::map<std::string, std::string>>> checked(const test::TempFolder& folder,
-                                                                   const std::string& profile,
-                                                                   const std::vector<std::string>& files) {
+std::vector<std::vector<std::map<std::string, std::string>>>
+checked(const test::TempFolder& folder, const std::string& profile, const std::vector<std::string>& files) {
     std::vector<std::string> args = {"--force", "--profile", profile};
     args.insert(args.end(), files.begin(), files.end());
     const test::ProgramResult check = run(folder, check_program, args);
@@ -138,8 +137,7 @@ std::string last_line(const std::string& text) {
 
 // The level each band of NAME.csv asks of the profiles: the statistic (the
 // maximum where P95/50 is not given), times 10^(margin / 10).
-std::map<int, double> envelope_levels(const test::TempFolder& folder, const std::string& statistic,
-                                      double margin_db) {
+std::map<int, double> envelope_levels(const test::TempFolder& folder, const std::string& statistic, double margin_db) {
     std::map<int, double> levels;
     for (const auto& row : table_of(folder.read("env.csv"))) {
         std::string value = row.at(statistic == "p95_50" ? "p95_50" : statistic);
@@ -165,11 +163,10 @@ std::vector<std::pair<std::string, std::string>> breakpoint_fields(const std::st
 
 const RandomFiles ENVELOPES[] = {
     // seed, files, bands, step, gap, missing
-    {1, 3, 1, 76, 3.0, 0.0, 0.0},
-    {2, 5, 1, 76, 12.0, 0.0, 0.1},   // steep, some bands short of files
-    {3, 4, 20, 60, 4.0, 0.2, 0.0},   // bands without data inside
-    {4, 2, 30, 34, 6.0, 0.0, 0.0},   // a few bands, no P95/50 anywhere
-    {5, 6, 1, 76, 30.0, 0.1, 0.05},  // levels over a hundred decibels
+    {1, 3, 1, 76, 3.0, 0.0, 0.0},   {2, 5, 1, 76, 12.0, 0.0, 0.1},  // steep, some bands short of files
+    {3, 4, 20, 60, 4.0, 0.2, 0.0},                                  // bands without data inside
+    {4, 2, 30, 34, 6.0, 0.0, 0.0},                                  // a few bands, no P95/50 anywhere
+    {5, 6, 1, 76, 30.0, 0.1, 0.05},                                 // levels over a hundred decibels
 };
 
 // NAME.profile.txt, as psdbands-check reads and integrates it, gives every band of
@@ -187,8 +184,8 @@ TEST(EnvelopeProfileProgram, ExactProfileIsTheEnvelope) {
             test::TempFolder folder;
             const std::vector<std::string> files = write_random_files(folder, envelope);
             write_probe(folder);
-            std::vector<std::string> args = {"-o", "env", "--statistic", choice.statistic, "--margin",
-                                             exact(choice.margin_db)};
+            std::vector<std::string> args = {
+                "-o", "env", "--statistic", choice.statistic, "--margin", exact(choice.margin_db)};
             args.insert(args.end(), files.begin(), files.end());
             const test::ProgramResult made = run(folder, envelope_program, args);
             ASSERT_EQ(made.status, 0) << name << ": " << made.err;
@@ -216,7 +213,8 @@ TEST(EnvelopeProfileProgram, ExactProfileIsTheEnvelope) {
             }
             EXPECT_EQ(compared, static_cast<int>(levels.size())) << name;
 
-            if (std::string(choice.statistic) == "maximum") expect_no_band_above(folder, "env.profile.txt", files, name);
+            if (std::string(choice.statistic) == "maximum")
+                expect_no_band_above(folder, "env.profile.txt", files, name);
         }
     }
 }
@@ -232,8 +230,8 @@ std::vector<std::string> write_scaled_runs(const test::TempFolder& folder) {
     std::vector<std::string> names;
     for (const Run& r : runs) {
         const test::ProgramResult made =
-            run(folder, AWK_PROGRAM, {"-v", r.s, "-v", r.e, "-f", examples + "/scaled_run.awk",
-                                      examples + "/random_vibration.in"});
+            run(folder, AWK_PROGRAM,
+                {"-v", r.s, "-v", r.e, "-f", examples + "/scaled_run.awk", examples + "/random_vibration.in"});
         EXPECT_EQ(made.status, 0) << made.err;
         folder.write(r.name, made.out);
         names.push_back(r.name);
@@ -252,6 +250,7 @@ TEST(EnvelopeProfileProgram, TestProfileCoversEveryFile) {
         double margin_db;
         std::vector<int> breakpoints;
     } cases[] = {
+        // clang-format off
         {"the docs picture's runs",        -1, "maximum", 0.0, {2, 6, 12, 20}},
         {"the same, P95/50 + 3 dB",        -1, "p95_50",  3.0, {12}},
         {"gentle",                          0, "maximum", 0.0, {2, 5, 12, 20}},
@@ -259,6 +258,7 @@ TEST(EnvelopeProfileProgram, TestProfileCoversEveryFile) {
         {"bands without data inside",       2, "maximum", 6.0, {4, 12, 20}},
         {"a few bands",                     3, "mean",    0.0, {2, 6}},
         {"over a hundred decibels",         4, "maximum", 0.0, {12, 20}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -267,8 +267,14 @@ TEST(EnvelopeProfileProgram, TestProfileCoversEveryFile) {
         write_probe(folder);
         for (const int k : c.breakpoints) {
             const std::string name = std::string(c.name) + ", " + std::to_string(k) + " breakpoints";
-            std::vector<std::string> args = {"-o", "env", "--statistic", c.statistic, "--margin", exact(c.margin_db),
-                                             "--breakpoints", std::to_string(k)};
+            std::vector<std::string> args = {"-o",
+                                             "env",
+                                             "--statistic",
+                                             c.statistic,
+                                             "--margin",
+                                             exact(c.margin_db),
+                                             "--breakpoints",
+                                             std::to_string(k)};
             args.insert(args.end(), files.begin(), files.end());
             const test::ProgramResult made = run(folder, envelope_program, args);
             ASSERT_EQ(made.status, 0) << name << ": " << made.err;
@@ -289,7 +295,8 @@ TEST(EnvelopeProfileProgram, TestProfileCoversEveryFile) {
                 EXPECT_GE(number(row.at("reference")), level->second * (c.margin_db == 0.0 ? 1.0 : 1.0 - 1e-14))
                     << name << " band " << row.at("band");
             }
-            if (std::string(c.statistic) == "maximum") expect_no_band_above(folder, "env.test-profile.txt", files, name);
+            if (std::string(c.statistic) == "maximum")
+                expect_no_band_above(folder, "env.test-profile.txt", files, name);
         }
     }
 }
@@ -305,25 +312,46 @@ TEST(EnvelopeProfileProgram, WhatNoProfileMeetsIsSaid) {
         int status;
         std::string err;  // the last line of standard error
     } cases[] = {
-        {"every band mean zero", {"zero.txt"}, {}, 1,
+        {"every band mean zero",
+         {"zero.txt"},
+         {},
+         1,
          "psdbands-envelope: no band has a level above 0 and finite (the largest band mean): no profile can be "
          "made; nothing is written"},
-        {"every band mean negative", {"negative.txt"}, {"--breakpoints", "2"}, 1,
+        {"every band mean negative",
+         {"negative.txt"},
+         {"--breakpoints", "2"},
+         1,
          "psdbands-envelope: no band has a level above 0 and finite (the largest band mean): no profile can be "
          "made; nothing is written"},
-        {"no data in any band", {"below.txt"}, {}, 1,
+        {"no data in any band",
+         {"below.txt"},
+         {},
+         1,
          "psdbands-envelope: no file has data in any band: no profile can be made; nothing is written"},
-        {"one band, three breakpoints", {"one.txt"}, {"--breakpoints", "3"}, 1,
+        {"one band, three breakpoints",
+         {"one.txt"},
+         {"--breakpoints", "3"},
+         1,
          "psdbands-envelope: no test profile of 3 breakpoints: 3 breakpoints need as many band edges from the "
          "lowest band with data to the highest; there are 2; nothing is written"},
         // 1e308 twice in band 29: the sum, and so the band mean, is infinite.
-        {"an infinite band, a test profile", {"infinite.txt", "one.txt"}, {"--breakpoints", "2"}, 1,
+        {"an infinite band, a test profile",
+         {"infinite.txt", "one.txt"},
+         {"--breakpoints", "2"},
+         1,
          "psdbands-envelope: no test profile of 2 breakpoints: band 29's level is infinite; no profile covers it; "
          "nothing is written"},
-        {"an infinite band, the profile", {"infinite.txt", "one.txt"}, {}, 0,
+        {"an infinite band, the profile",
+         {"infinite.txt", "one.txt"},
+         {},
+         0,
          "psdbands-envelope: band 29: a level of 0 or below, or not finite, which no profile meets; the profile "
          "leaves it out"},
-        {"zero inside", {"zero_inside.txt"}, {"--breakpoints", "2"}, 0,
+        {"zero inside",
+         {"zero_inside.txt"},
+         {"--breakpoints", "2"},
+         0,
          "psdbands-envelope: band 32: a level of 0 or below, or not finite, which no profile meets; the profile "
          "bridges it"},
         {"one band: two breakpoints", {"one.txt"}, {"--breakpoints", "2"}, 0, ""},
@@ -369,6 +397,7 @@ TEST(EnvelopeProfileProgram, Options) {
         int status;
         const char* err;  // the start of standard error
     } cases[] = {
+        // clang-format off
         {{"--statistic", "p95"},        64, "psdbands-envelope: --statistic p95 is none of maximum, p95_50, mean; usage: "},
         {{"--statistic", ""},           64, "psdbands-envelope: --statistic '' is none of maximum, p95_50, mean; usage: "},
         {{"--margin", "3dB"},           64, "psdbands-envelope: Could not convert: --margin = 3dB; usage: "},
@@ -379,6 +408,7 @@ TEST(EnvelopeProfileProgram, Options) {
         {{"--breakpoints", "2.5"},      64, "psdbands-envelope: --breakpoints 2.5 is not a whole number from 2 to 20; usage: "},
         {{"--breakpoints", "x"},        64, "psdbands-envelope: Could not convert: --breakpoints = x; usage: "},
         {{"--breakpoints", "0x10"},     64, "psdbands-envelope: Could not convert: --breakpoints = 0x10; usage: "},
+        // clang-format on
         {{"--margin", "-100", "--statistic", "mean", "--breakpoints", "20"}, 0, ""},
         {{"--margin", "+2.5", "--statistic", "p95_50", "--breakpoints", "2"}, 0, ""},
     };

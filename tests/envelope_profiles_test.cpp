@@ -63,14 +63,19 @@ TEST(EnvelopeLevels, StatisticMarginAndStandIns) {
         std::vector<std::optional<double>> levels;
         std::vector<int> stand_ins;
     } cases[] = {
+        // clang-format off
         {"maximum",         {EnvelopeStatistic::maximum, 0.0, {}}, {4.0, 8.0, std::nullopt, 1.0}, {}},
         {"mean",            {EnvelopeStatistic::mean, 0.0, {}},    {2.0, 3.0, std::nullopt, 0.5}, {}},
         // Band 11 has no P95/50: its maximum stands in.
         {"P95/50",          {EnvelopeStatistic::p95_50, 0.0, {}},  {5.0, 8.0, std::nullopt, 1.5}, {11}},
         {"maximum + 3 dB",  {EnvelopeStatistic::maximum, 3.0, {}},
-         {4.0 * three_db, 8.0 * three_db, std::nullopt, three_db}, {}},
-        {"mean - 3 dB",     {EnvelopeStatistic::mean, -3.0, {}},
-         {2.0 / three_db, 3.0 / three_db, std::nullopt, 0.5 / three_db}, {}},
+         // clang-format on
+         {4.0 * three_db, 8.0 * three_db, std::nullopt, three_db},
+         {}},
+        {"mean - 3 dB",
+         {EnvelopeStatistic::mean, -3.0, {}},
+         {2.0 / three_db, 3.0 / three_db, std::nullopt, 0.5 / three_db},
+         {}},
     };
     for (const Case& c : cases) {
         const EnvelopeLevels levels = envelope_levels(bands, c.choice);
@@ -116,14 +121,15 @@ TEST(EnvelopeProfiles, BandsItCannotTakeAsTheyAre) {
         std::vector<std::string> comments;  // "# band " lines of the profile
         std::vector<std::string> notes;
     } cases[] = {
-        {"every level met",
-         {band(29, 1, 1, 1), band(30, 2, 1, 2)}, {}, {}},
+        {"every level met", {band(29, 1, 1, 1), band(30, 2, 1, 2)}, {}, {}},
         {"a band without data between",
          {band(29, 1, 1, 1), band(31, 2, 1, 2)},
-         {"# band 30 bridged: no file has data in it"}, {}},
+         {"# band 30 bridged: no file has data in it"},
+         {}},
         {"bands without data between",
          {band(29, 1, 1, 1), band(31, 2, 1, 2), band(35, 2, 1, 2)},
-         {"# bands 30 and 32 to 34 bridged: no file has data in them"}, {}},
+         {"# bands 30 and 32 to 34 bridged: no file has data in them"},
+         {}},
         {"zero between, infinite and negative at the ends",
          {band(28, INF, 1, 1), band(29, 1, 1, 1), band(30, 0, 0, 0), band(31, 2, 1, 2), band(32, -1, -1, -1)},
          {"# band 28 at 89.44271909999159 Hz left out: its level is inf",
@@ -146,8 +152,7 @@ TEST(EnvelopeProfiles, BandsItCannotTakeAsTheyAre) {
         ASSERT_TRUE(std::holds_alternative<Profile>(read)) << c.name << ":\n" << made.profile;
         for (const BandEnvelope& b : c.bands) {
             if (!(b.maximum > 0.0 && b.maximum < INF)) continue;
-            const std::optional<double> mean =
-                reference_band_mean(std::get<Profile>(read), b.lower_edge, b.upper_edge);
+            const std::optional<double> mean = reference_band_mean(std::get<Profile>(read), b.lower_edge, b.upper_edge);
             ASSERT_TRUE(mean) << c.name << " band " << b.band;
             EXPECT_NEAR(*mean / b.maximum, 1.0, 1e-15) << c.name << " band " << b.band;
         }
@@ -163,15 +168,22 @@ TEST(EnvelopeProfiles, Refusals) {
         const char* refusal;
     } cases[] = {
         {"no band", {}, {}, "no file has data in any band: no profile can be made"},
-        {"every maximum zero or below", {band(29, 0, 0, 0), band(30, -1, -1, -1)}, {},
+        {"every maximum zero or below",
+         {band(29, 0, 0, 0), band(30, -1, -1, -1)},
+         {},
          "no band has a level above 0 and finite (the largest band mean): no profile can be made"},
-        {"the only mean infinite", {band(29, 1, INF, 1)}, {EnvelopeStatistic::mean, 0.0, {}},
+        {"the only mean infinite",
+         {band(29, 1, INF, 1)},
+         {EnvelopeStatistic::mean, 0.0, {}},
          "no band has a level above 0 and finite (the mean of the band means): no profile can be made"},
-        {"a test profile over an infinite band", {band(29, 1, 1, 1), band(30, INF, 1, 1)},
+        {"a test profile over an infinite band",
+         {band(29, 1, 1, 1), band(30, INF, 1, 1)},
          {EnvelopeStatistic::maximum, 0.0, 4},
          "no test profile of 4 breakpoints: band 30's level is infinite; no profile covers it"},
         // One band has two edges.
-        {"more breakpoints than edges", {band(29, 1, 1, 1)}, {EnvelopeStatistic::maximum, 0.0, 3},
+        {"more breakpoints than edges",
+         {band(29, 1, 1, 1)},
+         {EnvelopeStatistic::maximum, 0.0, 3},
          "no test profile of 3 breakpoints: 3 breakpoints need as many band edges from the lowest band with "
          "data to the highest; there are 2"},
     };
@@ -195,7 +207,8 @@ TEST(EnvelopeProfiles, TestProfileFile) {
     const std::vector<std::string> comments = lines_starting(made.test_profile, "#");
     ASSERT_EQ(comments.size(), 10u) << made.test_profile;
     EXPECT_EQ(comments[0], "# test profile of 3 breakpoints covering the P95/50 envelope of 2 files over 4 "
-                           "one-twelfth-octave bands, by psdbands-envelope " + std::string(PROGRAM_VERSION));
+                           "one-twelfth-octave bands, by psdbands-envelope " +
+                               std::string(PROGRAM_VERSION));
     EXPECT_EQ(comments[1], "# title: Run 7");
     EXPECT_EQ(comments[2], "# each band's level: P95/50 of the band means (the largest where it is not "
                            "given), +3 dB (g^2/Hz)");
@@ -230,12 +243,14 @@ TEST(Messages, BandLists) {
         std::vector<int> bands;
         const char* text;
     } cases[] = {
+        // clang-format off
         {{40},                    "band 40"},
         {{40, 41},                "bands 40 and 41"},
         {{40, 42},                "bands 40 and 42"},
         {{1, 2, 3, 4},            "bands 1 to 4"},
         {{1, 2, 3, 4, 40, 76},    "bands 1 to 4, 40 and 76"},
         {{5, 6, 9, 10, 11},       "bands 5, 6 and 9 to 11"},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(band_list_text(c.bands), c.text);
 }

@@ -29,8 +29,7 @@ const char* const R1 = "100 1\n105 3\n200 0.25\n";
 const char* const R2 = "100 2\n200 1\n";
 const char* const R3 = "100 4\n200 0.5\n300 1\n";
 
-test::ProgramResult run_envelope(const test::TempFolder& folder,
-                                 const std::vector<std::string>& args) {
+test::ProgramResult run_envelope(const test::TempFolder& folder, const std::vector<std::string>& args) {
     return test::run_in(folder, envelope_program, test::Stdin::at_end, args);
 }
 
@@ -42,15 +41,14 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // Each CSV row as Python's csv module reads it, its fields joined by '|'.
-std::vector<std::string> csv_rows_by_python(const test::TempFolder& folder,
-                                            const std::string& name) {
-    const test::ProgramResult read = test::run_in(
-        folder, python, test::Stdin::at_end,
-        {"-c",
-         "import csv, sys\n"
-         "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
-         "    print('|'.join(row))\n",
-         name});
+std::vector<std::string> csv_rows_by_python(const test::TempFolder& folder, const std::string& name) {
+    const test::ProgramResult read =
+        test::run_in(folder, python, test::Stdin::at_end,
+                     {"-c",
+                      "import csv, sys\n"
+                      "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
+                      "    print('|'.join(row))\n",
+                      name});
     EXPECT_EQ(read.status, 0) << read.err;
     return lines_of(read.out);
 }
@@ -63,9 +61,8 @@ TEST(EnvelopeProgram, ThreeFilesWorkedByHandReadBackByPython) {
     const test::ProgramResult run = run_envelope(folder, {"r1.txt", "r2.txt", "r3.txt"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "envelope of 3 files over 3 bands: wrote envelope.csv, envelope.svg, envelope.profile.txt; "
-              "no P95/50 in 1 band (1 with fewer than 3 files with data)\n");
+    EXPECT_EQ(run.out, "envelope of 3 files over 3 bands: wrote envelope.csv, envelope.svg, envelope.profile.txt; "
+                       "no P95/50 in 1 band (1 with fewer than 3 files with data)\n");
 
     // band 29: means 2, 2, 4: minimum 2, mean 8/3, maximum 4 from r3.txt;
     //   log10: L, L, 2L (L = log10 2): m = 4L/3, s = L/sqrt(3),
@@ -76,11 +73,11 @@ TEST(EnvelopeProgram, ThreeFilesWorkedByHandReadBackByPython) {
     const std::vector<std::string> expected = {
         "band|centre|lower|upper|files|minimum|mean|maximum|maximum_file|k|p95_50|note",
         "29|100|97.15319411536058|108.6205731365894|3|2|2.6666666666666665|4|r3.txt|"
-            "1.9384162734038641|5.473556298357771|",
+        "1.9384162734038641|5.473556298357771|",
         "37|200|194.30638823072115|205.4554623555935|3|0.25|0.5833333333333334|1|r2.txt|"
-            "1.9384162734038641|1.9164233190400932|",
+        "1.9384162734038641|1.9164233190400932|",
         "44|297.3134709359803|288.8495335495491|306.03256146338583|1|1|1|1|r3.txt|||"
-            "no P95/50: 1 file with data in this band; it needs 3",
+        "no P95/50: 1 file with data in this band; it needs 3",
     };
     EXPECT_EQ(rows, expected);
 
@@ -88,20 +85,21 @@ TEST(EnvelopeProgram, ThreeFilesWorkedByHandReadBackByPython) {
     // across the bands between, which hold no data.
     EXPECT_EQ(folder.read("envelope.profile.txt"),
               "# maximum envelope of 3 files over 3 one-twelfth-octave bands, by psdbands-envelope " +
-                  std::string(PROGRAM_VERSION) + "\n"
-              "# each band's level: the largest band mean\n"
-              "# flat across each band at its level, a step where two bands join, straight across bands "
-              "without one: frequency (Hz), then level\n"
-              "# file: r1.txt\n"
-              "# file: r2.txt\n"
-              "# file: r3.txt\n"
-              "# bands 30 to 36 and 38 to 43 bridged: no file has data in them\n"
-              "97.15319411536058 4\n"
-              "108.6205731365894 4\n"
-              "194.30638823072115 1\n"
-              "205.4554623555935 1\n"
-              "288.8495335495491 1\n"
-              "306.03256146338583 1\n");
+                  std::string(PROGRAM_VERSION) +
+                  "\n"
+                  "# each band's level: the largest band mean\n"
+                  "# flat across each band at its level, a step where two bands join, straight across bands "
+                  "without one: frequency (Hz), then level\n"
+                  "# file: r1.txt\n"
+                  "# file: r2.txt\n"
+                  "# file: r3.txt\n"
+                  "# bands 30 to 36 and 38 to 43 bridged: no file has data in them\n"
+                  "97.15319411536058 4\n"
+                  "108.6205731365894 4\n"
+                  "194.30638823072115 1\n"
+                  "205.4554623555935 1\n"
+                  "288.8495335495491 1\n"
+                  "306.03256146338583 1\n");
 }
 
 // Files that fail among files that do not: each failure has its line, the
@@ -114,38 +112,42 @@ TEST(EnvelopeProgram, FilesThatFailAmongFilesThatDoNot) {
         std::vector<std::string> errors;  // standard error, line by line
         const char* summary_start;        // "": no summary, nothing written
     } cases[] = {
-        {"all read",
-         {"r1.txt", "r2.txt", "r3.txt"}, 0, {},
-         "envelope of 3 files over 3 bands"},
+        {"all read", {"r1.txt", "r2.txt", "r3.txt"}, 0, {}, "envelope of 3 files over 3 bands"},
         {"one missing",
-         {"r1.txt", "gone.txt", "r3.txt"}, 1,
+         {"r1.txt", "gone.txt", "r3.txt"},
+         1,
          {"psdbands-envelope: cannot open gone.txt: No such file or directory"},
          "envelope of 2 files over 3 bands"},
         {"a folder",
-         {"r1.txt", "folder"}, 1,
+         {"r1.txt", "folder"},
+         1,
          {"psdbands-envelope: cannot open folder: Is a directory"},
          "envelope of 1 file over 2 bands"},
         {"reading stopped",
-         {"stops.txt", "r1.txt", "r2.txt", "r3.txt"}, 2,
+         {"stops.txt", "r1.txt", "r2.txt", "r3.txt"},
+         2,
          {"psdbands-envelope: stops.txt:2:1: 'x' cannot begin a number; reading stopped there; "
           "stops.txt is left out of the envelope"},
          "envelope of 3 files over 3 bands"},
         {"missing wins over stopped",
-         {"stops.txt", "r1.txt", "gone.txt"}, 1,
+         {"stops.txt", "r1.txt", "gone.txt"},
+         1,
          {"psdbands-envelope: stops.txt:2:1: 'x' cannot begin a number; reading stopped there; "
           "stops.txt is left out of the envelope",
           "psdbands-envelope: cannot open gone.txt: No such file or directory"},
          "envelope of 1 file over 2 bands"},
         // Used with the bands its report keeps; status 2, as that is not the whole file.
         {"frequencies go down: used, with its line",
-         {"down.txt", "r1.txt"}, 2,
+         {"down.txt", "r1.txt"},
+         2,
          {"psdbands-envelope: down.txt: frequencies go down at point 2 of 3 (counting from 1): "
           "100 Hz after 200 Hz; the report stops at the last point, 150 Hz, and leaves out "
           "1 point in 1 band above it (sort the pairs by frequency, sort -g, and keep only the "
           "first two columns if there are more)"},
          "envelope of 2 files over 3 bands"},  // 100 and 150 Hz of down.txt, 100 and 200 of r1.txt
         {"none usable",
-         {"gone.txt", "stops.txt"}, 1,
+         {"gone.txt", "stops.txt"},
+         1,
          {"psdbands-envelope: cannot open gone.txt: No such file or directory",
           "psdbands-envelope: stops.txt:2:1: 'x' cannot begin a number; reading stopped there; "
           "stops.txt is left out of the envelope",
@@ -170,8 +172,7 @@ TEST(EnvelopeProgram, FilesThatFailAmongFilesThatDoNot) {
         EXPECT_EQ(folder.exists("envelope.profile.txt"), written) << c.name;
         if (written) {
             // The failed files are in no row and no comment of the outputs.
-            const std::string outputs =
-                folder.read("envelope.csv") + folder.read("envelope.profile.txt");
+            const std::string outputs = folder.read("envelope.csv") + folder.read("envelope.profile.txt");
             EXPECT_EQ(outputs.find("stops.txt"), std::string::npos) << c.name;
             EXPECT_EQ(outputs.find("gone.txt"), std::string::npos) << c.name;
         }
@@ -189,18 +190,26 @@ TEST(EnvelopeProgram, RefusesOutputsThatWouldReplaceAnInput) {
         const char* error;
     } cases[] = {
         {"the CSV is an input",
-         {"-o", "r1", "r2.txt", "r1.csv"}, "", 1,
+         {"-o", "r1", "r2.txt", "r1.csv"},
+         "",
+         1,
          "psdbands-envelope: r1.csv would replace the input file r1.csv; nothing is read or written"},
         {"the profile links to an input",
-         {"r1.txt", "r2.txt", "r3.txt"}, "envelope.profile.txt", 1,
+         {"r1.txt", "r2.txt", "r3.txt"},
+         "envelope.profile.txt",
+         1,
          "psdbands-envelope: envelope.profile.txt would replace the input file r1.txt; nothing is read "
          "or written"},
         {"the picture links to an input",
-         {"r1.txt", "r2.txt"}, "envelope.svg", 1,
+         {"r1.txt", "r2.txt"},
+         "envelope.svg",
+         1,
          "psdbands-envelope: envelope.svg would replace the input file r1.txt; nothing is read "
          "or written"},
         {"no folder for the outputs",
-         {"-o", "nowhere/env", "r1.txt"}, "", 1,
+         {"-o", "nowhere/env", "r1.txt"},
+         "",
+         1,
          "psdbands-envelope: cannot create nowhere/env.csv: No such file or directory"},
     };
     for (const Case& c : cases) {
@@ -231,15 +240,23 @@ TEST(EnvelopeProgram, AFileNamedTwiceCountsOnce) {
         const char* summary_start;
         std::string err;
     } cases[] = {
-        {"the same name",   {"r1.txt", "r1.txt", "r2.txt"},   "envelope of 2 files",
+        {"the same name",
+         {"r1.txt", "r1.txt", "r2.txt"},
+         "envelope of 2 files",
          "psdbands-envelope: r1.txt is r1.txt named again; it is counted once\n"},
-        {"another path",    {"r1.txt", "./r1.txt", "r2.txt"}, "envelope of 2 files",
+        {"another path",
+         {"r1.txt", "./r1.txt", "r2.txt"},
+         "envelope of 2 files",
          "psdbands-envelope: ./r1.txt is r1.txt named again; it is counted once\n"},
-        {"a link",          {"r1.txt", "r2.txt", "link.txt"}, "envelope of 2 files",
+        {"a link",
+         {"r1.txt", "r2.txt", "link.txt"},
+         "envelope of 2 files",
          "psdbands-envelope: link.txt is r1.txt named again; it is counted once\n"},
-        {"a hard link",     {"hard.txt", "r2.txt", "r1.txt"}, "envelope of 2 files",
+        {"a hard link",
+         {"hard.txt", "r2.txt", "r1.txt"},
+         "envelope of 2 files",
          "psdbands-envelope: r1.txt is hard.txt named again; it is counted once\n"},
-        {"a copy",          {"r1.txt", "copy.txt", "r2.txt"}, "envelope of 3 files", ""},
+        {"a copy", {"r1.txt", "copy.txt", "r2.txt"}, "envelope of 3 files", ""},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -263,6 +280,7 @@ TEST(EnvelopeProgram, CommandLine) {
         bool usage_line;        // one "psdbands-envelope: ... usage: ..." line on stderr
         const char* written;    // the CSV expected, "" when none
     } cases[] = {
+        // clang-format off
         {{},                                 64, "",                      true,  ""},
         {{"--bogus", "r1.txt"},              64, "",                      true,  ""},
         {{"-o"},                             64, "",                      true,  ""},
@@ -282,13 +300,20 @@ TEST(EnvelopeProgram, CommandLine) {
         {{"--help"},                          0, "Condenses many PSD",    false, ""},
         {{"-o", "flight", "r1.txt"},          0, "envelope of 1 file",    false, "flight.csv"},
         {{"--partial", "-o", "p", "r1.txt"},  0, "partial of 1 file",     false, "p.partial"},
+        // clang-format on
         // A control character in the outputs' name is escaped when they are named.
-        {{"--partial", "-o", "p\x1Bq", "r1.txt"}, 0, "partial of 1 file over 2 bands: wrote p\\x1Bq.partial\n",
-                                              false, "p\x1Bq.partial"},
-        {{"-o", "a\nb", "r1.txt"},            0, "envelope of 1 file over 2 bands: wrote a\\nb.csv, a\\nb.svg, "
-                                                 "a\\nb.profile.txt", false, "a\nb.csv"},
-        {{"--units", "g", "--title", "Run A", "r1.txt"},
-                                              0, "envelope of 1 file",    false, "envelope.csv"},
+        {{"--partial", "-o", "p\x1Bq", "r1.txt"},
+         0,
+         "partial of 1 file over 2 bands: wrote p\\x1Bq.partial\n",
+         false,
+         "p\x1Bq.partial"},
+        {{"-o", "a\nb", "r1.txt"},
+         0,
+         "envelope of 1 file over 2 bands: wrote a\\nb.csv, a\\nb.svg, "
+         "a\\nb.profile.txt",
+         false,
+         "a\nb.csv"},
+        {{"--units", "g", "--title", "Run A", "r1.txt"}, 0, "envelope of 1 file", false, "envelope.csv"},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;

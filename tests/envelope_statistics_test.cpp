@@ -26,6 +26,7 @@ TEST(ToleranceFactor, MatchesThePublishedP95_50Column) {
         int count;
         double published;
     } rows[] = {
+        // clang-format off
         {3,  1.94},
         {4,  1.83},
         {5,  1.78},
@@ -33,11 +34,11 @@ TEST(ToleranceFactor, MatchesThePublishedP95_50Column) {
         {7,  1.73},
         {8,  1.72},
         {9,  1.71},
+        // clang-format on
         {10, 1.70},
     };
     for (const Row& row : rows) {
-        EXPECT_NEAR(one_sided_tolerance_factor(row.count, 0.95, 0.50), row.published, 0.005)
-            << "n = " << row.count;
+        EXPECT_NEAR(one_sided_tolerance_factor(row.count, 0.95, 0.50), row.published, 0.005) << "n = " << row.count;
     }
 }
 
@@ -48,15 +49,16 @@ TEST(ToleranceFactor, MatchesThePublished95_95Row) {
         int count;
         double published;
     } rows[] = {
+        // clang-format off
         {3,  7.656},
         {5,  4.203},
+        // clang-format on
         {10, 2.911},
         {15, 2.566},
         {20, 2.396},
     };
     for (const Row& row : rows) {
-        EXPECT_NEAR(one_sided_tolerance_factor(row.count, 0.95, 0.95), row.published, 0.0005)
-            << "n = " << row.count;
+        EXPECT_NEAR(one_sided_tolerance_factor(row.count, 0.95, 0.95), row.published, 0.0005) << "n = " << row.count;
     }
 }
 
@@ -134,8 +136,10 @@ TEST(EnvelopeAccumulator, ThreeFilesWorkedByHand) {
         LimitGap gap;
     } expected[] = {
         {20, 3, 1.0, 7.0 / 3.0, 4.0, "file2", LimitGap::none},
+        // clang-format off
         {21, 2, 1.0, 2.5,       4.0, "file0", LimitGap::too_few_files},
         {22, 2, 2.0, 5.0,       8.0, "file1", LimitGap::too_few_files},
+        // clang-format on
     };
     const BandTable& table = twelfth_octave_bands();
     for (const Expected& e : expected) {
@@ -162,10 +166,12 @@ TEST(EnvelopeAccumulator, P95_50OfHandMadeSets) {
         std::vector<double> means;
         double log_mean, log_deviation, p95_50;
     } cases[] = {
+        // clang-format off
         {{1, 2, 4},              0.30103, 0.30103,  7.6656},
         {{4, 1, 2},              0.30103, 0.30103,  7.6656},  // order plays no part
         {{10, 100, 1000, 10000}, 2.5,     1.290994, 72761.0},
         {{3, 3, 3, 3, 3},        0.47712, 0.0,      3.0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EnvelopeAccumulator envelope;
@@ -195,12 +201,14 @@ TEST(EnvelopeAccumulator, MeansWithoutALogLeaveNoLimit) {
         double minimum, mean, maximum;
         const char* maximum_file;
     } cases[] = {
+        // clang-format off
         {"a zero",          {1, 0, 4},      1, 0.0,  5.0 / 3, 4.0,  "f2"},
         {"a negative",      {1, -2, 4},     1, -2.0, 1.0,     4.0,  "f2"},
         {"an infinity",     {1, inf, 4},    1, 1.0,  inf,     inf,  "f1"},
         {"both infinities", {-inf, inf, 4}, 2, -inf, nan,     inf,  "f1"},
         {"a NaN",           {1, nan, 4},    1, nan,  nan,     nan,  "f1"},
         {"NaNs: the first", {nan, 1, nan},  2, nan,  nan,     nan,  "f0"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EnvelopeAccumulator envelope;
@@ -227,8 +235,10 @@ TEST(EnvelopeAccumulator, EqualMaximaNameTheFirstFileByName) {
     } cases[] = {
         {{"run1.txt", "run2.txt"}, "run1.txt"},
         {{"run2.txt", "run1.txt"}, "run1.txt"},
+        // clang-format off
         {{"a", "B"},               "B"},
         {{"run9", "run10"},        "run10"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EnvelopeAccumulator envelope;

@@ -82,6 +82,7 @@ TEST(ExactProfile, BandMeansAreTheLevels) {
         int first, count;
         double step_db, gap_share;
     } cases[] = {
+        // clang-format off
         {"all 76 bands",                      1, 1,  76, 3.0,  0.0},
         {"all 76 bands, steep",               2, 1,  76, 20.0, 0.0},
         {"bands without data between",        3, 1,  76, 3.0,  0.3},
@@ -91,6 +92,7 @@ TEST(ExactProfile, BandMeansAreTheLevels) {
         {"equal levels",                      6, 10, 20, 0.0,  0.0},
         // Steps of up to 40 dB: levels from far below to far above 1.
         {"levels over hundreds of decibels",  7, 1,  76, 40.0, 0.1},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::vector<LevelBand> bands = random_envelope(c.seed, c.first, c.count, c.step_db, c.gap_share);
@@ -125,6 +127,7 @@ TEST(ExactProfile, LevelsItCannotMeet) {
     } cases[] = {
         // 30 and 32 are flat at 1 and 4; the line from 30's upper edge to 32's lower
         // edge crosses 31: four breakpoints, no step.
+        // clang-format off
         {"no data between",       {band(30, 1), band(31, std::nullopt), band(32, 4)}, {31}, {}, 4},
         {"a zero between",        {band(30, 1), band(31, 0.0), band(32, 4)},          {31}, {}, 4},
         {"not a number between",  {band(30, 1), band(31, NAN_LEVEL), band(32, 4)},    {31}, {}, 4},
@@ -134,6 +137,7 @@ TEST(ExactProfile, LevelsItCannotMeet) {
         {"joined bands step",     {band(30, 1), band(31, 4)},                         {},   {}, 4},
         // A band apart from the next (33 and 36): the line bridges the bands between.
         {"bands apart",           {band(33, 1), band(36, 2)},                         {},   {}, 4},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::optional<ExactProfile> exact = exact_profile(c.bands);
@@ -156,8 +160,7 @@ TEST(ExactProfile, LevelsItCannotMeet) {
 
 // Every profile with breakpoints at edges and levels on the lattice, searched one by
 // one: the least integral among those meeting the search's condition.
-double least_on_lattice_by_enumeration(const CoveringProblem& problem, int breakpoints,
-                                       const Lattice& lattice) {
+double least_on_lattice_by_enumeration(const CoveringProblem& problem, int breakpoints, const Lattice& lattice) {
     const double floor = lattice_floor(problem, lattice);
     double top = 0.0;
     for (const Demand& d : problem.demands) top = std::max(top, d.level);
@@ -205,13 +208,15 @@ TEST(TestProfileSearch, LatticeSearchFindsTheLeastOfEveryLatticeProfile) {
         int first, count, breakpoints;
         double step_db;
     } cases[] = {
-        {"3 bands, 2 breakpoints",             11, 30, 3, 2, 4.0},
+        {"3 bands, 2 breakpoints", 11, 30, 3, 2, 4.0},
         {"3 bands, 4 breakpoints: every edge", 12, 30, 3, 4, 4.0},
+        // clang-format off
         {"4 bands, 3 breakpoints",             13, 40, 4, 3, 6.0},
         {"5 bands, 3 breakpoints",             14, 50, 5, 3, 3.0},
         {"5 bands, 4 breakpoints",             15, 60, 5, 4, 5.0},
         {"quarter-octave bands",               16, 1,  4, 3, 6.0},
         {"a peak",                             17, 30, 5, 4, 12.0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::vector<LevelBand> bands = random_envelope(c.seed, c.first, c.count, c.step_db);
@@ -300,11 +305,11 @@ double least_by_trying(const CoveringProblem& problem, int breakpoints, int per_
     double best = INF_LEVEL;
     for (std::size_t e = 0; e + 1 < problem.edges.size(); ++e) {
         for (int part = e == 0 ? 1 : 0; part < per_band; ++part) {
-            const double f = problem.edges[e] * std::pow(problem.edges[e + 1] / problem.edges[e],
-                                                          static_cast<double>(part) / per_band);
+            const double f = problem.edges[e] *
+                             std::pow(problem.edges[e + 1] / problem.edges[e], static_cast<double>(part) / per_band);
             best = std::min(best, zoomed(2, [&](const std::vector<double>& at) {
-                return Profile{{{first, at[0]}, {f, at[1]}, {last, high}}};
-            }));
+                                return Profile{{{first, at[0]}, {f, at[1]}, {last, high}}};
+                            }));
         }
     }
     return best;
@@ -325,18 +330,20 @@ TEST(TestProfileSearch, NearTheLeastRmsOfFreeBreakpoints) {
         double edges_db, anywhere_db;  // bounds on the rms above the best tried
         double rounding_db;            // bound on what the text for people adds
     } cases[] = {
+        // clang-format off
         {"3 bands, a straight line",  21, 30, 3, 2, 3.0,  0.005, 0.005, 0.03},
         {"5 bands, a straight line",  22, 50, 5, 2, 3.0,  0.005, 0.005, 0.03},
         {"3 bands, 3 breakpoints",    23, 40, 3, 3, 3.0,  0.005, 0.005, 0.03},
         {"quarter-octave bands",      24, 1,  3, 3, 3.0,  0.005, 0.005, 0.03},
         // Measured: 0.072 dB above the best with the inner breakpoint inside a band.
         {"4 bands, gently",           63, 40, 4, 3, 3.0,  0.005, 0.1,   0.03},
+        // clang-format on
         // Measured: 0.014 dB above the best at edges, 0.201 dB above the best
         // anywhere; the rounding adds 0.086 dB.
-        {"steep, 10 dB a band",       50, 30, 3, 3, 10.0, 0.03,  0.25,  0.15},
+        {"steep, 10 dB a band", 50, 30, 3, 3, 10.0, 0.03, 0.25, 0.15},
         // Measured: 0.069 dB above the best at edges (the search chose the other
         // edge), 0.623 dB above the best anywhere.
-        {"steep, 20 dB a band",       51, 30, 3, 3, 20.0, 0.1,   0.7,   0.15},
+        {"steep, 20 dB a band", 51, 30, 3, 3, 20.0, 0.1, 0.7, 0.15},
     };
     for (const Case& c : cases) {
         const std::vector<LevelBand> bands = random_envelope(c.seed, c.first, c.count, c.step_db);
@@ -364,6 +371,7 @@ TEST(TestProfileText, SignificantDigitsRoundedAsAsked) {
         Rounding rounding;
         const char* text;
     } cases[] = {
+        // clang-format off
         {97.15319411536058,  3, Rounding::down,    "97.1"},
         {97.15319411536058,  3, Rounding::up,      "97.2"},
         {97.15319411536058,  3, Rounding::nearest, "97.2"},
@@ -381,6 +389,7 @@ TEST(TestProfileText, SignificantDigitsRoundedAsAsked) {
         {20.0,               3, Rounding::up,      "20"},
         {1.0000000000000002, 3, Rounding::up,      "1.01"},    // one ulp above 1
         {1.0000000000000002, 16, Rounding::down,   "1"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(significant_text(c.value, c.digits, c.rounding), c.text) << c.value;
@@ -396,15 +405,19 @@ TEST(TestProfileText, RoundingNeverUncovers) {
         int first, count, breakpoints;
         double step_db, gap_share;
     } cases[] = {
+        // clang-format off
         {"all bands, 12 breakpoints",          31, 1,  76, 12, 3.0,  0.0},
         {"all bands, 2 breakpoints",           32, 1,  76, 2,  3.0,  0.0},
         {"all bands, 20 breakpoints",          33, 1,  76, 20, 4.0,  0.0},
         {"bands without data, 6 breakpoints",  34, 1,  76, 6,  3.0,  0.3},
         {"steep, 8 breakpoints",               35, 20, 30, 8,  12.0, 0.0},
+        // clang-format on
         // Every band at 0.01: the levels are three-digit numbers already, and the
         // best is the flat line on them, with nothing to spare.
+        // clang-format off
         {"flat at a round level",              36, 10, 40, 4,  0.0,  0.0},
         {"two bands",                          37, 70, 2,  3,  5.0,  0.0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::vector<LevelBand> bands = random_envelope(c.seed, c.first, c.count, c.step_db, c.gap_share);
@@ -419,8 +432,8 @@ TEST(TestProfileText, RoundingNeverUncovers) {
         EXPECT_GE(profile.breakpoints.back().frequency, bands.back().upper) << c.name;
         for (const LevelBand& b : bands) {
             if (!b.level) continue;
-            EXPECT_GE(*reference_band_mean(profile, b.lower, b.upper), *b.level) << c.name << " band " << b.band
-                                                                                 << "\n" << t.text;
+            EXPECT_GE(*reference_band_mean(profile, b.lower, b.upper), *b.level) << c.name << " band " << b.band << "\n"
+                                                                                 << t.text;
         }
         EXPECT_EQ(t.rms, reference_rms(profile)) << c.name;
         ASSERT_TRUE(t.excess_db.has_value()) << c.name;
@@ -456,22 +469,34 @@ TEST(TestProfileSearch, RefusalsSayWhy) {
         NoTestProfile reason;
         const char* why;
     } cases[] = {
-        {"one breakpoint",        three, 1,  NoTestProfile::breakpoints_out_of_range,
-                                  "1 breakpoints; a test profile has 2 to 20"},
-        {"21 breakpoints",        three, 21, NoTestProfile::breakpoints_out_of_range,
-                                  "21 breakpoints; a test profile has 2 to 20"},
-        {"no level above 0",      {band(30, 0.0), band(31, -1), band(32, std::nullopt)}, 2, NoTestProfile::no_level,
-                                  "no band has a level above 0; there is nothing to cover"},
-        {"not a number",          {band(30, 1), band(31, NAN_LEVEL), band(32, 1)}, 3, NoTestProfile::level_not_finite,
-                                  "band 31's level is not a number; no profile covers it"},
-        {"infinite",              {band(30, 1), band(31, INF_LEVEL)}, 3, NoTestProfile::level_not_finite,
-                                  "band 31's level is infinite; no profile covers it"},
+        {"one breakpoint", three, 1, NoTestProfile::breakpoints_out_of_range,
+         "1 breakpoints; a test profile has 2 to 20"},
+        {"21 breakpoints", three, 21, NoTestProfile::breakpoints_out_of_range,
+         "21 breakpoints; a test profile has 2 to 20"},
+        {"no level above 0",
+         {band(30, 0.0), band(31, -1), band(32, std::nullopt)},
+         2,
+         NoTestProfile::no_level,
+         "no band has a level above 0; there is nothing to cover"},
+        {"not a number",
+         {band(30, 1), band(31, NAN_LEVEL), band(32, 1)},
+         3,
+         NoTestProfile::level_not_finite,
+         "band 31's level is not a number; no profile covers it"},
+        {"infinite",
+         {band(30, 1), band(31, INF_LEVEL)},
+         3,
+         NoTestProfile::level_not_finite,
+         "band 31's level is infinite; no profile covers it"},
         // Three bands have four edges: five breakpoints at distinct edges cannot be.
         {"more breakpoints than edges", three, 5, NoTestProfile::too_few_edges,
-                                  "5 breakpoints need as many band edges from the lowest band with data to the "
-                                  "highest; there are 4"},
-        {"a level beyond a file", {band(30, 1e305), band(31, 1e306)}, 2, NoTestProfile::not_written,
-                                  "the levels lie beyond the range in which a profile's integrals are worked out"},
+         "5 breakpoints need as many band edges from the lowest band with data to the "
+         "highest; there are 4"},
+        {"a level beyond a file",
+         {band(30, 1e305), band(31, 1e306)},
+         2,
+         NoTestProfile::not_written,
+         "the levels lie beyond the range in which a profile's integrals are worked out"},
     };
     for (const Case& c : cases) {
         const std::variant<TestProfile, TestProfileRefusal> derived = derive_test_profile(c.bands, c.breakpoints);

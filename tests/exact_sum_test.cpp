@@ -94,14 +94,18 @@ std::vector<SumCase> sum_cases() {
         alternating.push_back(-1e16);
     }
     return {
+        // clang-format off
         {"cancelling",             {1e16, 1.0, -1e16, 1.0}},
         {"huge and tiny",          {1e308, 1e308, -1e308, 1e-300}},
         {"sum past DBL_MAX",       {DBL_MAX, DBL_MAX, -DBL_MAX}},
         {"subnormals",             {4.9e-324, 4.9e-324, 1e-323}},
         {"one value",              {0.1, 0.1}},
+        // clang-format on
         {"band means, 12 decades", log_uniform(1000, -8.0, 4.0, 1)},
+        // clang-format off
         {"near equal",             near_equal},
         {"alternating",            alternating},
+        // clang-format on
     };
 }
 
@@ -182,12 +186,14 @@ TEST(ExactSum, TextReadsBackAndRefusesTheRest) {
         std::vector<double> values;
         const char* text;
     } written[] = {
+        // clang-format off
         {{},               "0"},
         {{1.5},            "3p-1"},
         {{-1.5},           "-3p-1"},
         {{1.0, -1.0},      "0"},
         {{4.9e-324},       "1p-1074"},
         {{0x1p100, 1.0},   "10000000000000000000000001p0"},
+        // clang-format on
     };
     for (const Written& w : written) {
         ExactSum sum;
@@ -198,7 +204,7 @@ TEST(ExactSum, TextReadsBackAndRefusesTheRest) {
     ASSERT_TRUE(read.read_text("0030p-4"));  // leading and trailing zero digits are taken
     EXPECT_EQ(read.text(), "3p0");
     const char* const refused[] = {
-        "", "-", "p1", "3", "3p", "3p+1", "3P1", "3p1 ", " 3p1", "0x3p1", "3.0p1", "3Ap1",
+        "",        "-", "p1", "3", "3p", "3p+1", "3P1", "3p1 ", " 3p1", "0x3p1", "3.0p1", "3Ap1",
         "1p-1075",  // below the least unit
         "1p2160",   // beyond the room for 2^63 terms of any double
     };

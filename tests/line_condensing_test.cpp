@@ -19,8 +19,7 @@ namespace {
 
 constexpr double INF = INFINITY;
 
-std::vector<std::vector<DataPoint>> condensed(const std::vector<DataPoint>& line, const LogAxis& axis,
-                                              int columns) {
+std::vector<std::vector<DataPoint>> condensed(const std::vector<DataPoint>& line, const LogAxis& axis, int columns) {
     return condensed_runs({&line[0].frequency, &line[0].psd, 2, line.size(), std::nullopt}, axis, columns);
 }
 
@@ -33,15 +32,11 @@ TEST(LineCondensing, KeepsFirstLowestHighestLastOfEachStretch) {
         std::vector<DataPoint> line;
         std::vector<std::vector<DataPoint>> kept;
     } cases[] = {
-        {"one point a column: all kept",
-         {{2, 1}, {20, 2}, {200, 3}},
-         {{{2, 1}, {20, 2}, {200, 3}}}},
+        {"one point a column: all kept", {{2, 1}, {20, 2}, {200, 3}}, {{{2, 1}, {20, 2}, {200, 3}}}},
         {"a stretch: first, lowest, highest, last in their order",
          {{2, 5}, {3, 9}, {4, 1}, {5, 7}, {6, 4}, {7, 6}},
          {{{2, 5}, {3, 9}, {4, 1}, {7, 6}}}},
-        {"the first is the highest: kept once",
-         {{2, 9}, {3, 5}, {4, 1}, {5, 7}},
-         {{{2, 9}, {4, 1}, {5, 7}}}},
+        {"the first is the highest: kept once", {{2, 9}, {3, 5}, {4, 1}, {5, 7}}, {{{2, 9}, {4, 1}, {5, 7}}}},
         {"descending frequencies",
          {{500, 1}, {400, 8}, {300, 2}, {40, 3}, {30, 0.5}, {20, 4}},
          {{{500, 1}, {400, 8}, {300, 2}, {40, 3}, {30, 0.5}, {20, 4}}}},
@@ -86,8 +81,8 @@ TEST(LineCondensing, MillionPointsLoseNoPeak) {
         if (k % 997 == 500) psd[k] = 0.04 * (3.0 + static_cast<double>(k % 7));
         if (k % 997 == 100) psd[k] = 0.04 * 0.01 * (1.0 + static_cast<double>(k % 5));
     }
-    PlotInput input = {"dense.txt", frequency.data(), psd.data(), static_cast<int>(POINTS),
-                       nullptr,     0,                nullptr,    nullptr};
+    PlotInput input = {"dense.txt", frequency.data(), psd.data(), static_cast<int>(POINTS), nullptr,
+                       0,           nullptr,          nullptr};
     const PictureModel model = build_plot_picture(input);
     const Layer& line = model.layers.at(0);
     ASSERT_EQ(line.kind, LayerKind::narrowband_line);
@@ -123,15 +118,17 @@ TEST(LineCondensing, MillionPointsLoseNoPeak) {
     std::vector<std::int64_t> lowest(COLUMNS, -1);
     for (std::size_t k = 0; k < POINTS; ++k) {
         const int c = column(frequency[k]);
-        if (highest[c] < 0 || psd[k] > psd[static_cast<std::size_t>(highest[c])]) highest[c] = static_cast<std::int64_t>(k);
-        if (lowest[c] < 0 || psd[k] < psd[static_cast<std::size_t>(lowest[c])]) lowest[c] = static_cast<std::int64_t>(k);
+        if (highest[c] < 0 || psd[k] > psd[static_cast<std::size_t>(highest[c])])
+            highest[c] = static_cast<std::int64_t>(k);
+        if (lowest[c] < 0 || psd[k] < psd[static_cast<std::size_t>(lowest[c])])
+            lowest[c] = static_cast<std::int64_t>(k);
     }
     std::size_t spikes_kept = 0;
     for (int c = 0; c < COLUMNS; ++c) {
         if (highest[c] < 0) continue;
         for (std::int64_t wanted : {highest[c], lowest[c]}) {
-            EXPECT_TRUE(std::binary_search(index_of_kept.begin(), index_of_kept.end(),
-                                           static_cast<std::size_t>(wanted)))
+            EXPECT_TRUE(
+                std::binary_search(index_of_kept.begin(), index_of_kept.end(), static_cast<std::size_t>(wanted)))
                 << "column " << c << " lost point " << wanted << " (" << psd[static_cast<std::size_t>(wanted)] << ")";
         }
     }

@@ -28,6 +28,7 @@ TEST(MarkLabels, SegmentMeetsBox) {
         PixelSegment segment;
         bool meets;
     } cases[] = {
+        // clang-format off
         {"through",                {{0, 15}, {30, 15}},  true},
         {"inside",                 {{12, 12}, {18, 18}}, true},
         {"ends on an edge",        {{0, 0}, {10, 10}},   true},
@@ -37,6 +38,7 @@ TEST(MarkLabels, SegmentMeetsBox) {
         {"missing a corner",       {{0, 15}, {15, 0}},   false},
         {"upright, beside it",     {{25, 0}, {25, 30}},  false},
         {"a point inside",         {{15, 15}, {15, 15}}, true},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(segment_meets(c.segment, box), c.meets) << c.name;
 }

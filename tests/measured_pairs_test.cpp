@@ -81,7 +81,10 @@ TEST(MeasuredBarePairs, ReadAsTheCoreReadsThem) {
         {"a header and no data line", "Frequency PSD\nno data\n", 20000},
         {"a lone sign at the end", "100 0.5\n-", 20000},
         {"a lone sign and a blank", "100 0.5\n- ", 20000},
-        {"a byte-order mark", "\xEF\xBB\xBF" "100 0.5\n x 1 2\n200 0.25", 20000},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "100 0.5\n x 1 2\n200 0.25",
+         20000},
         {"lone CR lines", "100 0.5\r105 0.7\r#\r200 0.25", 20000},
         {"a number of 400 digits", "100 " + std::string(400, '1') + "\n", 20000},
         {"more points than the limit", "100 0.5\n105 0.7\n200 0.25\n", 2},
@@ -116,7 +119,10 @@ TEST(MeasuredBarePairs, AFooterEndsTheDataWhole) {
         {"END", "100 0.5\n105 0.7\nEND\n", true},
         {"a footer of several lines, CR LF", "100 0.5\r\n105 0.7\r\n\r\nEND OF DATA\r\nrms 0.8 g\r\n", true},
         {"a footer line with numbers that are no data", "100 0.5\n  x 1 2\n", true},
-        {"END without a line end, after a byte-order mark", "\xEF\xBB\xBF" "100 0.5\nEND", true},
+        {"END without a line end, after a byte-order mark",
+         "\xEF\xBB\xBF"
+         "100 0.5\nEND",
+         true},
         // Not a footer: data after it, a stray byte within a line, a PSD value missing.
         {"data after the text", "100 0.5\nEND\n200 0.25\n", false},
         {"text after a pair on its line", "100 0.5\n105 0.7 END\n", false},
@@ -128,7 +134,10 @@ TEST(MeasuredBarePairs, AFooterEndsTheDataWhole) {
         {"space-indented data after the text", " 100 0.01\n 101 0.01\nx\n 103 0.01\n 104 0.01\n", false},
         // A line that opens like a number, in any writing of one, is no footer.
         {"a number with a sign and a point after the text", "100 0.5\nEND\n-.5 rms\n", false},
-        {"a number with thousands separators after the text", "100 0.5\nEND\n1\xC2\xA0" "000.5 0.04\n", false},
+        {"a number with thousands separators after the text",
+         "100 0.5\nEND\n1\xC2\xA0"
+         "000.5 0.04\n",
+         false},
         {"a quoted number after the text", "100 0.5\nEND\n\"105\",0.7\n", false},
     };
     for (const Case& c : cases) {
@@ -153,8 +162,10 @@ std::string first_two_between_blanks(const std::string& text, bool decimal_comma
         std::string line = text.substr(at, end - at);
         at = end + 1;
         for (char& c : line)
-            if (c == ',') c = decimal_commas ? '.' : ' ';
-            else if (c == ';' || c == '\t') c = ' ';
+            if (c == ',')
+                c = decimal_commas ? '.' : ' ';
+            else if (c == ';' || c == '\t')
+                c = ' ';
         char frequency[64];
         char psd[64];
         if (std::sscanf(line.c_str(), "%63s %63s", frequency, psd) == 2 && frequency[0] != 'F' && frequency[0] != 'f')
@@ -240,17 +251,21 @@ TEST(MeasuredHints, SayWhereNumbersArePlainlyInAnotherUnit) {
         std::string text;
         std::vector<std::string> notes;
     } cases[] = {
-        {"levels all below zero", "100 -30\n105 -20.5\n200 -25\n",
+        {"levels all below zero",
+         "100 -30\n105 -20.5\n200 -25\n",
          {"run.txt: every PSD value is zero or below (from -30 to -20.5): most likely levels in dB, not EU^2/Hz; a "
           "level L in dB is 10^(L/10) times its reference (1 EU^2/Hz for dB re 1 EU^2/Hz)"}},
-        {"levels about zero", "100 -3\n105 12\n200 0\n",
+        {"levels about zero",
+         "100 -3\n105 12\n200 0\n",
          {"run.txt: the PSD values run from -3 to 12, some below zero: most likely levels in dB, not EU^2/Hz; a "
           "level L in dB is 10^(L/10) times its reference (1 EU^2/Hz for dB re 1 EU^2/Hz)"}},
-        {"a PSD named in its header", "f,PSD (g^2/Hz)\n100,-30\n",
+        {"a PSD named in its header",
+         "f,PSD (g^2/Hz)\n100,-30\n",
          {"run.txt: skipped 1 header line before the data on line 2: 'f,PSD (g^2/Hz)'",
           "run.txt: every PSD value is zero or below (from -30 to -30): most likely levels in dB, not g^2/Hz; a "
           "level L in dB is 10^(L/10) times its reference (1 g^2/Hz for dB re 1 g^2/Hz)"}},
-        {"frequencies in kHz", kilohertz,
+        {"frequencies in kHz",
+         kilohertz,
          {"run.txt: every frequency lies below 9.7153 Hz, where the first band begins, and its 100 points lie 0.0005 "
           "apart: most likely kHz, not Hz; in Hz they run from 5 to 54.5 (each value times 1000)"}},
         // No hint: values a PSD can have, a dead channel, a value beyond any level

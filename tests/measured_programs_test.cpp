@@ -118,8 +118,8 @@ Outputs outputs_of(const test::TempFolder& folder, const std::vector<std::string
 }
 
 TEST(MeasuredPrograms, OneSpectrumInEveryLayoutGivesTheSameOutputs) {
-    const std::string two_records = test::uff_ascii(other_psd("Ch 0 PSD", 2.0)) +
-                                    test::uff_binary(spectrum_record(4, true));
+    const std::string two_records =
+        test::uff_ascii(other_psd("Ch 0 PSD", 2.0)) + test::uff_binary(spectrum_record(4, true));
     const struct Layout {
         const char* name;
         const char* file;
@@ -129,25 +129,60 @@ TEST(MeasuredPrograms, OneSpectrumInEveryLayoutGivesTheSameOutputs) {
         const char* spectrum;           // as outputs name it
     } layouts[] = {
         {"bare pairs", "run.txt", lines_of("%.17g %.17g\n"), {"run.txt"}, "run", "run.txt"},
-        {"CSV with a header and a footer", "run.csv",
-         "Frequency (Hz),PSD (g^2/Hz)\n" + lines_of("%.10g,%.10g\n") + "END\n", {"run.csv"}, "run", "run.csv"},
-        {"semicolons and decimal commas, CR LF", "run.csv", "Hz;g^2/Hz\r\n" + lines_of("%.10g;%.10g\r\n", true),
-         {"run.csv"}, "run", "run.csv"},
+        {"CSV with a header and a footer",
+         "run.csv",
+         "Frequency (Hz),PSD (g^2/Hz)\n" + lines_of("%.10g,%.10g\n") + "END\n",
+         {"run.csv"},
+         "run",
+         "run.csv"},
+        {"semicolons and decimal commas, CR LF",
+         "run.csv",
+         "Hz;g^2/Hz\r\n" + lines_of("%.10g;%.10g\r\n", true),
+         {"run.csv"},
+         "run",
+         "run.csv"},
         {"tabs, columns by name", "run.tsv", tab_columns(), {"--columns", "f,psd", "run.tsv"}, "run", "run.tsv"},
-        {"universal ASCII, even", "run.uff", test::uff_ascii(spectrum_record(4, true)), {"run.uff"}, "run.1",
+        {"universal ASCII, even",
+         "run.uff",
+         test::uff_ascii(spectrum_record(4, true)),
+         {"run.uff"},
+         "run.1",
          "run.uff#1 ('Ch 1 PSD')"},
-        {"universal ASCII, uneven, complex, CR LF", "run.uff", test::uff_ascii(spectrum_record(6, false), "\r\n"),
-         {"run.uff"}, "run.1", "run.uff#1 ('Ch 1 PSD')"},
-        {"universal binary, single, even, big endian", "run.uff", test::uff_binary(spectrum_record(2, true), true),
-         {"run.uff"}, "run.1", "run.uff#1 ('Ch 1 PSD')"},
-        {"universal binary, double, uneven", "run.uff", test::uff_binary(spectrum_record(4, false)), {"run.uff"},
-         "run.1", "run.uff#1 ('Ch 1 PSD')"},
-        {"universal binary, complex single, uneven", "run.uff", test::uff_binary(spectrum_record(5, false)),
-         {"run.uff"}, "run.1", "run.uff#1 ('Ch 1 PSD')"},
-        {"universal, after a time history", "run.uff",
-         test::uff_ascii(time_history()) + test::uff_binary(spectrum_record(4, true)), {"run.uff"}, "run.2",
+        {"universal ASCII, uneven, complex, CR LF",
+         "run.uff",
+         test::uff_ascii(spectrum_record(6, false), "\r\n"),
+         {"run.uff"},
+         "run.1",
+         "run.uff#1 ('Ch 1 PSD')"},
+        {"universal binary, single, even, big endian",
+         "run.uff",
+         test::uff_binary(spectrum_record(2, true), true),
+         {"run.uff"},
+         "run.1",
+         "run.uff#1 ('Ch 1 PSD')"},
+        {"universal binary, double, uneven",
+         "run.uff",
+         test::uff_binary(spectrum_record(4, false)),
+         {"run.uff"},
+         "run.1",
+         "run.uff#1 ('Ch 1 PSD')"},
+        {"universal binary, complex single, uneven",
+         "run.uff",
+         test::uff_binary(spectrum_record(5, false)),
+         {"run.uff"},
+         "run.1",
+         "run.uff#1 ('Ch 1 PSD')"},
+        {"universal, after a time history",
+         "run.uff",
+         test::uff_ascii(time_history()) + test::uff_binary(spectrum_record(4, true)),
+         {"run.uff"},
+         "run.2",
          "run.uff#2 ('Ch 1 PSD')"},
-        {"universal, one record of two named", "run.uff", two_records, {"run.uff#2"}, "run.2",
+        {"universal, one record of two named",
+         "run.uff",
+         two_records,
+         {"run.uff#2"},
+         "run.2",
          "run.uff#2 ('Ch 1 PSD')"},
     };
     Outputs first;
@@ -193,26 +228,57 @@ TEST(MeasuredPrograms, EachRecordOfAUniversalFileHasItsOwnOutputs) {
         std::vector<const char*> written;
         std::vector<const char*> not_written;
     } cases[] = {
-        {"every record drawn", plot_program, {"flight.uff"}, 1, "Wrote flight.2.svg\nWrote flight.3.svg\n",
-         "psdbands-plot: " + SKIPPED + "\npsdbands-plot: " + REFUSED + "\n", {"flight.2.svg", "flight.3.svg"},
+        {"every record drawn",
+         plot_program,
+         {"flight.uff"},
+         1,
+         "Wrote flight.2.svg\nWrote flight.3.svg\n",
+         "psdbands-plot: " + SKIPPED + "\npsdbands-plot: " + REFUSED + "\n",
+         {"flight.2.svg", "flight.3.svg"},
          {"flight.svg", "flight.1.svg", "flight.4.svg"}},
-        {"one record named", plot_program, {"flight.uff#3"}, 0, "Wrote flight.3.svg\n", "", {"flight.3.svg"},
+        {"one record named",
+         plot_program,
+         {"flight.uff#3"},
+         0,
+         "Wrote flight.3.svg\n",
+         "",
+         {"flight.3.svg"},
          {"flight.2.svg"}},
-        {"a record beyond the file", plot_program, {"flight.uff#9"}, 1, "",
-         "psdbands-plot: flight.uff holds 4 function records; there is no record 9\n", {}, {"flight.9.svg"}},
-        {"a record of no spectrum named", plot_program, {"flight.uff#1"}, 1, "",
+        {"a record beyond the file",
+         plot_program,
+         {"flight.uff#9"},
+         1,
+         "",
+         "psdbands-plot: flight.uff holds 4 function records; there is no record 9\n",
+         {},
+         {"flight.9.svg"}},
+        {"a record of no spectrum named",
+         plot_program,
+         {"flight.uff#1"},
+         1,
+         "",
          "psdbands-plot: flight.uff#1 ('Ch 1 time'): function type 1 (time response), not a spectral density; it "
          "is not read\n",
-         {}, {"flight.1.svg"}},
+         {},
+         {"flight.1.svg"}},
         // The refused record's 1 wins over the bands' 4.
-        {"every record checked", check_program, {"--profile", "p.txt", "flight.uff"}, 1,
-         "flight.uff#2 ('Ch 2 PSD'): ", "psdbands-check: " + SKIPPED + "\npsdbands-check: " + REFUSED + "\n",
+        {"every record checked",
+         check_program,
+         {"--profile", "p.txt", "flight.uff"},
+         1,
+         "flight.uff#2 ('Ch 2 PSD'): ",
+         "psdbands-check: " + SKIPPED + "\npsdbands-check: " + REFUSED + "\n",
          {"flight.2.check.csv", "flight.2.check.svg", "flight.3.check.csv", "flight.3.check.svg"},
          {"flight.check.csv", "flight.4.check.csv"}},
-        {"records in an envelope", envelope_program, {"flight.uff", "run.txt"}, 1, "envelope of 3 files over ",
+        {"records in an envelope",
+         envelope_program,
+         {"flight.uff", "run.txt"},
+         1,
+         "envelope of 3 files over ",
          "psdbands-envelope: " + SKIPPED + "\npsdbands-envelope: " + REFUSED +
              "; flight.uff#4 ('Ch 4 PSD') is left out of the envelope\n",
-         {"envelope.csv", "envelope.svg", "envelope.profile.txt"}, {}},
+         {"envelope.csv", "envelope.svg", "envelope.profile.txt"},
+         {}},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -264,6 +330,7 @@ TEST(MeasuredPrograms, TheUnitAFileNames) {
         const char* written;  // as the file names it
         const char* units;    // the amplitude taken; "": none, EU stands
     } cases[] = {
+        // clang-format off
         {"g^2/Hz",        "g"},
         {"g**2/Hz",       "g"},
         {"g\u00b2/Hz",    "g"},
@@ -274,6 +341,7 @@ TEST(MeasuredPrograms, TheUnitAFileNames) {
         {"dB",            ""},    // no unit per hertz: none taken
         {"/Hz",           ""},
         {"",              ""},
+        // clang-format on
     };
     for (const Case& c : cases) {
         MeasuredFile file;
@@ -291,11 +359,13 @@ TEST(MeasuredPrograms, OutputsOfARecordCarryItsNumber) {
         const char* extension;
         const char* output;
     } cases[] = {
+        // clang-format off
         {"flight.uff",       3,  ".svg",       "flight.3.svg"},
         {"flight.uff",       0,  ".svg",       "flight.svg"},  // a file of one spectrum
         {"flight",           12, ".check.csv", "flight.12.check.csv"},
         {"d.1/flight.uff",   2,  ".check.svg", "d.1/flight.2.check.svg"},
         {"data/",            2,  ".svg",       ""},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(path_beside(c.input, c.record, c.extension), c.output) << c.input;
 }
@@ -325,52 +395,112 @@ TEST(MeasuredPrograms, ErrorsNameTheirPlace) {
         int status;
         std::string err;
     } cases[] = {
-        {"a value that is no number", plot_program, {"run.csv"}, "run.csv",
-         "f,p\n100,0.5\n105,n/a\n200,0.25\n", 2,
+        {"a value that is no number",
+         plot_program,
+         {"run.csv"},
+         "run.csv",
+         "f,p\n100,0.5\n105,n/a\n200,0.25\n",
+         2,
          "psdbands-plot: run.csv: skipped 1 header line before the data on line 2: 'f,p'\n"
          "psdbands-plot: run.csv:3:5: 'n/a' in column 2 is not a number; reading stopped there (lines after it "
          "hold data: mend or remove this line)\n"},
-        {"a column not named", check_program, {"--profile", "p.txt", "--columns", "f,PSD", "run.csv"}, "run.csv",
-         "f,p\n100,0.5\n", 1, "psdbands-check: run.csv: no column is named 'PSD'; line 1 names 'f' and 'p'\n"},
-        {"a column beyond the data, in an envelope", envelope_program, {"--columns", "1,3", "run.csv", "ok.csv"},
-         "run.csv", "f,p\n100,0.5\n", 1,
+        {"a column not named",
+         check_program,
+         {"--profile", "p.txt", "--columns", "f,PSD", "run.csv"},
+         "run.csv",
+         "f,p\n100,0.5\n",
+         1,
+         "psdbands-check: run.csv: no column is named 'PSD'; line 1 names 'f' and 'p'\n"},
+        {"a column beyond the data, in an envelope",
+         envelope_program,
+         {"--columns", "1,3", "run.csv", "ok.csv"},
+         "run.csv",
+         "f,p\n100,0.5\n",
+         1,
          "psdbands-envelope: run.csv: column 3 is chosen, but the data on line 2 have 2 columns; run.csv is left "
          "out of the envelope\n"},
-        {"binary values cut short", envelope_program, {"run.uff", "ok.txt"}, "run.uff", cut, 2,
+        {"binary values cut short",
+         envelope_program,
+         {"run.uff", "ok.txt"},
+         "run.uff",
+         cut,
+         2,
          "psdbands-envelope: run.uff#1 ('Ch 1 PSD'): its values end after 151 of 400; reading "
          "stopped there (the file may have been cut short: export it again); run.uff#1 ('Ch 1 PSD') is left out "
          "of the envelope\n"},
-        {"a footer no longer drops the file", envelope_program, {"run.txt", "ok.txt"}, "run.txt",
-         "100 0.5\n200 0.25\nEND\n", 0, ""},
+        {"a footer no longer drops the file",
+         envelope_program,
+         {"run.txt", "ok.txt"},
+         "run.txt",
+         "100 0.5\n200 0.25\nEND\n",
+         0,
+         ""},
         // Indented data is data, whatever blank indents it; so is a line cut at 64 KiB.
-        {"tab-indented data after a stop", envelope_program, {"run.txt", "ok.txt"}, "run.txt", tab_indented, 2,
+        {"tab-indented data after a stop",
+         envelope_program,
+         {"run.txt", "ok.txt"},
+         "run.txt",
+         tab_indented,
+         2,
          "psdbands-envelope: run.txt:3:1: 'x' cannot begin a number; reading stopped there; run.txt is left out of "
          "the envelope\n"},
-        {"tab-indented data after a stop, checked", check_program, {"--profile", "flat.txt", "run.txt"}, "run.txt",
-         tab_indented, 2, "psdbands-check: run.txt:3:1: 'x' cannot begin a number; reading stopped there\n"},
-        {"a data line longer than a read", plot_program, {"run.csv"}, "run.csv",
-         "100,0.5\n105,0.7\n106," + std::string(70000, '1') + "\n", 2,
+        {"tab-indented data after a stop, checked",
+         check_program,
+         {"--profile", "flat.txt", "run.txt"},
+         "run.txt",
+         tab_indented,
+         2,
+         "psdbands-check: run.txt:3:1: 'x' cannot begin a number; reading stopped there\n"},
+        {"a data line longer than a read",
+         plot_program,
+         {"run.csv"},
+         "run.csv",
+         "100,0.5\n105,0.7\n106," + std::string(70000, '1') + "\n",
+         2,
          "psdbands-plot: run.csv:3:1: a line longer than 65535 bytes; reading stopped there (the line opens with a "
          "number, so it is data gone wrong, not a footer: mend or remove it)\n"},
-        {"thousands separators", plot_program, {"run.csv"}, "run.csv", "f;p\n999,5;0,04\n1 000,0;0,04\n", 0,
+        {"thousands separators",
+         plot_program,
+         {"run.csv"},
+         "run.csv",
+         "f;p\n999,5;0,04\n1 000,0;0,04\n",
+         0,
          "psdbands-plot: run.csv: skipped 1 header line before the data on line 2: 'f;p'\n"
          "psdbands-plot: run.csv:3:1: '1 000,0' has a space between groups of three digits; numbers so written are "
          "read without their thousands separators\n"},
-        {"a 58b byte count past the next dataset", envelope_program, {"run.uff", "ok.txt"}, "run.uff",
-         test::uff_binary(too_many_bytes) + good_records, 1,
+        {"a 58b byte count past the next dataset",
+         envelope_program,
+         {"run.uff", "ok.txt"},
+         "run.uff",
+         test::uff_binary(too_many_bytes) + good_records,
+         1,
          "psdbands-envelope: run.uff:2:1: record 1 ('Ch 1 PSD'): its opening line declares 100000 bytes of binary "
          "data, which run into the dataset that opens on line 16; the record is not read (mend its byte count or "
          "export it again); run.uff#1 ('Ch 1 PSD') is left out of the envelope\n"},
-        {"a 58b line count of 2^53", plot_program, {"run.uff"}, "run.uff", too_many_lines + good_records, 1,
+        {"a 58b line count of 2^53",
+         plot_program,
+         {"run.uff"},
+         "run.uff",
+         too_many_lines + good_records,
+         1,
          "psdbands-plot: run.uff:2:1: record 1 ('Ch 1 PSD'): the dataset ends before the 9007199254740992 lines its "
          "opening line declares before the binary data; the record is not read\n"},
-        {"a NaN frequency in a binary record", check_program, {"--profile", "p.txt", "run.uff"}, "run.uff",
-         test::uff_binary(not_a_number), 1,
+        {"a NaN frequency in a binary record",
+         check_program,
+         {"--profile", "p.txt", "run.uff"},
+         "run.uff",
+         test::uff_binary(not_a_number),
+         1,
          "psdbands-check: run.uff#1 ('Ch 1 PSD'): point 2 has a frequency of NaN; a spectrum's values are finite "
          "numbers, so the record is not read\n"},
-        {"a universal file without spectra", plot_program, {"run.uff"}, "run.uff", test::uff_ascii(time_history()),
-         1, "psdbands-plot: run.uff holds no spectral density, only 1 record of other functions (#1 time "
-            "response)\n"},
+        {"a universal file without spectra",
+         plot_program,
+         {"run.uff"},
+         "run.uff",
+         test::uff_ascii(time_history()),
+         1,
+         "psdbands-plot: run.uff holds no spectral density, only 1 record of other functions (#1 time "
+         "response)\n"},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -403,14 +533,22 @@ TEST(MeasuredPrograms, HintsAndUnitsAreSaid) {
         int status;
         std::vector<std::string> said;  // parts of standard error, in order
     } cases[] = {
-        {"levels in dB", plot_program, {"run.csv", decibels}, 0,
+        {"levels in dB",
+         plot_program,
+         {"run.csv", decibels},
+         0,
          {"run.csv: every PSD value is zero or below (from -60 to -40.5): most likely levels in dB, not EU^2/Hz; a "
           "level L in dB is 10^(L/10) times its reference (1 EU^2/Hz for dB re 1 EU^2/Hz)"}},
-        {"frequencies in kHz", plot_program, {"run.txt", kilohertz}, 0,
+        {"frequencies in kHz",
+         plot_program,
+         {"run.txt", kilohertz},
+         0,
          {"run.txt: every frequency lies below 9.7153 Hz, where the first band begins, and its 40 points lie "
           "0.005 apart: most likely kHz, not Hz"}},
-        {"files that name different units", envelope_program,
-         {"a.uff", test::uff_ascii(spectrum_record(4, true)), "b.uff", test::uff_ascii(in_m)}, 0,
+        {"files that name different units",
+         envelope_program,
+         {"a.uff", test::uff_ascii(spectrum_record(4, true)), "b.uff", test::uff_ascii(in_m)},
+         0,
          {"a.uff#1 ('Ch 1 PSD') names its PSD in 'g^2/Hz' and b.uff#1 ('Ch 1 PSD') in '(m/s^2)^2/Hz'; no unit is "
           "taken from the files (name it with --units)"}},
     };

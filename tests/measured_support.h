@@ -17,8 +17,7 @@ using Pair = std::pair<double, double>;
 // The read of bytes named path, after checking that a stream holding them and the
 // plain way (number by number, line by line) give the same spectra, bit for bit,
 // with the same stops, positions, notes and refusals.
-MeasuredRead read_every_way(const std::string& bytes, MeasuredOptions options,
-                            const std::string& path = "run.txt");
+MeasuredRead read_every_way(const std::string& bytes, MeasuredOptions options, const std::string& path = "run.txt");
 
 std::vector<Pair> points_of(const MeasuredSpectrum& spectrum);
 

@@ -70,8 +70,8 @@ TEST(UniversalFile, ReadsEachOfTheEightCasesInAsciiAndBinary) {
                 {"binary, big endian, CR LF", test::uff_binary(r, true, "\r\n")},
             };
             for (const Form& form : forms) {
-                const std::string name = std::string(form.name) + ", type " + std::to_string(type) +
-                                         (even ? ", even" : ", uneven");
+                const std::string name =
+                    std::string(form.name) + ", type " + std::to_string(type) + (even ? ", even" : ", uneven");
                 const MeasuredRead read = read_every_way(form.text, options_for(), "run.uff");
                 EXPECT_EQ(read.layout, MeasuredLayout::universal) << name;
                 EXPECT_TRUE(read.notes.empty()) << name;
@@ -197,7 +197,7 @@ TEST(UniversalFile, ReadsNumbersAsFortranWritesThem) {
         {"1.23456E+02", {123.456}},
         {"1.234567890123D+02", {123.4567890123}},
         {"1.234567890123d-02", {0.01234567890123}},
-        {"1.23456-100", {1.23456e-100}},   // three exponent digits, the letter dropped
+        {"1.23456-100", {1.23456e-100}},  // three exponent digits, the letter dropped
         {"-1.23456+100", {-1.23456e100}},
         {"1.5E+00-2.5E+00", {1.5, -2.5}},  // fields run together
         {"1.5-2.5", {1.5, -2.5}},          // a point after the digits: the next number
@@ -224,10 +224,9 @@ TEST(UniversalFile, ReadsNumbersAsFortranWritesThem) {
 
 TEST(UniversalFile, ReadsRecordsWrittenWithoutColumnsAndPaddedLines) {
     // Blanks between every field, D exponents; and lines padded to 80 columns, CR LF.
-    const std::string free_form =
-        "    -1\n    58\nAcc\n\n\n\n\n9 1 1 0 NONE 1 3 NONE 1 3\n2 3 1 5.0D+00 5.0D-01 0.0\n"
-        "18 0 0 0 Frequency Hz\n12 0 0 0 PSD g^2/Hz\n0 0 0 0 NONE NONE\n0 0 0 0 NONE NONE\n"
-        "1.25D-01 2.5D-01\n5.0D-01\n    -1\n";
+    const std::string free_form = "    -1\n    58\nAcc\n\n\n\n\n9 1 1 0 NONE 1 3 NONE 1 3\n2 3 1 5.0D+00 5.0D-01 0.0\n"
+                                  "18 0 0 0 Frequency Hz\n12 0 0 0 PSD g^2/Hz\n0 0 0 0 NONE NONE\n0 0 0 0 NONE NONE\n"
+                                  "1.25D-01 2.5D-01\n5.0D-01\n    -1\n";
     UffRecord padded = record_of(2, true);
     std::string text = test::uff_ascii(padded, "\r\n");
     std::string wide;
@@ -334,9 +333,9 @@ TEST(UniversalFile, RefusesARecordItCannotRead) {
     };
     for (const Case& c : cases) {
         // Good records after the refused one, ASCII and binary, are still read.
-        const MeasuredRead read = read_every_way(
-            c.text + test::uff_ascii(record_of(2, true)) + test::uff_binary(record_of(6, false)), options_for(),
-            "run.uff");
+        const MeasuredRead read =
+            read_every_way(c.text + test::uff_ascii(record_of(2, true)) + test::uff_binary(record_of(6, false)),
+                           options_for(), "run.uff");
         ASSERT_EQ(read.spectra.size(), 3u) << c.name;
         EXPECT_EQ(read.spectra[0].refusal, c.refusal) << c.name;
         EXPECT_TRUE(read.spectra[0].values.frequency.empty()) << c.name;
@@ -346,9 +345,9 @@ TEST(UniversalFile, RefusesARecordItCannotRead) {
             EXPECT_EQ(read.spectra[k].values.frequency.size(), 7u) << c.name;
         }
         // Record 3 asked for alone is found past the refused one.
-        const MeasuredRead third = read_every_way(
-            c.text + test::uff_ascii(record_of(2, true)) + test::uff_binary(record_of(6, false)), options_for(3),
-            "run.uff");
+        const MeasuredRead third =
+            read_every_way(c.text + test::uff_ascii(record_of(2, true)) + test::uff_binary(record_of(6, false)),
+                           options_for(3), "run.uff");
         ASSERT_EQ(third.spectra.size(), 1u) << c.name;
         EXPECT_EQ(third.spectra[0].values.frequency.size(), 7u) << c.name << ": " << third.spectra[0].refusal;
     }
@@ -367,13 +366,19 @@ TEST(UniversalFile, SaysWhatItIgnoresAndConvertsKilohertz) {
         std::vector<double> frequencies;
         std::vector<std::string> notes;
     } cases[] = {
-        {"ASCII values beyond the count", test::uff_ascii(extra), {5, 5.5, 6, 6.5, 7, 7.5, 8},
+        {"ASCII values beyond the count",
+         test::uff_ascii(extra),
+         {5, 5.5, 6, 6.5, 7, 7.5, 8},
          {"run.uff:15:16: record 1 ('Ch 1 PSD'): 2 values after the 7 it declares are not read (its point count in "
           "line 7 of the dataset may be wrong)"}},
-        {"an abscissa in kHz, ASCII", test::uff_ascii(kilohertz), {5, 5.5, 7.25, 10, 100.5, 1000.25, 1999.5},
+        {"an abscissa in kHz, ASCII",
+         test::uff_ascii(kilohertz),
+         {5, 5.5, 7.25, 10, 100.5, 1000.25, 1999.5},
          {"run.uff#1 ('Ch 1 PSD'): its abscissa is labelled 'kHz'; its frequencies are read in Hz (each value "
           "times 1000)"}},
-        {"an abscissa in kHz, binary", test::uff_binary(kilohertz), {5, 5.5, 7.25, 10, 100.5, 1000.25, 1999.5},
+        {"an abscissa in kHz, binary",
+         test::uff_binary(kilohertz),
+         {5, 5.5, 7.25, 10, 100.5, 1000.25, 1999.5},
          {"run.uff#1 ('Ch 1 PSD'): its abscissa is labelled 'kHz'; its frequencies are read in Hz (each value "
           "times 1000)"}},
     };
@@ -425,11 +430,13 @@ TEST(UniversalFile, StopsWithTheRecordAndTheValue) {
         // The points lie below the bands: the report holds none to name.
         {"ASCII beyond the limit", ascii, 5, 5,
          "run.uff#1: at byte " + at_sixth_ascii +
-             ": more than 5 points; only the first 5 are used (psdbands-plot, psdbands-check and psdbands-envelope read up to "
+             ": more than 5 points; only the first 5 are used (psdbands-plot, psdbands-check and psdbands-envelope "
+             "read up to "
              "1000000 points)"},
         {"binary beyond the limit", binary, 5, 5,
          "run.uff#1: at byte " + at_sixth_binary +
-             ": more than 5 points; only the first 5 are used (psdbands-plot, psdbands-check and psdbands-envelope read up to "
+             ": more than 5 points; only the first 5 are used (psdbands-plot, psdbands-check and psdbands-envelope "
+             "read up to "
              "1000000 points)"},
     };
     for (const Case& c : cases) {

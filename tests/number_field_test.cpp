@@ -15,6 +15,7 @@ TEST(NumberField, WholeNumbers) {
         bool taken;
         double value;
     } cases[] = {
+        // clang-format off
         {"3",              true,  3},
         {"-1.5",           true,  -1.5},
         {"+2e-3",          true,  0.002},
@@ -36,6 +37,7 @@ TEST(NumberField, WholeNumbers) {
         {"1e-400",         false, 0},      // below the least subnormal
         {"1,5",            false, 0},
         {"--1",            false, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         double value = -7;
@@ -54,6 +56,7 @@ TEST(NumberField, WhatTheScannerTakes) {
         bool at_length_cap;
         bool out_of_range;
     } cases[] = {
+        // clang-format off
         {"20 0.5",             2,   false, false, false},
         {"+6dB/oct",           2,   false, false, false},
         {"1e",                 2,   true,  false, false},
@@ -63,6 +66,7 @@ TEST(NumberField, WhatTheScannerTakes) {
         {std::string(349, '1'),        349, false, true,  true},
         {"-" + std::string(400, '0'),  350, false, true,  false},  // the cap counts after the sign
         {"x1",                 0,   false, false, false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const NumberField field = scan_number_field(c.text);

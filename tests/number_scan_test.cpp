@@ -24,8 +24,7 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 // more, so that a read past what number_value may read is an overflow the
 // address sanitizer reports.
 struct Bytes {
-    explicit Bytes(const std::string& text)
-        : size(text.size() + NUMBER_OVERREAD), block(new unsigned char[size]) {
+    explicit Bytes(const std::string& text) : size(text.size() + NUMBER_OVERREAD), block(new unsigned char[size]) {
         std::memset(block.get(), ' ', size);
         std::memcpy(block.get(), text.data(), text.size());
     }
@@ -64,6 +63,7 @@ TEST(NumberScan, TakesTheGreedyNumber) {
         bool has_digits;
         double value;
     } cases[] = {
+        // clang-format off
         {"1234.5000  ",      9, true,  1234.5},
         {"1.234567e-03\n",  12, true,  1.234567e-3},
         {"-0.5x",            4, true,  -0.5},
@@ -82,6 +82,7 @@ TEST(NumberScan, TakesTheGreedyNumber) {
         {"0x10",             1, true,  0.0},
         {"1e400",            5, true,  INF},
         {"-1e-400",          7, true,  -0.0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const Scanned number = scan(c.text, std::strlen(c.text));
@@ -103,10 +104,12 @@ TEST(NumberScan, StopsAtTheCapAndAtTheEnd) {
         int taken;
         double value;
     } cases[] = {
+        // clang-format off
         {"349 digits after the sign", "-" + nines,     401, 350, -std::strtod(nines.substr(0, 349).c_str(), nullptr)},
         {"the cap cuts the exponent", huge_exponent,   403, 349, 1.0},
         {"the end cuts the number",   "1.5",           2,   2,   1.0},
         {"the end cuts the exponent", "2e15",          3,   3,   20.0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const Scanned number = scan(c.text, c.length);
@@ -120,6 +123,7 @@ TEST(NumberScan, TheUsualNumbersHaveTheShortForm) {
         const char* text;
         bool short_form;  // up to 8 digits and 4 exponent digits
     } cases[] = {
+        // clang-format off
         {"1234.5000",        true},
         {"2004.9000",        true},
         {"1.234567e-03",     true},
@@ -137,6 +141,7 @@ TEST(NumberScan, TheUsualNumbersHaveTheShortForm) {
         {"12345678.5",       false},
         {"1.12345678",       false},
         {"1e12345",          false},  // five exponent digits
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scan(c.text, std::strlen(c.text)).shape.short_form, c.short_form) << c.text;

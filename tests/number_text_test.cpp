@@ -47,14 +47,17 @@ struct TextCase {
 TEST(NumberTextExponent, MeanTexts) {
     const TextCase cases[] = {
         // The texts a report's mean field can hold.
+        // clang-format off
         {0.0,                      "0.0000e+000"},
         {-0.0,                     "0.0000e+000"},   // no sign on a negative zero
         {0.5,                      "5.0000e-001"},
         {9.99995,                  "1.0000e+001"},   // 99999|5 carries into a new digit
         {1.03125,                  "1.0313e+000"},   // an exact tie: up, not to even (1.0312)
         {-1.03125,                 "-1.0313e+000"},  // rounded in magnitude
+        // clang-format on
         // The double is 1.00104999999999999538..., below the midpoint, but its 17-digit
         // form is 1.0010500000000000 and the cut sees only that 5.
+        // clang-format off
         {1.00105,                  "1.0011e+000"},
         {1e-100,                   "1.0000e-100"},
         {SMALLEST_SUBNORMAL,       "4.9407e-324"},
@@ -87,6 +90,7 @@ TEST(NumberTextExponent, MeanTexts) {
         {0.015625,                 "1.5625e-002"},   // five digits exactly: nothing to round
         {1.23455,                  "1.2346e+000"},
         {-0.00125,                 "-1.2500e-003"},
+        // clang-format on
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(exponent_of(c.value), c.text) << "value " << c.value;
@@ -96,6 +100,7 @@ TEST(NumberTextExponent, MeanTexts) {
 TEST(NumberTextFixed, Texts) {
     const TextCase cases[] = {
         // Centres as the report shows them.
+        // clang-format off
         {10.0,                           "10.00"},
         {std::sqrt(10.0 * 14.14),        "11.89"},
         {std::sqrt(1788.85 * 2000.0),    "1891.48"},
@@ -116,15 +121,19 @@ TEST(NumberTextFixed, Texts) {
         {99.995,                         "100.00"},   // the double lies just above 99.995
         {999.995,                        "1000.00"},
         {123456.5,                       "123456.50"},
+        // clang-format on
         // The double is 0.99499999999999999555..., but its 18th digit is 5: the 17-digit
         // form is 0.995, which then rounds up.
-        {0.995,                          "1.00"},
+        {0.995, "1.00"},
         // These doubles lie below the midpoint and their 17-digit forms do too
         // (9.9949999999999992, 2.6749999999999998).
+        // clang-format off
         {9.995,                          "9.99"},
         {2.675,                          "2.67"},
+        // clang-format on
         // 1125899906842624.25 exactly: 18 digits ending in a true tie, so the 17-digit
         // form is ...6243 and the second cut shows that 3.
+        // clang-format off
         {1125899906842624.25,            "1125899906842624.30"},
         // A minus sign whenever the value is below zero, even with no digit left.
         {-0.005,                         "-0.01"},
@@ -138,6 +147,7 @@ TEST(NumberTextFixed, Texts) {
         {INF,                            "1.#INF"},
         {-INF,                           "-1.#INF"},
         {NOT_A_NUMBER,                   "-1.#IND"},
+        // clang-format on
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(fixed_of(c.value), c.text) << "value " << c.value;
@@ -162,8 +172,10 @@ TEST(NumberTextExactDigits, ToCharsWritesTheWholeExpansion) {
     constexpr int DECIMALS = 766;
     constexpr int MORE_DECIMALS = 800;
     const double values[] = {SMALLEST_SUBNORMAL, LARGEST_SUBNORMAL, SMALLEST_NORMAL,
+                             // clang-format off
                              LARGEST,            1.0 / 3.0,         0.1,
                              1e-100,             9.99995,           123456789.0};
+    // clang-format on
     for (const double v : values) {
         char ours[DECIMALS + 16];
         const std::to_chars_result r =
@@ -239,9 +251,8 @@ std::string reference_exponent_text(double v) {
         ++exponent;
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%s%d.%04de%c%03d", v < 0 ? "-" : "",
-                  static_cast<int>(kept / 10000), static_cast<int>(kept % 10000),
-                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    std::snprintf(text, sizeof text, "%s%d.%04de%c%03d", v < 0 ? "-" : "", static_cast<int>(kept / 10000),
+                  static_cast<int>(kept % 10000), exponent < 0 ? '-' : '+', std::abs(exponent));
     return text;
 }
 
@@ -258,8 +269,7 @@ std::string reference_fixed_text(double v) {
     }
     char text[48];
     std::snprintf(text, sizeof text, "%s%llu.%02llu", v < 0 ? "-" : "",
-                  static_cast<unsigned long long>(hundredths / 100),
-                  static_cast<unsigned long long>(hundredths % 100));
+                  static_cast<unsigned long long>(hundredths / 100), static_cast<unsigned long long>(hundredths % 100));
     return text;
 }
 
@@ -324,21 +334,20 @@ TEST(NumberTextCrossCheck, ExponentTextOverTheWholeRange) {
     // them; every other one with nines that a carry from the 18th digit runs through.
     for (int i = 0; i < 50000; ++i) {
         std::string digits = random_digits(random, 5);
-        if (i % 2 == 1) digits += std::string(11, '9') + "5";
-        else digits += "5";
+        if (i % 2 == 1)
+            digits += std::string(11, '9') + "5";
+        else
+            digits += "5";
         const int exponent = static_cast<int>(random() % 633) - 324;
-        const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" +
-                                 std::to_string(exponent);
+        const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
         check_with_neighbours((i % 4 < 2 ? 1.0 : -1.0) * parse(text));
     }
     // Midpoints of the 17-digit rounding: 18 digits ending in 5, sometimes 99999 first
     // so the carry runs on into a new leading digit.
     for (int i = 0; i < 50000; ++i) {
-        std::string digits = i % 8 == 0 ? "99999" + random_digits(random, 12) + "5"
-                                        : random_digits(random, 17) + "5";
+        std::string digits = i % 8 == 0 ? "99999" + random_digits(random, 12) + "5" : random_digits(random, 17) + "5";
         const int exponent = static_cast<int>(random() % 633) - 324;
-        const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" +
-                                 std::to_string(exponent);
+        const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
         check_with_neighbours(parse(text));
     }
     // Doubles with short exact expansions, n / 2^j: true ties at the 18th or the 6th
@@ -372,8 +381,7 @@ TEST(NumberTextCrossCheck, FixedTextFromThousandthsToMillions) {
     for (int i = 0; i < 50000; ++i) {
         const std::uint64_t cents = random() % 100000000;
         char text[32];
-        std::snprintf(text, sizeof text, "%llu.%02llu5",
-                      static_cast<unsigned long long>(cents / 100),
+        std::snprintf(text, sizeof text, "%llu.%02llu5", static_cast<unsigned long long>(cents / 100),
                       static_cast<unsigned long long>(cents % 100));
         const double v = parse(text);
         check(std::nextafter(v, 0.0));

@@ -58,15 +58,29 @@ struct Program {
 
 const Program PROGRAMS[] = {
     {"psdbands-plot", PSDBANDS_PLOT_EXE, {}, {"r.txt"}, {"r.svg"}, {"--title", "first"}, {"--title", "second"}},
-    {"psdbands-check", PSDBANDS_CHECK_EXE, {}, {"r.txt"}, {"r.check.csv", "r.check-lines.csv", "r.check.svg"},
-     {"--profile", "p.txt"}, {"--profile", "q.txt"}},
+    {"psdbands-check",
+     PSDBANDS_CHECK_EXE,
+     {},
+     {"r.txt"},
+     {"r.check.csv", "r.check-lines.csv", "r.check.svg"},
+     {"--profile", "p.txt"},
+     {"--profile", "q.txt"}},
     // One file fewer: every table row counts the files. The test profile is the
     // last output of the set.
-    {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"-o", "e", "--breakpoints", "4"}, {},
-     {"e.csv", "e.svg", "e.profile.txt", "e.test-profile.txt"}, {"--title", "first", "r.txt", "s.txt"},
+    {"psdbands-envelope",
+     PSDBANDS_ENVELOPE_EXE,
+     {"-o", "e", "--breakpoints", "4"},
+     {},
+     {"e.csv", "e.svg", "e.profile.txt", "e.test-profile.txt"},
+     {"--title", "first", "r.txt", "s.txt"},
      {"--title", "second", "r.txt"}},
     // Its partial envelope, the statistics alone.
-    {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"--partial", "-o", "e"}, {}, {"e.partial"}, {"r.txt", "s.txt"},
+    {"psdbands-envelope",
+     PSDBANDS_ENVELOPE_EXE,
+     {"--partial", "-o", "e"},
+     {},
+     {"e.partial"},
+     {"r.txt", "s.txt"},
      {"r.txt"}},
 };
 
@@ -174,8 +188,7 @@ int call_on_temporary(const Program& p, const std::vector<std::string>& args, co
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind(syscall + "(", 0) != 0) continue;
         ++count;
-        if (line.find(temporary) != std::string::npos && line.find(TEMPORARY_SUFFIX) != std::string::npos)
-            return count;
+        if (line.find(temporary) != std::string::npos && line.find(TEMPORARY_SUFFIX) != std::string::npos) return count;
     }
     return 0;
 }
@@ -204,6 +217,7 @@ TEST(OutputFiles, FailedOrEndedRunsLeaveTheEarlierOutputs) {
         int signal;
         const char* reason;  // on standard error, after "cannot write <output>: "
     } faults[] = {
+        // clang-format off
         {"a full disk, first output",      "write",  Which::first, "error=ENOSPC",    255, 0, "No space left on device"},
         {"a full disk, last output",       "write",  Which::last,  "error=ENOSPC",    255, 0, "No space left on device"},
         {"a failed close, last output",    "close",  Which::last,  "error=EIO",       255, 0, "Input/output error"},
@@ -213,6 +227,7 @@ TEST(OutputFiles, FailedOrEndedRunsLeaveTheEarlierOutputs) {
         {"SIGHUP writing the last output", "write",  Which::last,  "signal=SIGHUP",   -1, SIGHUP,  ""},
         // A temporary may stay; the final names are untouched all the same.
         {"SIGKILL writing the last output", "write", Which::last,  "signal=SIGKILL",  -1, SIGKILL, ""},
+        // clang-format on
     };
     for (const Program& p : PROGRAMS) {
         for (const Fault& f : faults) {
@@ -229,11 +244,11 @@ TEST(OutputFiles, FailedOrEndedRunsLeaveTheEarlierOutputs) {
             for (const std::string& name : p.outputs) earlier.push_back(folder.read(name));
             const std::set<std::string> names_before = names_in(folder);
 
-            const Ended ended = run(folder, STRACE,
-                                    traced({"-o", "/dev/null", "-e",
-                                            std::string("inject=") + f.syscall + ":" + f.inject + ":when=" +
-                                                std::to_string(call)},
-                                           p, args));
+            const Ended ended =
+                run(folder, STRACE,
+                    traced({"-o", "/dev/null", "-e",
+                            std::string("inject=") + f.syscall + ":" + f.inject + ":when=" + std::to_string(call)},
+                           p, args));
             EXPECT_EQ(ended.status, f.status) << where << ": " << ended.err;
             EXPECT_EQ(ended.signal, f.signal) << where;
             if (f.reason[0] != '\0') {
@@ -333,11 +348,11 @@ TEST(OutputFiles, OnlyTheProgramsOwnFilesAreReplaced) {
     const struct Case {
         const char* name;
         const Program& program;
-        const char* output;       // made to hold content before the run
+        const char* output;  // made to hold content before the run
         std::string content;
         bool force;
         int status;
-        std::string err;          // "": none
+        std::string err;  // "": none
     } cases[] = {
         {"plot: a file of the user's", PROGRAMS[0], "r.svg", export_text, false, 1,
          "psdbands-plot: r.svg is not an earlier output of psdbands-plot, so it is not replaced "
@@ -364,8 +379,8 @@ TEST(OutputFiles, OnlyTheProgramsOwnFilesAreReplaced) {
          "(--force replaces it); r.txt is not checked\n"},
         {"check: the same, forced", PROGRAMS[1], "r.check.svg", "<svg/>", true, 0, ""},
         // The envelope's table where psdbands-check's table is due.
-        {"check: an envelope's table", PROGRAMS[1], "r.check.csv", "band,centre,lower,upper,files,minimum\r\n",
-         false, 1,
+        {"check: an envelope's table", PROGRAMS[1], "r.check.csv", "band,centre,lower,upper,files,minimum\r\n", false,
+         1,
          "psdbands-check: r.check.csv is not an earlier output of psdbands-check, so it is not replaced "
          "(--force replaces it); r.txt is not checked\n"},
         {"envelope: an analyser export", PROGRAMS[2], "e.csv", export_text, false, 1,
@@ -386,9 +401,9 @@ TEST(OutputFiles, OnlyTheProgramsOwnFilesAreReplaced) {
         fill(folder);
         folder.write(c.output, c.content);
         const std::set<std::string> names_before = names_in(folder);
-        const Ended ended =
-            run(folder, p.path, arguments(p, p.first_variant, c.force ? std::vector<std::string>{"--force"}
-                                                                      : std::vector<std::string>{}));
+        const Ended ended = run(
+            folder, p.path,
+            arguments(p, p.first_variant, c.force ? std::vector<std::string>{"--force"} : std::vector<std::string>{}));
         EXPECT_EQ(ended.status, c.status) << c.name << ": " << ended.err;
         EXPECT_EQ(ended.err, c.err) << c.name;
         if (c.status != 0) {
@@ -414,21 +429,43 @@ TEST(OutputFiles, NoOutputReplacesAFileTheRunReads) {
         int status;
         std::string err;
     } cases[] = {
-        {"plot: a picture named later", PROGRAMS[0], {"--force", "z.dat", "z.svg"}, {"z.svg"}, 1,
+        {"plot: a picture named later",
+         PROGRAMS[0],
+         {"--force", "z.dat", "z.svg"},
+         {"z.svg"},
+         1,
          "psdbands-plot: z.dat is not drawn: its picture, z.svg, would replace z.svg\n"
          "psdbands-plot: z.svg is not drawn: its picture, z.svg, would replace it\n"},
-        {"check: the table over the profile", PROGRAMS[1], {"--force", "--profile", "z.check.csv", "z.dat"},
-         {"z.check.csv"}, 1,
+        {"check: the table over the profile",
+         PROGRAMS[1],
+         {"--force", "--profile", "z.check.csv", "z.dat"},
+         {"z.check.csv"},
+         1,
          "psdbands-check: z.dat is not checked: its table, z.check.csv, would replace z.check.csv\n"},
-        {"envelope: the table over a file named later", PROGRAMS[2], {"--force", "-o", "z", "z.dat", "z.csv"},
-         {"z.csv"}, 1, "psdbands-envelope: z.csv would replace the input file z.csv; nothing is read or written\n"},
+        {"envelope: the table over a file named later",
+         PROGRAMS[2],
+         {"--force", "-o", "z", "z.dat", "z.csv"},
+         {"z.csv"},
+         1,
+         "psdbands-envelope: z.csv would replace the input file z.csv; nothing is read or written\n"},
         // An input that is not there is held by its name: a later run would read the output.
-        {"envelope: the table over a file named later that is not there", PROGRAMS[2],
-         {"-o", "lo", "z.dat", "lo.csv"}, {}, 1,
+        {"envelope: the table over a file named later that is not there",
+         PROGRAMS[2],
+         {"-o", "lo", "z.dat", "lo.csv"},
+         {},
+         1,
          "psdbands-envelope: lo.csv would replace the input file lo.csv; nothing is read or written\n"},
-        {"envelope: the same by another path", PROGRAMS[2], {"-o", "lo", "z.dat", "./sub/../lo.svg"}, {}, 1,
+        {"envelope: the same by another path",
+         PROGRAMS[2],
+         {"-o", "lo", "z.dat", "./sub/../lo.svg"},
+         {},
+         1,
          "psdbands-envelope: lo.svg would replace the input file ./sub/../lo.svg; nothing is read or written\n"},
-        {"envelope: the same, listed", PROGRAMS[2], {"-o", "lo", "--files-from", "lo.list"}, {}, 1,
+        {"envelope: the same, listed",
+         PROGRAMS[2],
+         {"-o", "lo", "--files-from", "lo.list"},
+         {},
+         1,
          "psdbands-envelope: lo.list:2:1: lo.profile.txt would replace the input file ./lo.profile.txt named there; "
          "nothing is written\n"},
     };
@@ -464,24 +501,57 @@ TEST(OutputFiles, AnOutputIsNotWrittenWhereItsFileCannotBeTold) {
         const char* program;
         std::vector<std::string> args;
         const char* input;
-        const char* output;   // made a link to input
+        const char* output;  // made a link to input
         bool hard_link;
         const char* failing;  // the file whose stat and fstat fail
         int status;
         std::string err;
     } cases[] = {
-        {"psdbands, a.out a link, a.in not told", PSDBANDS_EXE, {}, "a.in", "a.out", false, "a.in", 1,
+        {"psdbands, a.out a link, a.in not told",
+         PSDBANDS_EXE,
+         {},
+         "a.in",
+         "a.out",
+         false,
+         "a.in",
+         1,
          "psdbands: cannot tell whether a.out is a.in: Input/output error; it is left as it is\n"},
-        {"psdbands, a.out a hard link, a.in not told", PSDBANDS_EXE, {}, "a.in", "a.out", true, "a.in", 1,
+        {"psdbands, a.out a hard link, a.in not told",
+         PSDBANDS_EXE,
+         {},
+         "a.in",
+         "a.out",
+         true,
+         "a.in",
+         1,
          "psdbands: cannot tell whether a.out is a.in: Input/output error; it is left as it is\n"},
-        {"plot, the picture a link", PSDBANDS_PLOT_EXE, {"r.txt"}, "r.txt", "r.svg", false, "r.txt", 1,
+        {"plot, the picture a link",
+         PSDBANDS_PLOT_EXE,
+         {"r.txt"},
+         "r.txt",
+         "r.svg",
+         false,
+         "r.txt",
+         1,
          "psdbands-plot: cannot tell whether r.svg is r.txt: Input/output error; r.txt is not drawn\n"},
-        {"check, the table a hard link", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", "r.txt"}, "r.txt",
-         "r.check.csv", true, "r.txt", 1,
+        {"check, the table a hard link",
+         PSDBANDS_CHECK_EXE,
+         {"--profile", "p.txt", "r.txt"},
+         "r.txt",
+         "r.check.csv",
+         true,
+         "r.txt",
+         1,
          "psdbands-check: cannot tell whether r.check.csv is r.txt: Input/output error; r.txt is not checked\n"},
         // Named by its whole path, which strace -P matches in a stat ("@" stands for the folder).
-        {"envelope, the profile a link", PSDBANDS_ENVELOPE_EXE, {"@r.txt"}, "r.txt", "envelope.profile.txt",
-         false, "r.txt", 1,
+        {"envelope, the profile a link",
+         PSDBANDS_ENVELOPE_EXE,
+         {"@r.txt"},
+         "r.txt",
+         "envelope.profile.txt",
+         false,
+         "r.txt",
+         1,
          "psdbands-envelope: cannot tell whether envelope.profile.txt is @r.txt: Input/output error; nothing "
          "is read or written\n"},
     };
@@ -497,9 +567,8 @@ TEST(OutputFiles, AnOutputIsNotWrittenWhereItsFileCannotBeTold) {
         const std::string target = folder.file(c.input);
         const std::string link = folder.file(c.output);
         ASSERT_EQ(c.hard_link ? ::link(target.c_str(), link.c_str()) : symlink(c.input, link.c_str()), 0) << c.name;
-        std::vector<std::string> args =
-            test::traced({"-o", "/dev/null", "-P", folder.file(c.failing), "-e", "inject=newfstatat:error=EIO"},
-                         c.program);
+        std::vector<std::string> args = test::traced(
+            {"-o", "/dev/null", "-P", folder.file(c.failing), "-e", "inject=newfstatat:error=EIO"}, c.program);
         for (const std::string& arg : c.args) args.push_back(in_folder(arg, folder));
         const Ended ended = run(folder, STRACE, args);
         EXPECT_EQ(ended.status, c.status) << c.name;
@@ -543,10 +612,16 @@ TEST(OutputFiles, NothingIsWrittenBesideAnInputThatIsNoFile) {
         std::vector<std::string> never;  // outputs that must not appear
     } cases[] = {
         {"plot, /dev/null", PROGRAMS[0], {}, "/dev/null", {"/dev/null.svg"}},
-        {"check, /dev/null", PROGRAMS[1], {"--profile", "p.txt"}, "/dev/null",
+        {"check, /dev/null",
+         PROGRAMS[1],
+         {"--profile", "p.txt"},
+         "/dev/null",
          {"/dev/null.check.csv", "/dev/null.check-lines.csv", "/dev/null.check.svg"}},
         {"plot, a pipe", PROGRAMS[0], {}, "pipe.txt", {"pipe.svg"}},
-        {"check, a pipe", PROGRAMS[1], {"--profile", "p.txt"}, "pipe.txt",
+        {"check, a pipe",
+         PROGRAMS[1],
+         {"--profile", "p.txt"},
+         "pipe.txt",
          {"pipe.check.csv", "pipe.check-lines.csv", "pipe.check.svg"}},
     };
     for (const Case& c : cases) {
@@ -584,9 +659,11 @@ TEST(OutputFiles, ALinkedOutputIsWrittenWhereTheLinkLeads) {
         const char* target;  // the file written, from the folder
         bool earlier;        // whether an earlier picture is there
     } cases[] = {
+        // clang-format off
         {"to an earlier picture",      "pictures/r.svg",         "pictures/r.svg", true},
         {"through two links",          "pictures/link.svg",      "pictures/r.svg", true},
         {"to no file yet",             "pictures/new.svg",       "pictures/new.svg", false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -636,17 +713,18 @@ TEST(OutputFiles, AReplacementKeepsThePermissions) {
             for (const std::string& name : p.outputs) earlier.push_back(folder.read(name));
             const std::string output = folder.file(p.outputs.back());
             ASSERT_EQ(chmod(output.c_str(), c.mode), 0);
-            const Ended ended = run(folder, p.path,
-                                    arguments(p, p.second_variant,
-                                              c.force ? std::vector<std::string>{"--force"} : std::vector<std::string>{}));
+            const Ended ended =
+                run(folder, p.path,
+                    arguments(p, p.second_variant,
+                              c.force ? std::vector<std::string>{"--force"} : std::vector<std::string>{}));
             EXPECT_EQ(ended.status, c.status) << where << ": " << ended.err;
             struct stat status;
             ASSERT_EQ(stat(output.c_str(), &status), 0);
             EXPECT_EQ(status.st_mode & 0777, c.mode) << where;
             if (c.status == 0) continue;
-            EXPECT_NE(ended.err.find(std::string(p.name) + ": cannot create " + p.outputs.back() +
-                                     ": Permission denied"),
-                      std::string::npos)
+            EXPECT_NE(
+                ended.err.find(std::string(p.name) + ": cannot create " + p.outputs.back() + ": Permission denied"),
+                std::string::npos)
                 << where << ": " << ended.err;
             for (std::size_t k = 0; k < p.outputs.size(); ++k)
                 EXPECT_EQ(folder.read(p.outputs[k]), earlier[k]) << where << ": " << p.outputs[k];
@@ -670,11 +748,20 @@ TEST(OutputFiles, ANameTooLongIsRefusedBeforeAnythingIsWritten) {
         std::string input;  // a copy of r.txt, made before the run; "": none
         std::string err;
     } cases[] = {
-        {"check, its table of lines", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", check_stem + ".t"}, check_stem + ".t",
+        {"check, its table of lines",
+         PSDBANDS_CHECK_EXE,
+         {"--profile", "p.txt", check_stem + ".t"},
+         check_stem + ".t",
          "psdbands-check: cannot create " + check_stem + ".check-lines.csv: File name too long\n"},
-        {"envelope, its test profile", PSDBANDS_ENVELOPE_EXE, {"-o", envelope_stem, "--breakpoints", "4", "r.txt", "s.txt"},
-         "", "psdbands-envelope: cannot create " + envelope_stem + ".test-profile.txt: File name too long\n"},
-        {"plot, its picture", PSDBANDS_PLOT_EXE, {plot_stem + ".t"}, plot_stem + ".t",
+        {"envelope, its test profile",
+         PSDBANDS_ENVELOPE_EXE,
+         {"-o", envelope_stem, "--breakpoints", "4", "r.txt", "s.txt"},
+         "",
+         "psdbands-envelope: cannot create " + envelope_stem + ".test-profile.txt: File name too long\n"},
+        {"plot, its picture",
+         PSDBANDS_PLOT_EXE,
+         {plot_stem + ".t"},
+         plot_stem + ".t",
          "psdbands-plot: cannot create " + plot_stem + ".svg: File name too long\n"},
     };
     for (const Case& c : cases) {
@@ -695,7 +782,7 @@ TEST(OutputFiles, ANameTooLongIsRefusedBeforeAnythingIsWritten) {
 // output is new.
 TEST(OutputFiles, ASignalDuringTheMovesEndsTheRunAfterTheWholeSet) {
     if (!strace_works()) GTEST_SKIP() << STRACE << " is missing or may not trace here";
-    constexpr int WAITS = 3000;     // of 10 ms: 30 s for the first move
+    constexpr int WAITS = 3000;  // of 10 ms: 30 s for the first move
     for (const Program& p : {PROGRAMS[1], PROGRAMS[2]}) {
         for (const int signal_number : {SIGTERM, SIGQUIT}) {
             const std::string where = std::string(p.name) + ", signal " + std::to_string(signal_number);

@@ -96,8 +96,7 @@ PictureInput every_kind() {
 TEST(PictureLayers, StaircaseRisersWhereBandsJoin) {
     PictureInput input;
     input.units = "g";
-    input.layers = {staircase_layer(LayerKind::band_steps, Tone::automatic, "Band means",
-                                    {{B29, B30, B31, B33}})};
+    input.layers = {staircase_layer(LayerKind::band_steps, Tone::automatic, "Band means", {{B29, B30, B31, B33}})};
     const XmlElement svg = parse_xml(svg_text(build_picture(input)));
     const Scale x = scale_of(svg, 'x');
     const Scale y = scale_of(svg, 'y');
@@ -109,15 +108,12 @@ TEST(PictureLayers, StaircaseRisersWhereBandsJoin) {
         EXPECT_NEAR(number_attribute(*treads[b], "x1"), x.pixel(bands[b].lower_edge), PIXEL_SLACK);
         EXPECT_NEAR(number_attribute(*treads[b], "x2"), x.pixel(bands[b].upper_edge), PIXEL_SLACK);
         EXPECT_NEAR(number_attribute(*treads[b], "y1"), y.pixel(bands[b].mean), PIXEL_SLACK);
-        EXPECT_NE(treads[b]->text.find("mean " + std::to_string(bands[b].mean).substr(0, 3)),
-                  std::string::npos);
+        EXPECT_NE(treads[b]->text.find("mean " + std::to_string(bands[b].mean).substr(0, 3)), std::string::npos);
         EXPECT_NE(treads[b]->text.find(" g\u00b2/Hz"), std::string::npos);
     }
     const std::vector<const XmlElement*> risers = risers_of(layer);
     ASSERT_EQ(risers.size(), 2u);
-    const struct Riser {
-        double edge, from, to;
-    } expected[] = {{108.6206, 0.6, 0.3}, {115.0, 0.3, 0.45}};
+    const struct Riser { double edge, from, to; } expected[] = {{108.6206, 0.6, 0.3}, {115.0, 0.3, 0.45}};
     for (std::size_t r = 0; r < 2; ++r) {
         EXPECT_NEAR(number_attribute(*risers[r], "x1"), x.pixel(expected[r].edge), PIXEL_SLACK);
         EXPECT_EQ(number_attribute(*risers[r], "x1"), number_attribute(*risers[r], "x2"));
@@ -149,23 +145,24 @@ TEST(PictureLayers, EveryKindDrawnInItsPlaceToneAndStyle) {
 
     // Drawn in list order, the first lowest.
     std::vector<std::string> order;
+    // clang-format off
     const std::set<std::string> layer_classes = {"marked-bands", "family",   "limits", "reference",
                                                  "envelope",     "bands",    "spectrum"};
+    // clang-format on
     for (const XmlElement* e : all_elements(svg)) {
         const std::string* cls = e->attribute("class");
         if (cls != nullptr && layer_classes.count(*cls) > 0) order.push_back(*cls);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"marked-bands", "family", "limits", "limits",
-                                               "reference", "envelope", "envelope", "spectrum",
-                                               "bands"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"marked-bands", "family", "limits", "limits", "reference", "envelope",
+                                               "envelope", "spectrum", "bands"}));
 
     // Marked band: a translucent column over its span, the frame's whole height.
     const XmlElement& marked = only_element_of_class(svg, "marked-bands");
     const std::vector<const XmlElement*> columns = elements_named(marked, "rect");
     ASSERT_EQ(columns.size(), 1u);
     EXPECT_NEAR(number_attribute(*columns[0], "x"), x.pixel(108.6206), PIXEL_SLACK);
-    EXPECT_NEAR(number_attribute(*columns[0], "x") + number_attribute(*columns[0], "width"),
-                x.pixel(115.0), 2 * PIXEL_SLACK);
+    EXPECT_NEAR(number_attribute(*columns[0], "x") + number_attribute(*columns[0], "width"), x.pixel(115.0),
+                2 * PIXEL_SLACK);
     EXPECT_EQ(number_attribute(*columns[0], "y"), number_attribute(frame, "y"));
     EXPECT_EQ(number_attribute(*columns[0], "height"), number_attribute(frame, "height"));
     EXPECT_LT(number_attribute(marked, "fill-opacity"), 0.5);
@@ -207,19 +204,19 @@ TEST(PictureLayers, EveryKindDrawnInItsPlaceToneAndStyle) {
         EXPECT_GE(number_attribute(*envelope, "stroke-width"), 2.0);
         EXPECT_EQ(risers_of(*envelope).size(), 2u);
     }
-    const std::set<std::string> tones = {
-        *limits[0]->attribute("stroke"),    *limits[1]->attribute("stroke"),
-        *envelopes[0]->attribute("stroke"), *envelopes[1]->attribute("stroke"),
+    const std::set<std::string> tones = {*limits[0]->attribute("stroke"), *limits[1]->attribute("stroke"),
+                                         *envelopes[0]->attribute("stroke"), *envelopes[1]->attribute("stroke"),
+                                         // clang-format off
         *reference.attribute("stroke"),     *bands.attribute("stroke"),
         *family.attribute("stroke"),        *only_element_of_class(svg, "spectrum").attribute("stroke"),
-        *marked.attribute("fill")};
+                                         // clang-format on
+                                         *marked.attribute("fill")};
     EXPECT_EQ(tones.size(), 9u) << "every layer in a tone of its own";
 
     // The legend: every layer, topmost first, in rows that fit over the frame.
     EXPECT_EQ(legend_texts(svg),
-              (std::vector<std::string>{"Band means", "Narrowband PSD", "Maximum", "P95/50",
-                                        "Reference", "Alarm", "Abort", "Runs 1 to 3",
-                                        "Exceeds the abort limit"}));
+              (std::vector<std::string>{"Band means", "Narrowband PSD", "Maximum", "P95/50", "Reference", "Alarm",
+                                        "Abort", "Runs 1 to 3", "Exceeds the abort limit"}));
     for (const XmlElement* text : elements_named(only_element_of_class(svg, "legend"), "text")) {
         EXPECT_LT(number_attribute(*text, "y"), number_attribute(frame, "y"));
         EXPECT_LT(number_attribute(*text, "x") + 7.5 * text->text.size(),
@@ -291,9 +288,7 @@ TEST(PictureLayers, LegendRowsMoveTheFrameDown) {
     const XmlElement one_row = parse_xml(svg_text(build_picture(input)));
     for (int k = 0; k < 6; ++k) {
         input.layers.push_back(polyline_layer(LayerKind::reference_curve, Tone::automatic,
-                                              "A long legend text for reference " +
-                                                  std::to_string(k),
-                                              line));
+                                              "A long legend text for reference " + std::to_string(k), line));
     }
     const XmlElement rows = parse_xml(svg_text(build_picture(input)));
     std::set<double> baselines;
@@ -307,8 +302,7 @@ TEST(PictureLayers, LegendRowsMoveTheFrameDown) {
     EXPECT_GT(*baselines.rbegin() + 10, 0.0);
     EXPECT_LT(*baselines.rbegin() + 10, number_attribute(only_element_of_class(rows, "frame"), "y"));
     EXPECT_EQ(number_attribute(rows, "height") - number_attribute(one_row, "height"), moved);
-    EXPECT_NEAR(scale_of(rows, 'y').pixel(0.5), scale_of(one_row, 'y').pixel(0.5) + moved,
-                PIXEL_SLACK);
+    EXPECT_NEAR(scale_of(rows, 'y').pixel(0.5), scale_of(one_row, 'y').pixel(0.5) + moved, PIXEL_SLACK);
 }
 
 // rsvg-convert draws every kind: the bold tones show as themselves, the marked
@@ -320,6 +314,7 @@ TEST(PictureLayers, RendererDrawsEveryKind) {
         const char* name;
         const char* colour;
     } tones[] = {
+        // clang-format off
         {"band steps",              "#d95f02"},
         {"maximum",                 "#7b3294"},
         {"statistical",             "#1b9e77"},
@@ -327,6 +322,7 @@ TEST(PictureLayers, RendererDrawsEveryKind) {
         {"alarm limit",             "#e6a100"},
         {"reference",               "#222222"},
         {"marked band over white",  "#fbedb3"},
+        // clang-format on
     };
     for (const Tone& tone : tones) {
         EXPECT_GT(test::pixels_near(image, tone.colour, 24), 20u) << tone.name;

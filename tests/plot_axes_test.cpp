@@ -35,12 +35,14 @@ TEST(PlotAxes, ReadableAxisEndsJustBeyondTheData) {
         double low, high, clearance;
         double axis_low, axis_high;  // as values, not log10
     } cases[] = {
+        // clang-format off
         {5,       2000,    FREQUENCY_CLEARANCE, 5,     2000},   // may end on the data
         {0.028,   0.16,    PSD_CLEARANCE,       0.02,  0.2},
         {2.44e-4, 0.5015,  PSD_CLEARANCE,       2e-4,  0.6},    // the shipped example
         {0.002,   0.04,    PSD_CLEARANCE,       1e-3,  0.05},   // on a mark: the next one
         {0.04,    0.04,    PSD_CLEARANCE,       0.03,  0.05},
         {100,     100,     FREQUENCY_CLEARANCE, 90,    200},    // one mark: the next either side
+        // clang-format on
     };
     for (const Case& c : cases) {
         const LogAxis axis = readable_axis(std::log10(c.low), std::log10(c.high), c.clearance);
@@ -48,8 +50,7 @@ TEST(PlotAxes, ReadableAxisEndsJustBeyondTheData) {
         EXPECT_NEAR(axis.log_high, std::log10(c.axis_high), 1e-12) << c.low << " to " << c.high;
     }
     // Beyond a double's range, in log10 units: 1.7e308 moved out is 2e308.
-    const LogAxis huge = readable_axis(std::log10(SMALLEST_SUBNORMAL), std::log10(1.7e308),
-                                       PSD_CLEARANCE);
+    const LogAxis huge = readable_axis(std::log10(SMALLEST_SUBNORMAL), std::log10(1.7e308), PSD_CLEARANCE);
     EXPECT_NEAR(huge.log_low, -324 + std::log10(4.0), 1e-12);
     EXPECT_NEAR(huge.log_high, 308 + std::log10(2.0), 1e-12);
 }
@@ -64,17 +65,20 @@ TEST(PlotAxes, EndsLabelledUnlessALabelIsNear) {
         double length, min_spacing;
         std::vector<double> labels;
     } cases[] = {
+        // clang-format off
         {"ends on 1, 2 and 5",      {log_of(0.02), log_of(0.2)}, 460, 20, {0.02, 0.05, 0.1, 0.2}},
         {"every whole multiple",    {log_of(0.03), log_of(0.05)}, 460, 20, {0.03, 0.04, 0.05}},
+        // clang-format on
         // 0.5 lies 10 pixels below 0.6: the axis ends just beyond a label.
-        {"the shipped example's PSD", {log_of(2e-4), log_of(0.6)}, 460, 20,
+        {"the shipped example's PSD",
+         {log_of(2e-4), log_of(0.6)},
+         460,
+         20,
          {2e-4, 5e-4, 1e-3, 2e-3, 5e-3, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5}},
         // 3 lies 61 pixels below 5, 3000 only 49 above 2000.
-        {"3 Hz to 3000 Hz",         {log_of(3), log_of(3000)}, 834, 56,
-         {3, 5, 10, 20, 50, 100, 200, 500, 1000, 2000}},
-        {"powers two apart",        {log_of(4e-8), log_of(50)}, 200, 26,
-         {4e-8, 1e-6, 1e-4, 1e-2, 1, 50}},
-        {"not a whole multiple",    {-7.5, 1.7}, 200, 26, {1e-6, 1e-4, 1e-2, 1}},
+        {"3 Hz to 3000 Hz", {log_of(3), log_of(3000)}, 834, 56, {3, 5, 10, 20, 50, 100, 200, 500, 1000, 2000}},
+        {"powers two apart", {log_of(4e-8), log_of(50)}, 200, 26, {4e-8, 1e-6, 1e-4, 1e-2, 1, 50}},
+        {"not a whole multiple", {-7.5, 1.7}, 200, 26, {1e-6, 1e-4, 1e-2, 1}},
     };
     for (const Case& c : cases) {
         AxisTicks ticks = plan_axis_ticks(c.axis, c.length, c.min_spacing);
@@ -86,10 +90,8 @@ TEST(PlotAxes, EndsLabelledUnlessALabelIsNear) {
         }
         for (const AxisMark& mark : ticks.labels) {
             const auto here = [&](double line) { return std::fabs(line - mark_log(mark)) < 1e-9; };
-            EXPECT_EQ(std::count_if(ticks.major_grid.begin(), ticks.major_grid.end(), here), 1)
-                << c.name;
-            EXPECT_EQ(std::count_if(ticks.minor_grid.begin(), ticks.minor_grid.end(), here), 0)
-                << c.name;
+            EXPECT_EQ(std::count_if(ticks.major_grid.begin(), ticks.major_grid.end(), here), 1) << c.name;
+            EXPECT_EQ(std::count_if(ticks.minor_grid.begin(), ticks.minor_grid.end(), here), 0) << c.name;
         }
         EXPECT_TRUE(std::is_sorted(ticks.major_grid.begin(), ticks.major_grid.end())) << c.name;
     }
@@ -100,6 +102,7 @@ TEST(PlotAxes, SnappedOutToWholeMultiplesOfAPowerOfTen) {
         double low, high;
         double axis_low, axis_high;  // as values, not log10
     } cases[] = {
+        // clang-format off
         {5,       2000,       5,      2000},   // already on marks
         {0.52,    0.58,       0.5,    0.6},
         {0.001,   0.1,        0.001,  0.1},    // neither is exact in binary, yet both stay
@@ -109,6 +112,7 @@ TEST(PlotAxes, SnappedOutToWholeMultiplesOfAPowerOfTen) {
         {100,     100,        90,     200},    // one mark: the next either side
         {0.9,     0.9,        0.8,    1},
         {1e-300,  1e300,      1e-300, 1e300},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const LogAxis axis = snapped_axis(c.low, c.high);
@@ -133,18 +137,32 @@ TEST(PlotAxes, LabelsOneTwoFiveWhereTheyFit) {
         std::vector<double> labels;
         bool minor;  // faint lines between the labels
     } cases[] = {
-        {"5 Hz to 2000 Hz across the frame", {log_5, log_2000}, 834, 56,
-         {5, 10, 20, 50, 100, 200, 500, 1000, 2000}, true},
-        {"a PSD over four decades", {-4, 0}, 460, 20,
-         {1e-4, 2e-4, 5e-4, 1e-3, 2e-3, 5e-3, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1}, true},
+        {"5 Hz to 2000 Hz across the frame",
+         {log_5, log_2000},
+         834,
+         56,
+         {5, 10, 20, 50, 100, 200, 500, 1000, 2000},
+         true},
+        {"a PSD over four decades",
+         {-4, 0},
+         460,
+         20,
+         {1e-4, 2e-4, 5e-4, 1e-3, 2e-3, 5e-3, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1},
+         true},
         // 1, 2, 5 would give only 0.05 and 0.1.
-        {"a test profile's PSD", {std::log10(0.028) - 0.05, std::log10(0.16) + 0.05}, 460, 20,
-         {0.03, 0.04, 0.05, 0.06, 0.07, 0.08, 0.09, 0.1}, false},
-        {"five decades: 1, 2, 5 would be 16 labels", {-5, 0}, 460, 20,
-         {1e-5, 1e-4, 1e-3, 0.01, 0.1, 1}, true},
-        {"15 pixels a decade", {-20, 10}, 460, 20,
-         {1e-20, 1e-18, 1e-16, 1e-14, 1e-12, 1e-10, 1e-8, 1e-6, 1e-4, 1e-2, 1, 1e2, 1e4, 1e6, 1e8,
-          1e10}, false},
+        {"a test profile's PSD",
+         {std::log10(0.028) - 0.05, std::log10(0.16) + 0.05},
+         460,
+         20,
+         {0.03, 0.04, 0.05, 0.06, 0.07, 0.08, 0.09, 0.1},
+         false},
+        {"five decades: 1, 2, 5 would be 16 labels", {-5, 0}, 460, 20, {1e-5, 1e-4, 1e-3, 0.01, 0.1, 1}, true},
+        {"15 pixels a decade",
+         {-20, 10},
+         460,
+         20,
+         {1e-20, 1e-18, 1e-16, 1e-14, 1e-12, 1e-10, 1e-8, 1e-6, 1e-4, 1e-2, 1, 1e2, 1e4, 1e6, 1e8, 1e10},
+         false},
         {"labels on even powers only", {-7.5, 1.7}, 200, 26, {1e-6, 1e-4, 1e-2, 1}, false},
     };
     for (const Case& c : cases) {
@@ -188,6 +206,7 @@ TEST(PlotRms, TrapezoidsInAscendingFrequency) {
         std::vector<double> frequency, psd;
         double rms;  // NaN: no value
     } cases[] = {
+        // clang-format off
         {"no points",              {},           {},           NOT_A_NUMBER},
         {"one point",              {100},        {2},          0.0},
         {"flat",                   {10, 20},     {1, 1},       std::sqrt(10.0)},
@@ -199,6 +218,7 @@ TEST(PlotRms, TrapezoidsInAscendingFrequency) {
         {"an infinite PSD",        {10, 20},     {INF, 1},     NOT_A_NUMBER},
         {"an infinite frequency",  {10, INF},    {1, 1},       NOT_A_NUMBER},
         {"a not-a-number",         {NOT_A_NUMBER, 20}, {1, 1}, NOT_A_NUMBER},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::optional<double> rms =
@@ -223,16 +243,19 @@ TEST(PlotRms, BandSpectrumSumsMeanTimesWidth) {
         std::vector<ReportedBand> bands;
         double rms;  // NaN: no value
     } cases[] = {
+        // clang-format off
         {"no bands",          {},                  NOT_A_NUMBER},
         {"one band",          {band_29},           std::sqrt(0.6 * (108.6206 - 97.1532))},
         {"two bands",         {band_29, band_37},
+         // clang-format on
          std::sqrt(0.6 * (108.6206 - 97.1532) + 0.25 * (205.4555 - 194.3064))},
+        // clang-format off
         {"a negative sum",    {band_29, negative}, NOT_A_NUMBER},
         {"an infinite mean",  {band_29, infinite}, NOT_A_NUMBER},
+        // clang-format on
     };
     for (const Case& c : cases) {
-        const std::optional<double> rms =
-            band_spectrum_rms(c.bands.data(), static_cast<int>(c.bands.size()));
+        const std::optional<double> rms = band_spectrum_rms(c.bands.data(), static_cast<int>(c.bands.size()));
         if (std::isnan(c.rms)) {
             EXPECT_FALSE(rms.has_value()) << c.name;
         } else {

@@ -95,8 +95,7 @@ void expect_pdf(const std::string& pdf) {
     for (int k = 1; k < objects; ++k) {
         const std::size_t entry = xref + head.length(0) + 20 * static_cast<std::size_t>(k);
         const std::size_t offset = std::stoul(pdf.substr(entry, 10));
-        EXPECT_EQ(pdf.compare(offset, std::to_string(k).size() + 6, std::to_string(k) + " 0 obj"), 0)
-            << "object " << k;
+        EXPECT_EQ(pdf.compare(offset, std::to_string(k).size() + 6, std::to_string(k) + " 0 obj"), 0) << "object " << k;
     }
 
     bool steps = false;
@@ -124,11 +123,11 @@ TEST(PlotDocuments, PngAndPdfReadBack) {
         ASSERT_EQ(run_plot(folder, {"random_vibration.in"}).status, 0);
         const std::string renderer = test::on_path("rsvg-convert");
         ASSERT_NE(renderer, "") << "rsvg-convert not found: apt-get install librsvg2-bin";
-        ASSERT_EQ(test::run_in(folder, renderer, test::Stdin::at_end,
-                               {"--zoom", std::to_string(PNG_SCALE), "-o", "random_vibration.png",
-                                "random_vibration.svg"})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            test::run_in(folder, renderer, test::Stdin::at_end,
+                         {"--zoom", std::to_string(PNG_SCALE), "-o", "random_vibration.png", "random_vibration.svg"})
+                .status,
+            0);
         expect_png_of(folder.read("random_vibration.png"), folder.read("random_vibration.svg"), "rsvg-convert");
         return;
     }
@@ -212,12 +211,14 @@ TEST(PlotDocuments, RecipesForRsvgConvert) {
         std::string command;
         const char* expected;
     } cases[] = {
-        {png_recipe("run1.svg", "run1.png"),         "rsvg-convert --zoom 2 -o run1.png run1.svg"},
+        {png_recipe("run1.svg", "run1.png"), "rsvg-convert --zoom 2 -o run1.png run1.svg"},
         {pdf_recipe("data/run1.svg", "data/run1.pdf"), "rsvg-convert -f pdf -o data/run1.pdf data/run1.svg"},
+        // clang-format off
         {png_recipe("my run.svg", "my run.png"),     "rsvg-convert --zoom 2 -o 'my run.png' 'my run.svg'"},
         {png_recipe("it's.svg", "it's.png"),         "rsvg-convert --zoom 2 -o 'it'\\''s.png' 'it'\\''s.svg'"},
         // A leading '-' would read as an option.
         {pdf_recipe("-x.svg", "-x.pdf"),             "rsvg-convert -f pdf -o ./-x.pdf ./-x.svg"},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(c.command, c.expected);
 }

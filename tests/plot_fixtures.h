@@ -32,11 +32,15 @@ struct Plot {
     const char* title = nullptr;
 
     PictureModel model() const {
+        // clang-format off
         const PlotInput input = {source_name,  frequency.data(),
                                  psd.data(),   static_cast<int>(frequency.size()),
+                                 // clang-format on
                                  bands.data(), static_cast<int>(bands.size()),
+                                 // clang-format off
                                  read_stop,    report_shortfall,
                                  units,        title};
+        // clang-format on
         return build_plot_picture(input);
     }
     std::string svg() const { return svg_text(model()); }

@@ -27,16 +27,20 @@ TEST(PlotOptions, OptionsAndFilesTaken) {
         std::vector<std::string> files;
     } cases[] = {
         // No --units: empty, and the file's unit or EU stands for it.
+        // clang-format off
         {"nothing",              {},                                  "",   nullptr, {"a.in"}},
         {"files",                {"run1.txt", "run2.dat"},            "",   nullptr,
-                                 {"run1.txt", "run2.dat"}},
+         // clang-format on
+         {"run1.txt", "run2.dat"}},
+        // clang-format off
         {"units",                {"--units", "g", "a.in"},            "g",  nullptr, {"a.in"}},
         {"units with =",         {"--units=m/s\u00b2"},               "m/s\u00b2", nullptr, {"a.in"}},
         {"title",                {"--title", "Run 12: Z axis"},       "",   "Run 12: Z axis", {"a.in"}},
         {"an empty title",       {"--title", ""},                     "",   "",      {"a.in"}},
         {"options after files",  {"run1.txt", "--units", "g"},        "g",  nullptr, {"run1.txt"}},
         {"a file named like an option", {"--", "-x.txt", "--units"}, "",   nullptr,
-                                 {"-x.txt", "--units"}},
+         // clang-format on
+         {"-x.txt", "--units"}},
     };
     for (const Case& c : cases) {
         const PlotCommandLine parsed = parse(c.words);
@@ -57,6 +61,7 @@ TEST(PlotOptions, MistakesGetOneLineAndStatus64) {
         std::vector<const char*> words;
         const char* reason;  // part of the line
     } cases[] = {
+        // clang-format off
         {"an unknown option",     {"--colour", "red"},            "--colour"},
         {"an unknown short one",  {"-x", "a.in"},                 "-x"},
         {"units without a value", {"--units"},                    "--units"},
@@ -71,6 +76,7 @@ TEST(PlotOptions, MistakesGetOneLineAndStatus64) {
         {"-o without --overlay",  {"-o", "cmp", "a.in"},          "-o names the overlay's outputs: it needs --overlay"},
         {"--overlay without files", {"--overlay"},                "--overlay needs the files to draw"},
         {"an empty -o",           {"--overlay", "-o", "", "a.in"}, "-o must not be empty"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const PlotCommandLine parsed = parse(c.words);
@@ -128,8 +134,8 @@ TEST(PlotOptions, HelpAndVersion) {
         EXPECT_FALSE(help.run) << help_word;
         EXPECT_EQ(help.status, 0) << help_word;
         EXPECT_EQ(help.err, "") << help_word;
-        for (const char* part : {"--units TEXT", "--title TEXT", "--overlay", "-o NAME", "--png", "--pdf",
-                                 "--version", "FILE", "64"}) {
+        for (const char* part :
+             {"--units TEXT", "--title TEXT", "--overlay", "-o NAME", "--png", "--pdf", "--version", "FILE", "64"}) {
             EXPECT_NE(help.out.find(part), std::string::npos) << help_word << ": " << part;
         }
     }

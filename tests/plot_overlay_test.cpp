@@ -51,24 +51,45 @@ TEST(PlotOverlay, FilesInOnePictureAndThoseLeftOut) {
         std::vector<std::string> legend;
         std::vector<std::string> captions;
     } cases[] = {
-        {"three files", {"--overlay", "run1.txt", "run2.txt", "run3.txt"}, 0, "overlay.svg", "",
-         {RUN1, RUN2, RUN3}, {}},
-        {"one of three cannot be opened", {"--overlay", "-o", "cmp", "run1.txt", "gone.txt", "run3.txt"}, 1,
-         "cmp.svg", "psdbands-plot: cannot open gone.txt: No such file or directory\n", {RUN1, RUN3},
+        {"three files",
+         {"--overlay", "run1.txt", "run2.txt", "run3.txt"},
+         0,
+         "overlay.svg",
+         "",
+         {RUN1, RUN2, RUN3},
+         {}},
+        {"one of three cannot be opened",
+         {"--overlay", "-o", "cmp", "run1.txt", "gone.txt", "run3.txt"},
+         1,
+         "cmp.svg",
+         "psdbands-plot: cannot open gone.txt: No such file or directory\n",
+         {RUN1, RUN3},
          {"1 file left out of the overlay: gone.txt."}},
-        {"one stops early", {"--overlay", "run1.txt", "stops.txt", "run3.txt"}, 2, "overlay.svg",
+        {"one stops early",
+         {"--overlay", "run1.txt", "stops.txt", "run3.txt"},
+         2,
+         "overlay.svg",
          "psdbands-plot: stops.txt:3:1: 'x' cannot begin a number; reading stopped there; stops.txt is "
          "left out of the overlay\n",
-         {RUN1, RUN3}, {"1 file left out of the overlay: stops.txt."}},
-        {"none can be used", {"--overlay", "gone.txt", "stops.txt"}, 1, "",
+         {RUN1, RUN3},
+         {"1 file left out of the overlay: stops.txt."}},
+        {"none can be used",
+         {"--overlay", "gone.txt", "stops.txt"},
+         1,
+         "",
          "psdbands-plot: cannot open gone.txt: No such file or directory\n"
          "psdbands-plot: stops.txt:3:1: 'x' cannot begin a number; reading stopped there; stops.txt is "
          "left out of the overlay\n"
          "psdbands-plot: no file could be used; nothing is written\n",
-         {}, {}},
-        {"its picture would replace an input", {"--overlay", "-o", "run1", "run2.txt", "run1.svg"}, 1, "",
+         {},
+         {}},
+        {"its picture would replace an input",
+         {"--overlay", "-o", "run1", "run2.txt", "run1.svg"},
+         1,
+         "",
          "psdbands-plot: run1.svg would replace the input file run1.svg; nothing is read or written\n",
-         {}, {}},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -87,8 +108,7 @@ TEST(PlotOverlay, FilesInOnePictureAndThoseLeftOut) {
         const XmlElement svg = parse_xml(folder.read(c.picture));
         EXPECT_EQ(legend_texts(svg), c.legend) << c.name;
         EXPECT_EQ(captions_of(svg), c.captions) << c.name;
-        EXPECT_EQ(test::text_of_class(svg, "title"),
-                  "PSD of " + std::to_string(c.legend.size()) + " files") << c.name;
+        EXPECT_EQ(test::text_of_class(svg, "title"), "PSD of " + std::to_string(c.legend.size()) + " files") << c.name;
         // One staircase and one line per file, each file in a tone of its own.
         const std::vector<const XmlElement*> steps = elements_of_class(svg, "bands");
         const std::vector<const XmlElement*> lines = elements_of_class(svg, "spectrum");
@@ -106,8 +126,7 @@ struct Rgb {
 
 Rgb rgb_of(const std::string& colour) {
     const long value = std::stol(colour.substr(1), nullptr, 16);
-    return {static_cast<int>(value >> 16 & 0xff), static_cast<int>(value >> 8 & 0xff),
-            static_cast<int>(value & 0xff)};
+    return {static_cast<int>(value >> 16 & 0xff), static_cast<int>(value >> 8 & 0xff), static_cast<int>(value & 0xff)};
 }
 
 // Lightness as grey print gives it.
@@ -136,14 +155,15 @@ TEST(PlotOverlay, EightSeriesApartInColourAndGrey) {
     ASSERT_EQ(lines.size(), 8u);
     double lightest_step = 0;
     double darkest_line = 255;
-    for (const XmlElement* line : lines) darkest_line = std::min(darkest_line, luma(rgb_of(*line->attribute("stroke"))));
+    for (const XmlElement* line : lines)
+        darkest_line = std::min(darkest_line, luma(rgb_of(*line->attribute("stroke"))));
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Rgb a = rgb_of(*steps[i]->attribute("stroke"));
         lightest_step = std::max(lightest_step, luma(a));
         for (std::size_t j = i + 1; j < steps.size(); ++j) {
             const Rgb b = rgb_of(*steps[j]->attribute("stroke"));
-            const double distance = std::sqrt(double((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
-                                                     (a.b - b.b) * (a.b - b.b)));
+            const double distance =
+                std::sqrt(double((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)));
             EXPECT_GT(distance, 90.0) << i << " and " << j << ": colours apart";
             const std::string* dashes_i = steps[i]->attribute("stroke-dasharray");
             const std::string* dashes_j = steps[j]->attribute("stroke-dasharray");
@@ -158,8 +178,7 @@ TEST(PlotOverlay, EightSeriesApartInColourAndGrey) {
     test::RgbaImage image;
     ASSERT_NO_THROW(image = test::rendered(picture));
     for (const XmlElement* layer : steps) {
-        EXPECT_GT(test::pixels_near(image, layer->attribute("stroke")->c_str(), 6), 60u)
-            << *layer->attribute("stroke");
+        EXPECT_GT(test::pixels_near(image, layer->attribute("stroke")->c_str(), 6), 60u) << *layer->attribute("stroke");
     }
 
     args.push_back("run9.txt");

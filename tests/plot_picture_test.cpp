@@ -42,9 +42,8 @@ double pixels_along(const PlotAxis& axis, double log_value, double length) {
 
 TEST(PictureModel, OneStepPerDrawableBandAtItsEdgesAndMean) {
     const ReportedBand band_mean_0 = {29, 100, 97.1532, 108.6206, 0.0};
-    const Plot plot = {{9.8, 11, 100, 105, 200, 1900},
-                       {2e-3, 2e-3, 0.5, 0.7, 0.25, 4e-4},
-                       {BAND_1, band_mean_0, BAND_37, BAND_76}};
+    const Plot plot = {
+        {9.8, 11, 100, 105, 200, 1900}, {2e-3, 2e-3, 0.5, 0.7, 0.25, 4e-4}, {BAND_1, band_mean_0, BAND_37, BAND_76}};
     const PictureModel model = plot.model();
     const std::vector<ReportedBand> drawn = {BAND_1, BAND_37, BAND_76};
     const std::vector<ReportedBand> steps = test::steps(model);
@@ -64,6 +63,7 @@ TEST(PictureModel, LineBreaksWherePointsAreLeftOut) {
         std::vector<double> psd;
         std::vector<std::size_t> run_lengths;
     } cases[] = {
+        // clang-format off
         {{1, 2, 3},           {3}},
         {{1, 2, 0, 3, 4},     {2, 2}},
         {{1, 0, 3},           {1, 1}},
@@ -71,6 +71,7 @@ TEST(PictureModel, LineBreaksWherePointsAreLeftOut) {
         {{0, 0},              {}},
         {{-1, 2, 3, 0, 5},    {2, 1}},
         {{1, INF, 3},         {1, 1}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const PictureModel model = test::points_with_psd(c.psd).model();
@@ -93,14 +94,18 @@ TEST(PictureModel, AxesCoverTheDataWithLabelsApart) {
         const char* name;
         Plot plot;
     } cases[] = {
+        // clang-format off
         {"the typical run",          test::typical_plot()},
         {"a narrow range",           {{100, 101, 102}, {0.51, 0.5, 0.52}, {}}},
         {"one point",                {{100}, {1e-3}, {}}},
+        // clang-format on
         // The band's lower edge, 9.7153 Hz, lies below every point.
         {"a band edge beyond the points", {{10, 11}, {2e-3, 2e-3}, {BAND_1}}},
+        // clang-format off
         {"a band mean below the points",  {{100, 105}, {-0.598, 0.6}, {BAND_29_MEAN_1E_3}}},
         {"a double's whole range",   {{1e-300, 1, 1e300}, {SMALLEST_SUBNORMAL, 1, 1.7e308}, {}}},
         {"no points",                {}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const PictureModel model = c.plot.model();
@@ -108,8 +113,7 @@ TEST(PictureModel, AxesCoverTheDataWithLabelsApart) {
         const PlotAxis& y = model.psd_axis;
         const auto covers = [](const PlotAxis& axis, double value) {
             const double log_value = std::log10(value);
-            return axis.range.log_low <= log_value + 1e-9 &&
-                   log_value - 1e-9 <= axis.range.log_high;
+            return axis.range.log_low <= log_value + 1e-9 && log_value - 1e-9 <= axis.range.log_high;
         };
         for (const std::vector<DataPoint>& run : test::line_runs(model)) {
             for (const DataPoint& p : run) {
@@ -124,8 +128,7 @@ TEST(PictureModel, AxesCoverTheDataWithLabelsApart) {
         }
         // At least two labels on each axis, on it, in order and clear of each other.
         for (const auto& [axis, length, spacing] :
-             {std::tuple{&x, FRAME_WIDTH, MIN_X_LABEL_SPACING},
-              std::tuple{&y, FRAME_HEIGHT, MIN_Y_LABEL_SPACING}}) {
+             {std::tuple{&x, FRAME_WIDTH, MIN_X_LABEL_SPACING}, std::tuple{&y, FRAME_HEIGHT, MIN_Y_LABEL_SPACING}}) {
             ASSERT_GE(axis->labels.size(), 2u) << c.name;
             for (std::size_t k = 0; k < axis->labels.size(); ++k) {
                 const double at = pixels_along(*axis, axis->labels[k].log_value, length);
@@ -147,21 +150,21 @@ TEST(PictureModel, AxesEndAtOrJustBeyondALabel) {
         const char* name;
         Plot plot;
     } cases[] = {
+        // clang-format off
         {"a plateau at 0.04",  {{20, 80, 350, 2000}, {0.01, 0.04, 0.04, 0.01}, {}}},
         {"a test profile",     {{20, 80, 350, 2000}, {0.04, 0.16, 0.16, 0.028}, {}}},
         {"the typical run",    test::typical_plot()},
         {"a narrow range",     {{100, 101, 102}, {0.51, 0.5, 0.52}, {}}},
         {"many decades",       {{1e-3, 1e6}, {1e-12, 3e7}, {}}},
         {"no points",          {}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const PictureModel model = c.plot.model();
-        for (const auto& [axis, length, spacing] :
-             {std::tuple{&model.frequency_axis, FRAME_WIDTH, MIN_X_LABEL_SPACING},
-              std::tuple{&model.psd_axis, FRAME_HEIGHT, MIN_Y_LABEL_SPACING}}) {
+        for (const auto& [axis, length, spacing] : {std::tuple{&model.frequency_axis, FRAME_WIDTH, MIN_X_LABEL_SPACING},
+                                                    std::tuple{&model.psd_axis, FRAME_HEIGHT, MIN_Y_LABEL_SPACING}}) {
             const double low_gap = pixels_along(*axis, axis->labels.front().log_value, length);
-            const double high_gap =
-                length - pixels_along(*axis, axis->labels.back().log_value, length);
+            const double high_gap = length - pixels_along(*axis, axis->labels.back().log_value, length);
             EXPECT_GE(low_gap, -1e-6) << c.name;
             EXPECT_LT(low_gap, spacing) << c.name;
             EXPECT_GE(high_gap, -1e-6) << c.name;
@@ -185,31 +188,32 @@ TEST(PictureModel, LabelsAtOneTwoAndFive) {
         std::vector<std::string> frequency_labels;
         std::vector<std::string> psd_labels;
     } cases[] = {
-        {"the shipped example's span", {{5, 2000}, {2.44e-4, 0.5015}, {}},
+        {"the shipped example's span",
+         {{5, 2000}, {2.44e-4, 0.5015}, {}},
          {"5", "10", "20", "50", "100", "200", "500", "1000", "2000"},
-         {"0.0002", "0.0005", "0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1", "0.2",
-          "0.5"}},
+         {"0.0002", "0.0005", "0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1", "0.2", "0.5"}},
         // Beyond 10^-4 the PSD labels take a raised exponent; all of them on that axis.
-        {"a small PSD", {{20, 2000}, {3e-7, 4e-5}, {}},
+        {"a small PSD",
+         {{20, 2000}, {3e-7, 4e-5}, {}},
          {"20", "50", "100", "200", "500", "1000", "2000"},
          {"2×10^−7", "5×10^−7", "10^−6", "2×10^−6", "5×10^−6", "10^−5", "2×10^−5", "5×10^−5"}},
         // The axis ends at 0.02 and 0.2, which 1, 2 and 5 label.
-        {"a test profile", {{20, 80, 350, 2000}, {0.04, 0.16, 0.16, 0.028}, {}},
+        {"a test profile",
+         {{20, 80, 350, 2000}, {0.04, 0.16, 0.16, 0.028}, {}},
          {"20", "50", "100", "200", "500", "1000", "2000"},
          {"0.02", "0.05", "0.1", "0.2"}},
         // Too few at 1, 2 and 5: every whole multiple.
-        {"a narrow range", {{100, 101, 102}, {0.51, 0.5, 0.52}, {}},
-         {"100", "200"},
-         {"0.4", "0.5", "0.6"}},
-        {"no points", {},
+        {"a narrow range", {{100, 101, 102}, {0.51, 0.5, 0.52}, {}}, {"100", "200"}, {"0.4", "0.5", "0.6"}},
+        {"no points",
+         {},
          {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000", "2000", "5000", "10000"},
-         {"0.0001", "0.0002", "0.0005", "0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1",
-          "0.2", "0.5", "1"}},
-        {"a double's whole range", {{1e-300, 1e300}, {SMALLEST_SUBNORMAL, 1.7e308}, {}},
-         {"10^−300", "10^−250", "10^−200", "10^−150", "10^−100", "10^−50", "10^0", "10^50",
-          "10^100", "10^150", "10^200", "10^250", "10^300"},
-         {"10^−300", "10^−250", "10^−200", "10^−150", "10^−100", "10^−50", "10^0", "10^50",
-          "10^100", "10^150", "10^200", "10^250", "10^300"}},
+         {"0.0001", "0.0002", "0.0005", "0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1", "0.2", "0.5", "1"}},
+        {"a double's whole range",
+         {{1e-300, 1e300}, {SMALLEST_SUBNORMAL, 1.7e308}, {}},
+         {"10^−300", "10^−250", "10^−200", "10^−150", "10^−100", "10^−50", "10^0", "10^50", "10^100", "10^150",
+          "10^200", "10^250", "10^300"},
+         {"10^−300", "10^−250", "10^−200", "10^−150", "10^−100", "10^−50", "10^0", "10^50", "10^100", "10^150",
+          "10^200", "10^250", "10^300"}},
     };
     for (const Case& c : cases) {
         const PictureModel model = c.plot.model();
@@ -223,21 +227,24 @@ TEST(PictureModel, TitleGivesTheFileAndSummaryTheNumbers) {
         Plot plot;
         const char* summary;
     } cases[] = {
+        // clang-format off
         {{},                            "no points"},
         {{{100}, {0.5}, {}},            "1 point: overall 0 EU rms at 100 Hz"},
         {{{10, 20}, {1, 1}, {}},        "2 points: overall 3.16 EU rms over 10\u201320 Hz"},
         {{{20, 10}, {1, 1}, {}},        "2 points: overall 3.16 EU rms over 10\u201320 Hz"},
         {{{10, 20}, {-1, -1}, {}},      "2 points: overall rms undefined over 10\u201320 Hz"},
         {{{INF, INF}, {1, 1}, {}},      "2 points: overall rms undefined"},  // no span to give
+        // clang-format on
         // The rms to three significant digits; each end of the span to four, or to
         // every integer digit.
+        // clang-format off
         {{{0.5, 1e5}, {1, 1}, {}},      "2 points: overall 316 EU rms over 0.5\u2013100000 Hz"},
         {{{0, 12.345678}, {0, 0}, {}},  "2 points: overall 0 EU rms over 0\u201312.35 Hz"},
+        // clang-format on
         // Beside it, what the band spectrum keeps, sqrt(0.6 × 11.4674 + 0.25 ×
         // 11.1491), over the bands' edges rather than the points.
-        {test::typical_plot(),
-         "3 points: overall 6.94 EU rms over 100\u2013200 Hz; band means 3.11 EU rms over "
-         "97.15\u2013205.5 Hz"},
+        {test::typical_plot(), "3 points: overall 6.94 EU rms over 100\u2013200 Hz; band means 3.11 EU rms over "
+                               "97.15\u2013205.5 Hz"},
         {{{100, 105}, {-1, -1}, {{29, 100, 97.1532, 108.6206, -1}}},
          "2 points: overall rms undefined over 100\u2013105 Hz; band means rms undefined over "
          "97.15\u2013108.6 Hz"},
@@ -267,11 +274,14 @@ TEST(PictureModel, CaptionsSayWhyAndCountWhatIsLeftOut) {
         Plot plot;
         std::vector<std::string> captions;
     } cases[] = {
+        // clang-format off
         {"everything drawn",   {{10, 20}, {1, 2}, {BAND_1}},         {}},
         {"a zero",             {{10, 20}, {0, 2}, {}},               {"1 point" + psd_line}},
+        // clang-format on
         {"zeros of both signs and a negative",
-                               {{10, 20, 30, 40}, {0.0, -0.0, -1e-300, 2}, {}},
-                                                                     {"3 points" + psd_line}},
+         {{10, 20, 30, 40}, {0.0, -0.0, -1e-300, 2}, {}},
+         {"3 points" + psd_line}},
+        // clang-format off
         {"minus infinity",     {{10, 20}, {-INF, 2}, {}},            {"1 point" + psd_line}},
         {"plus infinity",      {{10, 20}, {INF, 2}, {}},             {"1 point" + other_line}},
         {"frequency zero",     {{0, 20}, {1, 2}, {}},                {"1 point" + other_line}},
@@ -279,20 +289,15 @@ TEST(PictureModel, CaptionsSayWhyAndCountWhatIsLeftOut) {
         // A lone sign in the input makes the point (0, 0): its PSD decides.
         {"the point (0, 0)",   {{0, 20}, {0, 2}, {}},                {"1 point" + psd_line}},
         {"all three kinds",    {{0, 10, 20, 30}, {0, INF, -2, 1}, {band_mean_0, band_mean_inf}},
-                               {"2 points" + psd_line,
-                                "1 point" + other_line,
-                                "2 bands" + band_line}},
-        {"no points",          {},                        {"a.in holds no points."}},
+         // clang-format on
+         {"2 points" + psd_line, "1 point" + other_line, "2 bands" + band_line}},
+        {"no points", {}, {"a.in holds no points."}},
         // Why the picture holds less than the file: the reading's stop first, then
         // the stop rule's, each as the program says it on standard error.
-        {"a stopped read",     {{100, 105, 200}, {0.5, 0.7, 0.25}, {BAND_29, BAND_37}, stop},
-                               {stop}},
-        {"the stop rule",      {{200, 100}, {0.25, 0.5}, {BAND_37}, nullptr, shortfall},
-                               {shortfall}},
-        {"both, and a zero",   {{100, 90}, {0, 0.5}, {}, stop, shortfall},
-                               {stop, shortfall, "1 point" + psd_line}},
-        {"stopped before any point", {{}, {}, {}, stop},
-                               {stop, "Reading stopped before the first point."}},
+        {"a stopped read", {{100, 105, 200}, {0.5, 0.7, 0.25}, {BAND_29, BAND_37}, stop}, {stop}},
+        {"the stop rule", {{200, 100}, {0.25, 0.5}, {BAND_37}, nullptr, shortfall}, {shortfall}},
+        {"both, and a zero", {{100, 90}, {0, 0.5}, {}, stop, shortfall}, {stop, shortfall, "1 point" + psd_line}},
+        {"stopped before any point", {{}, {}, {}, stop}, {stop, "Reading stopped before the first point."}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.plot.model().captions, c.captions) << c.name;

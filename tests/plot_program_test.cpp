@@ -31,9 +31,9 @@ using test::read_file;
 using test::captions_of;
 using test::elements_named;
 using test::elements_of_class;
+using test::number_attribute;
 using test::on_path;
 using test::only_element_of_class;
-using test::number_attribute;
 using test::parse_xml;
 using test::PIXEL_SLACK;
 using test::Scale;
@@ -48,8 +48,7 @@ const std::string shipped_picture_path = PSDBANDS_EXAMPLES "/../docs/example-plo
 
 const std::string TYPICAL_INPUT = "100 0.5\n105 0.7\n200 0.25\n";
 
-test::ProgramResult run_plot(const test::TempFolder& folder,
-                             const std::vector<std::string>& args = {}) {
+test::ProgramResult run_plot(const test::TempFolder& folder, const std::vector<std::string>& args = {}) {
     return test::run_in(folder, plot_program, test::Stdin::at_end, args);
 }
 
@@ -58,6 +57,7 @@ TEST(PlotProgram, PictureNamedAfterItsInput) {
         const char* input;
         const char* picture;  // "": none
     } cases[] = {
+        // clang-format off
         {"a.in",             "a.svg"},
         {"run1.txt",         "run1.svg"},
         {"run1.tar.gz",      "run1.tar.svg"},   // only the last extension changes
@@ -72,6 +72,7 @@ TEST(PlotProgram, PictureNamedAfterItsInput) {
         {"..",               ""},
         {"data/",            ""},
         {"data/..",          ""},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(path_beside(c.input, ".svg"), c.picture) << c.input;
@@ -82,18 +83,12 @@ TEST(PlotProgram, PictureNamedAfterItsInput) {
 enum class Entry { absent, file, link, folder };
 
 // Makes name an entry of that kind: a file holding content, or a link to content.
-bool make_entry(const test::TempFolder& folder, const char* name, Entry entry,
-                const char* content) {
+bool make_entry(const test::TempFolder& folder, const char* name, Entry entry, const char* content) {
     switch (entry) {
-    case Entry::absent:
-        return true;
-    case Entry::file:
-        folder.write(name, content);
-        return true;
-    case Entry::link:
-        return symlink(content, folder.file(name).c_str()) == 0;
-    case Entry::folder:
-        return mkdir(folder.file(name).c_str(), 0755) == 0;
+    case Entry::absent: return true;
+    case Entry::file: folder.write(name, content); return true;
+    case Entry::link: return symlink(content, folder.file(name).c_str()) == 0;
+    case Entry::folder: return mkdir(folder.file(name).c_str(), 0755) == 0;
     }
     return false;
 }
@@ -116,6 +111,7 @@ TEST(PlotProgram, InputFailuresMatchPsdbands) {
         int status;
         bool picture;  // whether a.svg is written all the same
     } cases[] = {
+        // clang-format off
         {"no a.in",           Entry::absent, "",                   1, false},
         {"a dangling link",   Entry::link,   "gone",               1, false},
         {"a link loop",       Entry::link,   "a.in",               1, false},
@@ -123,6 +119,7 @@ TEST(PlotProgram, InputFailuresMatchPsdbands) {
         {"a folder",          Entry::folder, "",                   1, false},
         // Data after the stray line: a stop, where a footer would end the data whole.
         {"a stray character", Entry::file,   "100 0.5\nx 200 1\n300 2\n", 2, true},
+        // clang-format on
     };
     for (const Case& c : cases) {
         test::TempFolder plot_folder;
@@ -148,12 +145,11 @@ TEST(PlotProgram, PictureThatCannotBeWritten) {
         int status;
         const char* err;
     } cases[] = {
-        {"a full device",  Entry::link,   "/dev/full", 255,
+        {"a full device", Entry::link, "/dev/full", 255,
          "psdbands-plot: cannot write a.svg: No space left on device\n"},
-        {"a folder",       Entry::folder, "",          1,
-         "psdbands-plot: cannot create a.svg: Is a directory\n"},
+        {"a folder", Entry::folder, "", 1, "psdbands-plot: cannot create a.svg: Is a directory\n"},
         // Writing would replace the input with the picture.
-        {"a link to a.in", Entry::link,   "a.in",      1,
+        {"a link to a.in", Entry::link, "a.in", 1,
          "psdbands-plot: a.in is not drawn: its picture, a.svg, would replace it\n"},
     };
     for (const Case& c : cases) {
@@ -187,36 +183,61 @@ TEST(PlotProgram, FilesNamedOnTheCommandLine) {
         std::string err;
         int status;
     } cases[] = {
+        // clang-format off
         {"no file named",      {{"a.in", TYPICAL_INPUT}}, {}, {{"a.svg", "a.in"}}, "", 0},
         {"two channels",       {{"run1.txt", TYPICAL_INPUT}, {"run2.dat", TYPICAL_INPUT}},
-         {"run1.txt", "run2.dat"}, {{"run1.svg", "run1.txt"}, {"run2.svg", "run2.dat"}}, "", 0},
-        {"in folders",         {{"d.1/run", TYPICAL_INPUT}, {"d.1/.hidden", TYPICAL_INPUT}},
+         // clang-format on
+         {"run1.txt", "run2.dat"},
+         {{"run1.svg", "run1.txt"}, {"run2.svg", "run2.dat"}},
+         "",
+         0},
+        {"in folders",
+         {{"d.1/run", TYPICAL_INPUT}, {"d.1/.hidden", TYPICAL_INPUT}},
          {"d.1/run", "d.1/.hidden"},
          {{"d.1/run.svg", "d.1/run"}, {"d.1/.hidden.svg", "d.1/.hidden"}},
-         "", 0},
-        {"a missing file among others", {{"run1.txt", TYPICAL_INPUT}, {"run3.txt", TYPICAL_INPUT}},
-         {"run1.txt", "run2.txt", "run3.txt"}, {{"run1.svg", "run1.txt"}, {"run3.svg", "run3.txt"}},
-         "psdbands-plot: cannot open run2.txt: No such file or directory\n", 1},
-        {"a stopped read",     {{"bad.txt", "100 0.5\nx\n200 1\n"}, {"good.txt", TYPICAL_INPUT}},
-         {"bad.txt", "good.txt"}, {{"bad.svg", "bad.txt"}, {"good.svg", "good.txt"}},
-         "psdbands-plot: bad.txt:2:1: 'x' cannot begin a number; reading stopped there\n", 2},
-        {"a stopped read and a file not drawn", {{"bad.txt", "100 0.5\nx\n200 1\n"}},
-         {"gone.txt", "bad.txt"}, {{"bad.svg", "bad.txt"}},
+         "",
+         0},
+        {"a missing file among others",
+         {{"run1.txt", TYPICAL_INPUT}, {"run3.txt", TYPICAL_INPUT}},
+         {"run1.txt", "run2.txt", "run3.txt"},
+         {{"run1.svg", "run1.txt"}, {"run3.svg", "run3.txt"}},
+         "psdbands-plot: cannot open run2.txt: No such file or directory\n",
+         1},
+        {"a stopped read",
+         {{"bad.txt", "100 0.5\nx\n200 1\n"}, {"good.txt", TYPICAL_INPUT}},
+         {"bad.txt", "good.txt"},
+         {{"bad.svg", "bad.txt"}, {"good.svg", "good.txt"}},
+         "psdbands-plot: bad.txt:2:1: 'x' cannot begin a number; reading stopped there\n",
+         2},
+        {"a stopped read and a file not drawn",
+         {{"bad.txt", "100 0.5\nx\n200 1\n"}},
+         {"gone.txt", "bad.txt"},
+         {{"bad.svg", "bad.txt"}},
          "psdbands-plot: cannot open gone.txt: No such file or directory\n"
-         "psdbands-plot: bad.txt:2:1: 'x' cannot begin a number; reading stopped there\n", 1},
+         "psdbands-plot: bad.txt:2:1: 'x' cannot begin a number; reading stopped there\n",
+         1},
         // The second would draw over the first picture.
-        {"two inputs, one picture name", {{"run1.txt", TYPICAL_INPUT}, {"run1.dat", "x"}},
-         {"run1.txt", "run1.dat"}, {{"run1.svg", "run1.txt"}},
-         "psdbands-plot: run1.svg holds the picture of an earlier file; run1.dat is not drawn\n", 1},
-        {"a picture named as input", {{"old.svg", TYPICAL_INPUT}}, {"old.svg"}, {},
-         "psdbands-plot: old.svg is not drawn: its picture, old.svg, would replace it\n", 1},
-        {"a name too long to read", {}, {long_name}, {},
-         "psdbands-plot: cannot open " + long_name + ": File name too long\n", 1},
-        {"a name of no file",  {}, {"sub/"}, {},
-         "psdbands-plot: sub/ names no file to draw beside\n", 1},
-        {"an empty name",      {}, {""}, {}, "psdbands-plot: '' names no file to draw beside\n", 1},
-        {"a path of 367 bytes", {{deep_input, TYPICAL_INPUT}}, {deep_input},
-         {{deep_picture, deep_input}}, "", 0},
+        {"two inputs, one picture name",
+         {{"run1.txt", TYPICAL_INPUT}, {"run1.dat", "x"}},
+         {"run1.txt", "run1.dat"},
+         {{"run1.svg", "run1.txt"}},
+         "psdbands-plot: run1.svg holds the picture of an earlier file; run1.dat is not drawn\n",
+         1},
+        {"a picture named as input",
+         {{"old.svg", TYPICAL_INPUT}},
+         {"old.svg"},
+         {},
+         "psdbands-plot: old.svg is not drawn: its picture, old.svg, would replace it\n",
+         1},
+        {"a name too long to read",
+         {},
+         {long_name},
+         {},
+         "psdbands-plot: cannot open " + long_name + ": File name too long\n",
+         1},
+        {"a name of no file", {}, {"sub/"}, {}, "psdbands-plot: sub/ names no file to draw beside\n", 1},
+        {"an empty name", {}, {""}, {}, "psdbands-plot: '' names no file to draw beside\n", 1},
+        {"a path of 367 bytes", {{deep_input, TYPICAL_INPUT}}, {deep_input}, {{deep_picture, deep_input}}, "", 0},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -272,15 +293,14 @@ TEST(PlotProgram, PicturesWithStandardOutputGone) {
         test::Stdout output;
         const char* err;
     } cases[] = {
-        {test::Stdout::closed,      "psdbands-plot: cannot write standard output: Bad file descriptor\n"},
+        {test::Stdout::closed, "psdbands-plot: cannot write standard output: Bad file descriptor\n"},
         {test::Stdout::broken_pipe, "psdbands-plot: cannot write standard output: Broken pipe\n"},
-        {test::Stdout::full,        "psdbands-plot: cannot write standard output: No space left on device\n"},
+        {test::Stdout::full, "psdbands-plot: cannot write standard output: No space left on device\n"},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
         for (const std::string& name : args) folder.write(name, TYPICAL_INPUT);
-        const test::ProgramResult run =
-            test::run_in(folder, plot_program, test::Stdin::closed, args, c.output);
+        const test::ProgramResult run = test::run_in(folder, plot_program, test::Stdin::closed, args, c.output);
         EXPECT_EQ(run.status, 255) << c.err;
         EXPECT_EQ(run.err, c.err);
         for (const char* picture : {"run1.svg", "run2.svg"})
@@ -298,11 +318,13 @@ TEST(PlotProgram, CaptionsSayWhatStandardErrorSays) {
         int status;
     } cases[] = {
         // Bare pairs, then a comma: the line after holds data, so it is no footer.
+        // clang-format off
         {"commas",                   "20 0.5\n30,0.6\n40 0.7\n",             1, 2},
         {"a stray byte late",        "100 0.5\n105 0.7\n200 0.25\n\x1a\n300 1\n", 1, 2},
         {"descending frequencies",   "2000 0.1\n1000 0.2\n100 0.3\n",       1, 2},
         {"all below the bands",      "1 0.5\n2 0.6\n",                      1, 0},
         {"descending, then a stray", "200 1\n100 2\nx\n300 1\n",           2, 2},
+        // clang-format on
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -367,9 +389,10 @@ TEST(PlotProgram, Options) {
         const char* name;
         std::vector<std::string> args;
         int status;
-        std::string out_part;  // "": nothing on standard output
+        std::string out_part;   // "": nothing on standard output
         const char* err_start;  // "": nothing on standard error
     } cases[] = {
+        // clang-format off
         {"an unknown option",  {"--colour", "red", "run1.txt"}, 64, "", "psdbands-plot: "},
         {"units missing",      {"run1.txt", "--units"},         64, "", "psdbands-plot: "},
         {"empty units",        {"--units", "", "run1.txt"},     64, "", "psdbands-plot: "},
@@ -378,6 +401,7 @@ TEST(PlotProgram, Options) {
         {"-o without --overlay", {"-o", "cmp", "run1.txt"},     64, "", "psdbands-plot: -o names the overlay's"},
         {"--overlay alone",    {"--overlay"},                   64, "", "psdbands-plot: --overlay needs the files"},
         {"empty -o",           {"--overlay", "-o", "", "run1.txt"}, 64, "", "psdbands-plot: -o must not be empty"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         test::TempFolder fresh;
@@ -419,8 +443,7 @@ TEST(PlotProgram, ExampleStepsMatchTheReport) {
 
     const XmlElement svg = parse_xml(folder.read("a.svg"));
     const std::string summary = text_of_class(svg, "summary");
-    EXPECT_EQ(summary.rfind("3991 points: overall 8.11 EU rms over 5\u20132000 Hz; band means ", 0), 0u)
-        << summary;
+    EXPECT_EQ(summary.rfind("3991 points: overall 8.11 EU rms over 5\u20132000 Hz; band means ", 0), 0u) << summary;
     EXPECT_NE(summary.find(" EU rms over 9.715\u20131947 Hz"), std::string::npos) << summary;
     EXPECT_TRUE(captions_of(svg).empty());
     const Scale x = scale_of(svg, 'x');
@@ -447,8 +470,8 @@ TEST(PlotProgram, MillionPointsDrawn) {
     char line[64];
     for (int k = 0; k < POINTS; ++k) {
         const double psd = k == 654321 ? 2.5 : 0.04 * (1.0 + 0.5 * std::sin(k * 0.001));
-        text.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "%.3f %.6e\n",
-                                                                 5.0 + 0.002 * k, psd)));
+        text.append(line,
+                    static_cast<std::size_t>(std::snprintf(line, sizeof line, "%.3f %.6e\n", 5.0 + 0.002 * k, psd)));
     }
     test::TempFolder folder;
     folder.write("big.txt", text);
@@ -533,8 +556,7 @@ double nearest_y_label_log(const XmlElement& svg, double value) {
     const Scale y = scale_of(svg, 'y');
     double nearest = INFINITY;
     for (const XmlElement* tick : elements_named(only_element_of_class(svg, "y-ticks"), "line")) {
-        const double log_value =
-            y.first_log + (number_attribute(*tick, "y1") - y.first_pixel) / y.pixels_per_decade;
+        const double log_value = y.first_log + (number_attribute(*tick, "y1") - y.first_pixel) / y.pixels_per_decade;
         if (std::fabs(log_value - std::log10(value)) < std::fabs(nearest - std::log10(value))) {
             nearest = log_value;
         }
@@ -556,8 +578,7 @@ TEST(PlotRender, PlateauLevelReadOffTheAxisInG) {
     ASSERT_EQ(run_plot(folder, {"--units", "g", "profile.txt"}).status, 0);
     const std::string picture = folder.read("profile.svg");
     const XmlElement svg = parse_xml(picture);
-    EXPECT_LE(std::fabs(nearest_y_label_log(svg, 0.04) - std::log10(0.04)),
-              std::log10(1.25) + 1e-9);
+    EXPECT_LE(std::fabs(nearest_y_label_log(svg, 0.04) - std::log10(0.04)), std::log10(1.25) + 1e-9);
     EXPECT_EQ(text_of_class(svg, "y-title"), "PSD (g\u00b2/Hz)");
 
     test::RgbaImage image;
@@ -594,8 +615,7 @@ TEST(PlotRender, StaircaseWithRisers) {
     const std::string picture = folder.read("a.svg");
     const XmlElement svg = parse_xml(picture);
     const std::vector<const XmlElement*> treads = test::steps_of(svg);
-    const std::vector<const XmlElement*> risers =
-        test::risers_of(only_element_of_class(svg, "bands"));
+    const std::vector<const XmlElement*> risers = test::risers_of(only_element_of_class(svg, "bands"));
     ASSERT_GE(treads.size(), 4u);
     ASSERT_EQ(risers.size(), treads.size() - 1);
 

@@ -41,6 +41,7 @@ TEST(PortableMath, SpecialValues) {
         double x;
         double expected;
     } cases[] = {
+        // clang-format off
         {"log 0",          portable_log,   0.0,          -INF},
         {"log -1",         portable_log,   -1.0,         NOT_A_NUMBER},
         {"log inf",        portable_log,   INF,          INF},
@@ -56,6 +57,7 @@ TEST(PortableMath, SpecialValues) {
         {"expm1 inf",      portable_expm1, INF,          INF},
         {"pow10 400",      portable_pow10, 400.0,        INF},
         {"pow10 -400",     portable_pow10, -400.0,       0.0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const double got = c.function(c.x);
@@ -97,15 +99,17 @@ TEST(PortableMath, CloseToTheCLibrary) {
         bool logarithmic;  // arguments spread evenly over the exponent
         std::int64_t bound;
     } cases[] = {
+        // clang-format off
         {"log",    portable_log,    [](double x) { return std::log(x); },   -1074, 1023, true,  2},
         {"log2",   portable_log2,   [](double x) { return std::log2(x); },  -1074, 1023, true,  2},
         {"log10",  portable_log10,  [](double x) { return std::log10(x); }, -1074, 1023, true,  3},
         {"exp",    portable_exp,    [](double x) { return std::exp(x); },   -708,  709,  false, 2},
         {"expm1",  portable_expm1,  [](double x) { return std::expm1(x); }, -40,   40,   false, 3},
+        // clang-format on
         {"expm1 near 0", portable_expm1, [](double x) { return std::expm1(x); }, -1e-6, 1e-6, false, 3},
-        {"pow10",  portable_pow10,  [](double x) { return std::pow(10.0, x); }, -22, 22, false, 4},
-        {"pow 2.5^x", [](double x) { return portable_pow(2.5, x); },
-                      [](double x) { return std::pow(2.5, x); }, -1.0, 1.0, false, 3},
+        {"pow10", portable_pow10, [](double x) { return std::pow(10.0, x); }, -22, 22, false, 4},
+        {"pow 2.5^x", [](double x) { return portable_pow(2.5, x); }, [](double x) { return std::pow(2.5, x); }, -1.0,
+         1.0, false, 3},
     };
     std::mt19937_64 random(20261212);
     for (const Case& c : cases) {
@@ -113,8 +117,8 @@ TEST(PortableMath, CloseToTheCLibrary) {
         std::uniform_real_distribution<double> mantissa(1.0, 2.0);
         std::int64_t worst = 0;
         for (int n = 0; n < 200000; ++n) {
-            const double x = c.logarithmic ? std::ldexp(mantissa(random), static_cast<int>(spread(random)))
-                                           : spread(random);
+            const double x =
+                c.logarithmic ? std::ldexp(mantissa(random), static_cast<int>(spread(random))) : spread(random);
             worst = std::max(worst, ulps_apart(c.portable(x), c.library(x)));
         }
         EXPECT_LE(worst, c.bound) << c.name;
@@ -129,6 +133,7 @@ TEST(PortableMath, SameBitsEverywhere) {
         double got;
         double expected;
     } cases[] = {
+        // clang-format off
         {"log 0.1",          portable_log(0.1),           -0x1.26bb1bbb55515p+1},
         {"log 2",            portable_log(2.0),           0x1.62e42fefa39efp-1},
         {"log10 123456.789", portable_log10(123456.789),  0x1.45db61a282512p+2},
@@ -139,6 +144,7 @@ TEST(PortableMath, SameBitsEverywhere) {
         {"expm1 3.25",       portable_expm1(3.25),        0x1.8ca53b781114bp+4},
         {"pow10 -0.3",       portable_pow10(-0.3),        0x1.009b9cf334252p-1},
         {"log2 2.5",         portable_log2(2.5),          0x1.5269e12f346e3p+0},
+        // clang-format on
         // +6 dB per octave over 20 Hz to 50 Hz: 2.5^1.9931568569324174.
         {"pow 2.5^1.993...", portable_pow(2.5, 1.9931568569324174), 0x1.8d7fede160936p+2},
     };

@@ -24,14 +24,26 @@ struct Program {
 };
 
 const Program PROGRAMS[] = {
-    {"psdbands-plot", PSDBANDS_PLOT_EXE, {"r.txt"}, "r.svg",
-     "psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [--force] [--overlay] [-o NAME] [--png] [--pdf] [FILE...]"},
-    {"psdbands-check", PSDBANDS_CHECK_EXE, {"--profile", "p.txt", "r.txt"}, "r.check.svg",
-     "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--rms-tolerance DB] [--dof N] [--units TEXT] [--title TEXT] "
+    {"psdbands-plot",
+     PSDBANDS_PLOT_EXE,
+     {"r.txt"},
+     "r.svg",
+     "psdbands-plot [--units TEXT] [--title TEXT] [--columns A,B] [--force] [--overlay] [-o NAME] [--png] [--pdf] "
+     "[FILE...]"},
+    {"psdbands-check",
+     PSDBANDS_CHECK_EXE,
+     {"--profile", "p.txt", "r.txt"},
+     "r.check.svg",
+     "psdbands-check --profile FILE [--alarm DB] [--abort DB] [--rms-tolerance DB] [--dof N] [--units TEXT] [--title "
+     "TEXT] "
      "[--columns A,B] [--force] [FILE...]"},
-    {"psdbands-envelope", PSDBANDS_ENVELOPE_EXE, {"r.txt"}, "envelope.svg",
+    {"psdbands-envelope",
+     PSDBANDS_ENVELOPE_EXE,
+     {"r.txt"},
+     "envelope.svg",
      "psdbands-envelope [-o NAME] [--units TEXT] [--title TEXT] [--columns A,B] [--statistic maximum|p95_50|mean] "
-     "[--margin DB] [--breakpoints K] [--partial] [--merge] [--allow-same-names] [--files-from LIST] [--force] [FILE...]"},
+     "[--margin DB] [--breakpoints K] [--partial] [--merge] [--allow-same-names] [--files-from LIST] [--force] "
+     "[FILE...]"},
 };
 
 // A folder holding a spectrum r.txt on the published profile, and that profile as p.txt.
@@ -76,8 +88,7 @@ TEST(ProgramLayer, RunsWithStandardOutputFull) {
         const test::ProgramResult run =
             test::run_in(folder, p.path, test::Stdin::at_end, p.run_args, test::Stdout::full);
         EXPECT_EQ(run.status, 255) << p.name;
-        EXPECT_EQ(run.err, std::string(p.name) + ": cannot write standard output: No space left on device\n")
-            << p.name;
+        EXPECT_EQ(run.err, std::string(p.name) + ": cannot write standard output: No space left on device\n") << p.name;
         EXPECT_EQ(folder.read(p.picture), reference.read(p.picture)) << p.name;
     }
 }
@@ -88,9 +99,11 @@ TEST(ProgramLayer, MistakesRefusedAlike) {
         std::vector<std::string> options;
         const char* reason;
     } every_program[] = {
+        // clang-format off
         {{"--units", ""},          "--units must not be empty"},
         {{"--units"},              "--units: 1 required TEXT missing"},
         {{"--bogus"},              "The following argument was not expected: --bogus"},
+        // clang-format on
         {{"--title", "a", "--title", "b"}, "--title: At Most 1 required but received 2"},
     };
     for (const Program& p : PROGRAMS) {
@@ -116,6 +129,7 @@ TEST(ProgramLayer, NumbersRefusedAlike) {
         const char* value;
         const char* shown;  // in the reason
     } cases[] = {
+        // clang-format off
         {"",        "''"},
         {"0x10",    "0x10"},     // hexadecimal: no
         {"1e",      "1e"},       // an exponent marker without digits
@@ -125,13 +139,14 @@ TEST(ProgramLayer, NumbersRefusedAlike) {
         {" 3",      " 3"},
         {"3 dB",    "3 dB"},
         {"3\n",     "3\\n"},     // shown escaped: the line stays one line
+        // clang-format on
     };
     for (const char* option : {"--alarm", "--abort"}) {
         for (const Case& c : cases) {
             test::TempFolder folder;
             fill(folder);
-            const test::ProgramResult run = test::run_in(
-                folder, check.path, test::Stdin::at_end, with({option, c.value}, check.run_args));
+            const test::ProgramResult run =
+                test::run_in(folder, check.path, test::Stdin::at_end, with({option, c.value}, check.run_args));
             EXPECT_EQ(run.status, 64) << option << " '" << c.value << "'";
             EXPECT_EQ(run.err, std::string(check.name) + ": Could not convert: " + option + " = " + c.shown +
                                    "; usage: " + check.usage + "\n");
@@ -141,8 +156,8 @@ TEST(ProgramLayer, NumbersRefusedAlike) {
     for (const char* value : {"+3", ".5", "6e0"}) {
         test::TempFolder folder;
         fill(folder);
-        const test::ProgramResult run = test::run_in(
-            folder, check.path, test::Stdin::at_end, with({"--alarm", value}, check.run_args));
+        const test::ProgramResult run =
+            test::run_in(folder, check.path, test::Stdin::at_end, with({"--alarm", value}, check.run_args));
         EXPECT_EQ(run.status, 0) << value << ": " << run.err;
     }
 }
@@ -157,12 +172,14 @@ TEST(ProgramLayer, UnitsReadAlike) {
         const char* axis;
         const char* rms;
     } cases[] = {
+        // clang-format off
         {"g",             "",                                                              "PSD (g\u00b2/Hz)",          " g rms over "},
         {"g^2/Hz",        "--units 'g^2/Hz' is read as the amplitude unit g: PSD in g\u00b2/Hz, rms in g rms",
                                                                                            "PSD (g\u00b2/Hz)",          " g rms over "},
         {"EU2/Hz",        "--units 'EU2/Hz' is read as the amplitude unit EU: PSD in EU\u00b2/Hz, rms in EU rms",
                                                                                            "PSD (EU\u00b2/Hz)",         " EU rms over "},
         {"m/s\u00b2",     "",                                                              "PSD ((m/s\u00b2)\u00b2/Hz)", " m/s\u00b2 rms over "},
+        // clang-format on
     };
     for (const Program& p : PROGRAMS) {
         for (const Case& c : cases) {
@@ -193,7 +210,8 @@ TEST(ProgramLayer, ALastFrequencyWithoutItsValueIsSaidAlike) {
         folder.write("r.txt", test::spectrum_on_profile() + "3000\n");
         const test::ProgramResult run = test::run_in(folder, p.path, test::Stdin::at_end, p.run_args);
         EXPECT_EQ(run.status, 0) << p.name;
-        EXPECT_EQ(run.err, std::string(p.name) + ": r.txt: the last frequency, 3000 Hz, has no PSD value and counts as 0\n");
+        EXPECT_EQ(run.err,
+                  std::string(p.name) + ": r.txt: the last frequency, 3000 Hz, has no PSD value and counts as 0\n");
     }
 }
 

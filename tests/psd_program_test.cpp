@@ -132,8 +132,10 @@ PsdFile read_psd_file(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.rfind("#", 0) == 0) file.comments.push_back(line);
-        else if (file.header.empty()) file.header = line;
+        if (line.rfind("#", 0) == 0)
+            file.comments.push_back(line);
+        else if (file.header.empty())
+            file.header = line;
         else {
             const std::size_t comma = line.find(',');
             file.frequency.push_back(std::strtod(line.substr(0, comma).c_str(), nullptr));
@@ -170,7 +172,8 @@ std::vector<InputCase> input_cases() {
         const std::vector<double> a = eighths(3000, 1), b = eighths(2000, 2);
         test::UffRecord psd;  // a spectral record, skipped with a line
         psd.real = {1.0, 2.0, 3.0};
-        cases.push_back({"dataset 58 in ASCII, double and single precision, a PSD record skipped", "run.unv",
+        cases.push_back({"dataset 58 in ASCII, double and single precision, a PSD record skipped",
+                         "run.unv",
                          test::uff_ascii(time_record("Accel 1", a, 4, 1e-3, "g")) + test::uff_ascii(psd) +
                              test::uff_ascii(time_record("Mic", b, 2, 1e-3, "Pa")),
                          {"--segment", "256", "run.unv"},
@@ -180,14 +183,16 @@ std::vector<InputCase> input_cases() {
     }
     {
         const std::vector<double> a = noise(5000, 3, 0.5), b = eighths(1000, 4);
-        cases.push_back({"dataset 58b, little and big endian", "run.uff",
+        cases.push_back({"dataset 58b, little and big endian",
+                         "run.uff",
                          test::uff_binary(time_record("Accel 1", a, 4, 1e-3, "g")) +
                              test::uff_binary(time_record("Accel 2", b, 2, 1e-3, "g"), true),
                          {"--segment", "256", "run.uff"},
                          {{"run.1.psd.csv", a, uff_rate, "Frequency (Hz),PSD (g^2/Hz)"},
                           {"run.2.psd.csv", b, uff_rate, "Frequency (Hz),PSD (g^2/Hz)"}},
                          ""});
-        cases.push_back({"FILE#2 alone", "run.uff",
+        cases.push_back({"FILE#2 alone",
+                         "run.uff",
                          test::uff_binary(time_record("Accel 1", a, 4, 1e-3, "g")) +
                              test::uff_binary(time_record("Accel 2", b, 2, 1e-3, "g"), true),
                          {"--segment", "256", "run.uff#2"},
@@ -203,7 +208,9 @@ std::vector<InputCase> input_cases() {
             l.push_back(left[i] * 8 / 32768.0);
             r.push_back(right[i] * 8 / 32768.0);
         }
-        cases.push_back({"WAV, PCM of 16 bits, two channels", "run.wav", wav(2, 8000, 16, false, stored),
+        cases.push_back({"WAV, PCM of 16 bits, two channels",
+                         "run.wav",
+                         wav(2, 8000, 16, false, stored),
                          {"--segment", "256", "run.wav"},
                          {{"run.channel_1.psd.csv", l, 8000.0, "Frequency (Hz),PSD (FS^2/Hz)"},
                           {"run.channel_2.psd.csv", r, 8000.0, "Frequency (Hz),PSD (FS^2/Hz)"}},
@@ -213,30 +220,39 @@ std::vector<InputCase> input_cases() {
             pcm24.push_back(value * 1000);
             scaled24.push_back(value * 1000 / 8388608.0 * 2.5);
         }
-        cases.push_back({"WAV, PCM of 24 bits, scaled", "run.wav", wav(1, 4000, 24, false, pcm24),
+        cases.push_back({"WAV, PCM of 24 bits, scaled",
+                         "run.wav",
+                         wav(1, 4000, 24, false, pcm24),
                          {"--segment", "256", "--scale", "2.5", "--units", "g", "run.wav"},
                          {{"run.psd.csv", scaled24, 4000.0, "Frequency (Hz),PSD (g^2/Hz)"}},
                          ""});
         const std::vector<double> f = noise(3000, 7, 0.1);
         std::vector<double> as_float;
         for (double value : f) as_float.push_back(static_cast<float>(value));
-        cases.push_back({"WAV, floating point of 32 bits", "run.wav", wav(1, 48000, 32, true, f),
+        cases.push_back({"WAV, floating point of 32 bits",
+                         "run.wav",
+                         wav(1, 48000, 32, true, f),
                          {"--segment", "256", "run.wav"},
                          {{"run.psd.csv", as_float, 48000.0, "Frequency (Hz),PSD (FS^2/Hz)"}},
                          ""});
-        cases.push_back({"WAV, floating point of 64 bits", "run.wav", wav(1, 48000, 64, true, f),
+        cases.push_back({"WAV, floating point of 64 bits",
+                         "run.wav",
+                         wav(1, 48000, 64, true, f),
                          {"--segment", "256", "--units", "m/s^2", "run.wav"},
                          {{"run.psd.csv", f, 48000.0, "Frequency (Hz),PSD ((m/s^2)^2/Hz)"}},
                          ""});
     }
     {
         const std::vector<double> a = noise(2000, 8, 1.0), b = noise(2000, 9, 0.01);
-        cases.push_back({"text, semicolons and decimal commas, a channel by name", "run.txt",
+        cases.push_back({"text, semicolons and decimal commas, a channel by name",
+                         "run.txt",
                          "# a measured run\n" + text_of("Time (s);Accel (g);Mic 02 (Pa)", 1024.0, {a, b}, ';', true),
                          {"--segment", "256", "--columns", "Mic 02", "run.txt"},
                          {{"run.psd.csv", b, 1024.0, "Frequency (Hz),PSD (Pa^2/Hz)"}},
                          ""});
-        cases.push_back({"text without a time column, at --rate", "run.csv", text_of("Left,Right", 0, {a, b}, ',', false),
+        cases.push_back({"text without a time column, at --rate",
+                         "run.csv",
+                         text_of("Left,Right", 0, {a, b}, ',', false),
                          {"--resolution", "8", "--rate", "2048", "run.csv"},
                          {{"run.Left.psd.csv", a, 2048.0, "Frequency (Hz),PSD (EU^2/Hz)"},
                           {"run.Right.psd.csv", b, 2048.0, "Frequency (Hz),PSD (EU^2/Hz)"}},
@@ -278,7 +294,8 @@ TEST(PsdProgram, EachKindOfInputGivesTheReferencePsdOfItsSamples) {
 // The comment lines above the header, word for word, and the summary's line.
 TEST(PsdProgram, StatesHowThePsdWasComputed) {
     TempFolder folder;
-    folder.write("mic.csv", text_of("Time (s),Mic 01 (Pa)", 65536.0, {noise(79292, 11, 0.0143 / std::sqrt(1.0))}, ',', false));
+    folder.write("mic.csv",
+                 text_of("Time (s),Mic 01 (Pa)", 65536.0, {noise(79292, 11, 0.0143 / std::sqrt(1.0))}, ',', false));
     const ProgramResult run = run_psd(folder, {"--resolution", "16", "--window", "hann", "mic.csv"});
     ASSERT_EQ(run.status, 0) << run.err;
     const PsdFile file = read_psd_file(folder.read("mic.psd.csv"));
@@ -320,34 +337,84 @@ TEST(PsdProgram, RefusesInputsThatCannotGiveATruePsd) {
         std::string message;
     };
     const Refusal refusals[] = {
-        {"58b claims more values than its bytes", "run.uff", test::uff_binary(claims_more), {"run.uff"}, 1,
+        {"58b claims more values than its bytes",
+         "run.uff",
+         test::uff_binary(claims_more),
+         {"run.uff"},
+         1,
          "run.uff#1: declares 2,000 values (16,000 bytes) but its dataset holds 8,000 bytes"},
-        {"58 ends before its values", "run.unv", test::uff_ascii(claims_more), {"run.unv"}, 1,
+        {"58 ends before its values",
+         "run.unv",
+         test::uff_ascii(claims_more),
+         {"run.unv"},
+         1,
          "run.unv#1: the record ends after 1,000 of the 2,000 values it declares"},
-        {"a NaN sample", "run.uff", test::uff_binary(time_record("A", with_nan, 4, 1e-3, "g")), {"run.uff"}, 1,
+        {"a NaN sample",
+         "run.uff",
+         test::uff_binary(time_record("A", with_nan, 4, 1e-3, "g")),
+         {"run.uff"},
+         1,
          "run.uff#1: sample 701 is NaN; no PSD is computed from it"},
-        {"a NaN sample in a text", "run.csv", "t,a\n0,1\n0.01,2\n0.02,nan\n0.03,4\n", {"--segment", "2", "run.csv"}, 1,
+        {"a NaN sample in a text",
+         "run.csv",
+         "t,a\n0,1\n0.01,2\n0.02,nan\n0.03,4\n",
+         {"--segment", "2", "run.csv"},
+         1,
          "run.csv:4:1: sample 3 is NaN"},
-        {"a NaN sample in a WAV file", "run.wav", wav(1, 100, 64, true, wav_nan), {"--segment", "2", "run.wav"}, 1,
+        {"a NaN sample in a WAV file",
+         "run.wav",
+         wav(1, 100, 64, true, wav_nan),
+         {"--segment", "2", "run.wav"},
+         1,
          "run.wav: sample 3 is NaN"},
-        {"a WAV file whose data chunk claims more than it holds", "run.wav",
-         wav(1, 100, 16, false, std::vector<double>(1000, 7.0)).substr(0, 1044), {"--segment", "2", "run.wav"}, 1,
+        {"a WAV file whose data chunk claims more than it holds",
+         "run.wav",
+         wav(1, 100, 16, false, std::vector<double>(1000, 7.0)).substr(0, 1044),
+         {"--segment", "2", "run.wav"},
+         1,
          "run.wav: its data chunk declares 2,000 bytes but the file holds 1,000 of them"},
-        {"a time increment of 0", "run.uff", test::uff_binary(zero_rate), {"run.uff"}, 1,
+        {"a time increment of 0",
+         "run.uff",
+         test::uff_binary(zero_rate),
+         {"run.uff"},
+         1,
          "run.uff#1: its time increment is 0"},
-        {"a rate of 0", "run.csv", text_of("a", 0, {x}, ',', false), {"--rate", "0", "run.csv"}, 64,
+        {"a rate of 0",
+         "run.csv",
+         text_of("a", 0, {x}, ',', false),
+         {"--rate", "0", "run.csv"},
+         64,
          "--rate must be above 0, not 0"},
-        {"a negative rate", "run.csv", text_of("a", 0, {x}, ',', false), {"--rate", "-100", "run.csv"}, 64,
+        {"a negative rate",
+         "run.csv",
+         text_of("a", 0, {x}, ',', false),
+         {"--rate", "-100", "run.csv"},
+         64,
          "--rate must be above 0, not -100"},
-        {"fewer samples than one segment", "run.uff", test::uff_binary(time_record("A", x, 4, 1e-3, "g")),
-         {"--segment", "1024", "run.uff"}, 1, "run.uff#1: holds 1,000 samples, fewer than one segment of 1,024"},
-        {"a resolution finer than the record allows", "run.uff", test::uff_binary(time_record("A", x, 4, 1e-3, "g")),
-         {"--resolution", "0.5", "run.uff"}, 1,
+        {"fewer samples than one segment",
+         "run.uff",
+         test::uff_binary(time_record("A", x, 4, 1e-3, "g")),
+         {"--segment", "1024", "run.uff"},
+         1,
+         "run.uff#1: holds 1,000 samples, fewer than one segment of 1,024"},
+        {"a resolution finer than the record allows",
+         "run.uff",
+         test::uff_binary(time_record("A", x, 4, 1e-3, "g")),
+         {"--resolution", "0.5", "run.uff"},
+         1,
          "holds 1,000 samples, fewer than one segment of 2,000 (a resolution of 0.5 Hz at 1,000 Hz); ask for a "
          "coarser --resolution (1 Hz or more)"},
-        {"times not evenly spaced", "run.csv", uneven, {"run.csv"}, 1,
+        {"times not evenly spaced",
+         "run.csv",
+         uneven,
+         {"run.csv"},
+         1,
          "run.csv:52:1: the time steps from 0.49 to 0.505 s"},
-        {"no time response", "run.uff", test::uff_binary(test::UffRecord{}), {"run.uff"}, 1,
+        {"no time response",
+         "run.uff",
+         test::uff_binary(test::UffRecord{}),
+         {"run.uff"},
+         1,
          "run.uff: holds no time response (dataset 58 of function type 1), only 1 record of other functions (#1 "},
     };
     for (const Refusal& r : refusals) {

@@ -22,6 +22,7 @@ TEST(PsdUnits, ReadBackAndSquared) {
         const char* rms;
     } cases[] = {
         // Amplitude units, taken as given.
+        // clang-format off
         {"g",               "g",            false, "g\u00b2/Hz",                 "g rms"},
         {"EU",              "EU",           false, "EU\u00b2/Hz",                "EU rms"},
         {"\u00b5m",         "\u00b5m",      false, "\u00b5m\u00b2/Hz",           "\u00b5m rms"},
@@ -50,6 +51,7 @@ TEST(PsdUnits, ReadBackAndSquared) {
         // Nothing would be left: the text as given.
         {"/Hz",             "/Hz",          false, "(/Hz)\u00b2/Hz",             "/Hz rms"},
         {"^2",              "^2",           false, "(^2)\u00b2/Hz",              "^2 rms"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const PsdUnits units = understood_units(c.given);
@@ -72,17 +74,19 @@ TEST(RmsWords, ValueUnitAndSpan) {
         std::string text;
         const char* expected;
     } cases[] = {
+        // clang-format off
         {rms_over_text(8.107, "g", 5, 2000),              "8.11 g rms over 5\u20132000 Hz"},
         {rms_over_text(0.0, "EU", 100, 100),              "0 EU rms at 100 Hz"},
         {rms_over_text(std::nullopt, "g", 5, 2000),       "rms undefined over 5\u20132000 Hz"},
-        {rms_over_text(1234.5, "m/s\u00b2", 9.7153194, 1946.9055),
-                                                          "1234 m/s\u00b2 rms over 9.715\u20131947 Hz"},
+        // clang-format on
+        {rms_over_text(1234.5, "m/s\u00b2", 9.7153194, 1946.9055), "1234 m/s\u00b2 rms over 9.715\u20131947 Hz"},
         // Four significant digits at the least, every integer digit kept.
+        // clang-format off
         {over_span_text(0.05, 20000),                     " over 0.05\u201320000 Hz"},
         {over_span_text(12345.6, 123456.7),               " over 12346\u2013123457 Hz"},
+        // clang-format on
         {rms_against_text("8.06", 6.8512, "g", 20, 1900), "8.06 against 6.85 g rms over 20\u20131900 Hz"},
-        {rms_against_text("no points", 14.137, "g", 20, 2000),
-                                                          "no points against 14.1 g rms over 20\u20132000 Hz"},
+        {rms_against_text("no points", 14.137, "g", 20, 2000), "no points against 14.1 g rms over 20\u20132000 Hz"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 }

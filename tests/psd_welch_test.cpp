@@ -56,7 +56,8 @@ const WelchCase WELCH_CASES[] = {
     {"blackman none, no overlap", Signal::random, 5000, 100.0, WindowKind::blackman, Detrend::none, 500, 0},
     {"flattop constant, 75 %", Signal::sine_and_noise, 8192, 8192.0, WindowKind::flattop, Detrend::constant, 1000, 750},
     {"boxcar linear, odd segment", Signal::drift_and_noise, 4097, 1.0, WindowKind::boxcar, Detrend::linear, 333, 100},
-    {"hann linear, odd segment on a drift", Signal::drift_and_noise, 3001, 65536.0, WindowKind::hann, Detrend::linear, 255, 127},
+    {"hann linear, odd segment on a drift", Signal::drift_and_noise, 3001, 65536.0, WindowKind::hann, Detrend::linear,
+     255, 127},
     {"hann none on a drift", Signal::drift_and_noise, 2048, 10.0, WindowKind::hann, Detrend::none, 2048, 0},
     {"blackman, overlap of all but one", Signal::random, 600, 48000.0, WindowKind::blackman, Detrend::constant, 64, 63},
 };
@@ -106,11 +107,8 @@ struct SegmentCase {
 TEST(PsdWelch, CountsWholeSegmentsAndLeavesOutThePartialLast) {
     const SegmentCase cases[] = {
         {79292, 4096, 2048, 37, 1468},  // the summary's example
-        {4096, 4096, 2048, 1, 0},
-        {4095, 4096, 2048, 0, 4095},
-        {1000, 100, 0, 10, 0},
-        {1099, 100, 0, 10, 99},
-        {1000, 100, 99, 901, 0},
+        {4096, 4096, 2048, 1, 0},      {4095, 4096, 2048, 0, 4095}, {1000, 100, 0, 10, 0},
+        {1099, 100, 0, 10, 99},        {1000, 100, 99, 901, 0},
     };
     for (const SegmentCase& c : cases) {
         SCOPED_TRACE(c.samples);

@@ -80,6 +80,7 @@ TEST(ReaderPaths, AgreeOnUsualAndUnusualTexts) {
         const char* name;
         std::string text;
     } cases[] = {
+        // clang-format off
         {"usual lines",                many},
         {"CR LF line ends",            usual_lines(6000, "\r\n")},
         {"lone CR line ends",          usual_lines(3000, "\r")},
@@ -88,22 +89,32 @@ TEST(ReaderPaths, AgreeOnUsualAndUnusualTexts) {
         {"an odd count of numbers",    many + "  7.5\n"},
         {"a stray byte far down",      many.substr(0, 100000) + "x" + many.substr(100000)},
         {"a comma after a frequency",  usual_lines(4000) + "  100,5\n" + usual_lines(10)},
+        // clang-format on
         {"a comma after pairs taken whole", many.substr(0, many.size() - 1) + ",5 1\n"},
         {"a comma after the line end", many + ",5 1\n"},
+        // clang-format off
         {"a lone sign between pairs",  usual_lines(4000) + " - " + usual_lines(10)},
         {"numbers that touch",         usual_lines(4000) + "1.5-2.5 1.2.5 3\n" + usual_lines(10)},
-        {"long and odd numbers",       usual_lines(2000) + "0.000000000000000000001234 1e400\n"
-                                       "-1e-400 123456789012345678901234567890 +.5 5.\n"
-                                       "1e 2 3E+ 4 5e-0012 6.25e0003\n" + usual_lines(2000)},
+        // clang-format on
+        {"long and odd numbers", usual_lines(2000) +
+                                     "0.000000000000000000001234 1e400\n"
+                                     "-1e-400 123456789012345678901234567890 +.5 5.\n"
+                                     "1e 2 3E+ 4 5e-0012 6.25e0003\n" +
+                                     usual_lines(2000)},
+        // clang-format off
         {"a 349-digit number",         usual_lines(1000) + std::string(349, '7') + " 2\n" + usual_lines(1000)},
         {"350 digits: two numbers",    usual_lines(1000) + std::string(350, '7') + "\n" + usual_lines(1000)},
         {"more than PSDBANDS_POINT_LIMIT",       usual_lines(PSDBANDS_POINT_LIMIT + 5)},
+        // clang-format on
         {"exactly PSDBANDS_POINT_LIMIT, then x", usual_lines(PSDBANDS_POINT_LIMIT) + "x"},
-        {"the last point taken slowly, then usual pairs",
-                                       usual_lines(PSDBANDS_POINT_LIMIT - 1) + "   1000.0  123456789012345678901234567890123456789.5\n" + usual_lines(100)},
+        {"the last point taken slowly, then usual pairs", usual_lines(PSDBANDS_POINT_LIMIT - 1) +
+                                                              "   1000.0  123456789012345678901234567890123456789.5\n" +
+                                                              usual_lines(100)},
+        // clang-format off
         {"byte-order mark first",      "\xEF\xBB\xBF" + usual_lines(3000)},
         {"a NUL byte in the text",     usual_lines(3000) + std::string(1, '\0') + usual_lines(5)},
         {"a high byte in the text",    usual_lines(3000) + "\xB5" + usual_lines(5)},
+        // clang-format on
     };
     for (const Case& c : cases) expect_same_by_every_way(c.name, c.text);
 }
@@ -125,8 +136,8 @@ TEST(ReaderPaths, AgreeWhereOneByteBreaksARepeatedLayout) {
                 changed[at] = c;
                 std::string before;
                 for (int i = 0; i < 40; ++i) before += line;
-                const std::string name = "'" + line.substr(0, line.size() - 1) + "', byte " +
-                                         std::to_string(at) + " made " + std::to_string(c);
+                const std::string name = "'" + line.substr(0, line.size() - 1) + "', byte " + std::to_string(at) +
+                                         " made " + std::to_string(c);
                 expect_same_by_every_way(name, before + changed + before);
             }
         }
@@ -156,15 +167,17 @@ TEST(ReaderPaths, AgreeOnLayoutsThatRepeatOnlyInPart) {
         const char* name;
         std::string text;
     } cases[] = {
+        // clang-format off
         {"exponents past the short path",  small_exponents},
         {"an exponent in both numbers",    both_exponents},
         {"three exponent digits",          wide_exponents},
         {"a new layout on every line",     changing_widths},
         {"pairs too wide for a layout",    long_pairs},
         {"three numbers to a line",        "1 2 3\n4 5 6\n" + usual_lines(300) + "7 8 9\n" + usual_lines(300)},
-        {"layouts in turn",                changing_widths.substr(0, 2000) + usual_lines(500) +
-                                           long_pairs.substr(0, 3000) + usual_lines(500, "\r\n")},
-        {"a layout that ends the input",   usual_lines(5000).substr(0, 5000 * 27 - 1)},
+        // clang-format on
+        {"layouts in turn",
+         changing_widths.substr(0, 2000) + usual_lines(500) + long_pairs.substr(0, 3000) + usual_lines(500, "\r\n")},
+        {"a layout that ends the input", usual_lines(5000).substr(0, 5000 * 27 - 1)},
     };
     for (const Case& c : cases) expect_same_by_every_way(c.name, c.text);
 }
@@ -190,6 +203,7 @@ TEST(ReaderPaths, TheFastWayTakesThePairsThatFitItsRoom) {
         std::int32_t fewest;
         std::int32_t most;
     } cases[] = {
+        // clang-format off
         {"usual lines",                   usual_lines(100),                      96, 100},
         {"CR LF line ends",               usual_lines(100, "\r\n"),              96, 100},
         {"a new layout on every line",    changing,                              96, 100},
@@ -199,6 +213,7 @@ TEST(ReaderPaths, TheFastWayTakesThePairsThatFitItsRoom) {
         {"a stray byte after 50 pairs",   usual_lines(50) + "x" + usual_lines(50), 50,  50},
         {"a lone sign after 50 pairs",    usual_lines(50) + "-" + usual_lines(50), 50,  50},
         {"a comma after a frequency",     usual_lines(50) + "7,5" + usual_lines(50), 50, 50},
+        // clang-format on
     };
     const auto source = std::make_unique<ByteSource>();
     std::vector<double> frequency(PSDBANDS_POINT_LIMIT);
@@ -206,7 +221,8 @@ TEST(ReaderPaths, TheFastWayTakesThePairsThatFitItsRoom) {
     for (const Case& c : cases) {
         std::FILE* const stream = test::stream_holding(c.text);
         source->start(stream);
-        const std::int32_t taken = take_pairs_by_layout(*source, frequency.data(), psd.data(), PSDBANDS_POINT_LIMIT).count;
+        const std::int32_t taken =
+            take_pairs_by_layout(*source, frequency.data(), psd.data(), PSDBANDS_POINT_LIMIT).count;
         EXPECT_GE(taken, c.fewest) << c.name;
         EXPECT_LE(taken, c.most) << c.name;
         std::fclose(stream);
@@ -223,15 +239,14 @@ TEST(ReaderPaths, ReadsNumbersThatCrossTheEndOfARead) {
     // end of the first read; every other number is short and usual.
     const std::string long_number = "-" + std::string(340, '3') + "." + std::string(8, '1');
     for (const std::string& number : {std::string("123456.78901"), std::string("9.5e-3"), long_number}) {
-        for (std::size_t before : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{31},
-                                   std::size_t{32}, std::size_t{96}, number.size() - 1, number.size(),
-                                   number.size() + 1}) {
+        for (std::size_t before : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{31}, std::size_t{32},
+                                   std::size_t{96}, number.size() - 1, number.size(), number.size() + 1}) {
             const std::size_t lead = CHUNK - before - 2;  // whole usual lines, then spaces
             std::string text = usual_lines(static_cast<int>(lead / 27));
             text.resize(lead, ' ');
             text += "1 " + number + " 2 3\n";
-            const std::string name = number.substr(0, 12) + " starting " + std::to_string(before) +
-                                     " bytes before the end of a read";
+            const std::string name =
+                number.substr(0, 12) + " starting " + std::to_string(before) + " bytes before the end of a read";
             const Read read = expect_same_by_every_way(name, text);
             const std::size_t k = read.frequency.size();
             ASSERT_GE(k, 2u) << name;
@@ -280,6 +295,7 @@ TEST(ReaderPaths, CountsEveryKindOfLineEndWhereverTheReadsEnd) {
         std::int64_t line;
         std::int64_t column;
     } cases[] = {
+        // clang-format off
         {"LF, last byte of a read",            CHUNK - 1,   "\nx",     2002, 1},
         {"CR LF cut by a read's end",          CHUNK - 1,   "\r\nx",   2002, 1},
         {"CR LF ending a read",                CHUNK - 2,   "\r\nx",   2002, 1},
@@ -287,6 +303,7 @@ TEST(ReaderPaths, CountsEveryKindOfLineEndWhereverTheReadsEnd) {
         {"lone CR, last byte of a read",       CHUNK - 1,   "\r x",    2002, 2},
         {"CR, CR LF: two line ends",           CHUNK - 1,   "\r\r\nx", 2003, 1},
         {"LF, CR: two line ends",              CHUNK - 1,   "\n\rx",   2003, 1},
+        // clang-format on
         // A number this close to the read's end is read after the bytes before it
         // have left the buffer: the CR is counted on its own.
         {"lone CR before a number near the end", CHUNK - 101, "\r5 6 x", 2002, 5},

@@ -66,6 +66,7 @@ TEST(ReferenceMath, WithinTheStatedBounds) {
         bool logarithmic;  // arguments spread evenly over the exponent
         double bound;      // ulps, as the header states it
     } cases[] = {
+        // clang-format off
         {"log",           portable_log,   mpfr_log,   -1074, 1023, true,  1.5},
         {"log near 1",    portable_log,   mpfr_log,   0.7,   1.42, false, 1.5},
         {"log2",          portable_log2,  mpfr_log2,  -1074, 1023, true,  2.0},
@@ -76,6 +77,7 @@ TEST(ReferenceMath, WithinTheStatedBounds) {
         {"expm1",         portable_expm1, mpfr_expm1, -37,   40,   false, 2.5},
         {"expm1 near 0",  portable_expm1, mpfr_expm1, -1,    1,    false, 2.5},
         {"pow10",         portable_pow10, mpfr_exp10, -22.5, 22.5, false, 4.0},
+        // clang-format on
     };
     std::mt19937_64 random(20261212);
     for (const Case& c : cases) {
@@ -84,8 +86,8 @@ TEST(ReferenceMath, WithinTheStatedBounds) {
         double worst = 0.0;
         double worst_at = 0.0;
         for (int n = 0; n < 20000; ++n) {
-            const double x = c.logarithmic ? std::ldexp(mantissa(random), static_cast<int>(spread(random)))
-                                           : spread(random);
+            const double x =
+                c.logarithmic ? std::ldexp(mantissa(random), static_cast<int>(spread(random))) : spread(random);
             const double error = ulp_error(c.portable(x), c.exact, x);
             if (error > worst) {
                 worst = error;
@@ -103,13 +105,15 @@ TEST(ReferenceMath, WithinTheStatedBounds) {
         double error;  // ulps, as MPFR gives it, to two decimals
         double bound;
     } worst_found[] = {
+        // clang-format off
         {"log",   portable_log,   mpfr_log,   0.70197244763627198, 1.30, 1.5},
         {"log2",  portable_log2,  mpfr_log2,  1.4083497702330787,  1.81, 2.0},
         {"log10", portable_log10, mpfr_log10, 1.3334182233970531,  2.03, 2.5},
+        // clang-format on
         {"expm1", portable_expm1, mpfr_expm1, 0.35406171523785135, 2.03, 2.5},
         // Above the 3 ulp once stated for pow10: a rounded ln 10 times x - n, an
         // exp of up to 1 ulp, and the division by 10^5 add up.
-        {"pow10", portable_pow10, mpfr_exp10, -5.435900102966254,  3.20, 4.0},
+        {"pow10", portable_pow10, mpfr_exp10, -5.435900102966254, 3.20, 4.0},
         {"pow10", portable_pow10, mpfr_exp10, -16.560937326673894, 3.37, 4.0},
     };
     for (const Worst& w : worst_found) {

@@ -54,16 +54,18 @@ TEST(RunDriverClose, EveryFailureToStoreTheReportGivesStatus255) {
         int status;
         const char* err;
     } cases[] = {
+        // clang-format off
         {"every write stored",          false, false, false, EXIT_COMPLETE, ""},
         // The close succeeds and would say nothing of the records lost before it.
         {"the first write fails",       true,  false, false, EXIT_WRITE_FAILED,
+         // clang-format on
          "psdbands: cannot write a.out: No space left on device\n"},
-        {"the error indicator is set",  false, true,  false, EXIT_WRITE_FAILED,
+        {"the error indicator is set", false, true, false, EXIT_WRITE_FAILED,
          "psdbands: cannot write a.out: Input/output error\n"},
-        {"the close fails",             false, false, true,  EXIT_WRITE_FAILED,
+        {"the close fails", false, false, true, EXIT_WRITE_FAILED,
          "psdbands: cannot write a.out: Input/output error\n"},
         // The first failure gives the reason.
-        {"a write and the close fail",  true,  false, true,  EXIT_WRITE_FAILED,
+        {"a write and the close fail", true, false, true, EXIT_WRITE_FAILED,
          "psdbands: cannot write a.out: No space left on device\n"},
     };
     for (const Case& c : cases) {

@@ -18,6 +18,7 @@ TEST(ShownNumber, ThreeSignificantDigitsAtEveryMagnitude) {
         double value;
         const char* text;
     } cases[] = {
+        // clang-format off
         {14.137,           "14.1"},
         {6.8512,           "6.85"},
         {0.0123456,        "0.0123"},
@@ -39,6 +40,7 @@ TEST(ShownNumber, ThreeSignificantDigitsAtEveryMagnitude) {
         {INF,              "inf"},
         {-INF,             "-inf"},
         {-std::nan(""),    "nan"},        // never "-nan"
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(shown_significant(c.value, 3), c.text) << c.value;
 }
@@ -48,18 +50,24 @@ TEST(ShownNumber, DecibelsGeneralAndFixed) {
         std::string text;
         const char* expected;
     } cases[] = {
+        // clang-format off
         {shown_decibels(4.14),          "+4.1"},
         {shown_decibels(-0.26),         "-0.3"},
         {shown_decibels(-0.04),         "+0.0"},   // a rounded-away sign is dropped
         {shown_decibels(-INF),          "-inf"},
         {shown_decibels(INF),           "+inf"},
+        // clang-format on
         {shown_decibels(-std::nan("")), "nan"},
+        // clang-format off
         {shown_general(1218.0, 6),      "1218"},
         {shown_general(1e6, 6),         "1e+06"},
         {shown_general(-0.0, 6),        "0"},
+        // clang-format on
         {shown_general(-std::nan(""), 6), "nan"},
+        // clang-format off
         {shown_fixed(1891.4809, 2),     "1891.48"},
         {shown_fixed(-0.001, 2),        "0.00"},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 }

@@ -42,24 +42,21 @@ std::string describe(const std::vector<Point>& points) {
 
 std::vector<Point> points_read(const TextRead& r) {
     std::vector<Point> points;
-    for (int k = 0; k < r.point_count; ++k)
-        points.push_back({r.frequency[k], r.psd[k]});
+    for (int k = 0; k < r.point_count; ++k) points.push_back({r.frequency[k], r.psd[k]});
     return points;
 }
 
 bool same_points(const std::vector<Point>& a, const std::vector<Point>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t k = 0; k < a.size(); ++k)
-        if (!same_bits(a[k].frequency, b[k].frequency) || !same_bits(a[k].psd, b[k].psd))
-            return false;
+        if (!same_bits(a[k].frequency, b[k].frequency) || !same_bits(a[k].psd, b[k].psd)) return false;
     return true;
 }
 
 // The points read are exactly these, bit for bit.
 void expect_points(const TextRead& r, const char* name, const std::vector<Point>& expected) {
     const std::vector<Point> got = points_read(r);
-    EXPECT_TRUE(same_points(got, expected))
-        << name << ": got " << describe(got) << " expected " << describe(expected);
+    EXPECT_TRUE(same_points(got, expected)) << name << ": got " << describe(got) << " expected " << describe(expected);
 }
 
 struct DataCase {
@@ -70,6 +67,7 @@ struct DataCase {
 
 // Texts that are read to their end.
 const DataCase WHOLE_TEXTS[] = {
+    // clang-format off
     {"two pairs on two lines",     "100 0.5\n200 0.25\n",          {{100, 0.5}, {200, 0.25}}},
     {"pairs split across lines",   "100\n0.5 200\n\n0.25\n",       {{100, 0.5}, {200, 0.25}}},
     {"CR LF line ends",            "100 0.5\r\n200 0.25\r\n",      {{100, 0.5}, {200, 0.25}}},
@@ -89,8 +87,10 @@ const DataCase WHOLE_TEXTS[] = {
     {"overflow to infinities",     "1e999 -1e999",                 {{INF, -INF}}},
     {"underflow keeps the sign",   "1e-999 5 -1e-999 6",           {{0.0, 5}, {-0.0, 6}}},
     {"negative zero",              "-0 -0.0e7",                    {{-0.0, -0.0}}},
+    // clang-format on
     // A sign or point with no digit is consumed; where a frequency was due, the
     // attempt still counts as a point (0, 0).
+    // clang-format off
     {"lone sign between pairs",    "100 0.5 - 200 0.25",           {{100, 0.5}, {0, 0}, {200, 0.25}}},
     {"lone sign at the very end",  "100 0.5 -",                    {{100, 0.5}}},
     {"lone sign, then line end",   "100 0.5 -\n",                  {{100, 0.5}, {0, 0}}},
@@ -108,10 +108,10 @@ const DataCase WHOLE_TEXTS[] = {
     // Half the smallest subnormal is 2.4703282292062327208e-324.
     {"just below half of it",      "2.4703282292062327e-324 0",    {{0.0, 0}}},
     {"just above half of it",      "2.4703282292062328e-324 0",    {{4.9406564584124654e-324, 0}}},
+    // clang-format on
     {"leading zeros, big exponent", "0." + std::string(299, '0') + "1e300 2", {{1, 2}}},
-    {"300-digit exponents",        "1e" + std::string(300, '1') + " 1e-" + std::string(300, '1'),
-                                                                    {{INF, 0.0}}},
-    {"zero with a huge exponent",  "0e" + std::string(300, '9') + " 3", {{0.0, 3}}},
+    {"300-digit exponents", "1e" + std::string(300, '1') + " 1e-" + std::string(300, '1'), {{INF, 0.0}}},
+    {"zero with a huge exponent", "0e" + std::string(300, '9') + " 3", {{0.0, 3}}},
 };
 
 TEST(SpectrumReader, ReadsWholeTexts) {
@@ -133,6 +133,7 @@ struct StrayCase {
 
 // A byte that can begin no number stops the reading; the points before it stand.
 const StrayCase STRAY_TEXTS[] = {
+    // clang-format off
     {"a word first",                 "inf 5",                    {},                    1, 1, 'i'},
     {"a word as the PSD value",      "5 nan 7 8",                {{5, 0}},              1, 3, 'n'},
     {"a decimal comma",              "1,5 2",                    {{1, 0}},              1, 2, ','},
@@ -151,6 +152,7 @@ const StrayCase STRAY_TEXTS[] = {
     {"a byte from 0x80 up",          "1 2 \xC2\xB5",             {{1, 2}},              1, 5, 0xC2},
     {"a broken byte-order mark",     "\xEF\xBB" "100 0.5",       {},                    1, 1, 0xEF},
     {"a mark after the first byte",  "100 \xEF\xBB\xBF" "0.5",   {{100, 0}},            1, 5, 0xEF},
+    // clang-format on
 };
 
 TEST(SpectrumReader, StopsAtAByteThatCanBeginNoNumber) {
@@ -174,6 +176,7 @@ TEST(SpectrumReader, TellsWhetherTheStrayByteFollowsANumber) {
         std::string text;
         bool follows_number;
     } cases[] = {
+        // clang-format off
         {"after a PSD value",            "100 0.5,105 0.7",   true},
         {"after a frequency",            "100,0.5",           true},
         {"after a decimal comma's digit", "100 0,25",         true},
@@ -184,6 +187,7 @@ TEST(SpectrumReader, TellsWhetherTheStrayByteFollowsANumber) {
         {"after a lone sign",            "100 0.5 -,",        false},
         {"opening the file",             ",100 0.5",          false},
         {"a letter opening the file",    "Frequency PSD\n",   false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const TextRead r = read_text(c.text);
@@ -200,12 +204,14 @@ TEST(SpectrumReader, TakesAtMost349CharactersAfterTheSign) {
         std::string text;
         std::vector<Point> points;
     } cases[] = {
+        // clang-format off
         {"349 digits are one number",      ones349 + " 7",              {{value349, 7}}},
         {"a 350th digit starts a new one", ones349 + "8",               {{value349, 8}}},
         {"the sign is not counted",        "-" + ones349 + "8",         {{-value349, 8}}},
         {"the point is counted",           "." + std::string(348, '5') + "7", {{0.5555555555555556, 7}}},
         {"the exponent is counted",        "1e" + std::string(346, '0') + "59",
-                                                                         {{1e5, 9}}},
+         // clang-format on
+         {{1e5, 9}}},
     };
     for (const Case& c : cases) {
         const TextRead r = read_text(c.text);
@@ -231,12 +237,14 @@ TEST(SpectrumReader, HoldsAtMostMaxPoints) {
         ReadEnd end;
         int line, column;
     } cases[] = {
+        // clang-format off
         {"exactly PSDBANDS_POINT_LIMIT pairs",          full,                 ReadEnd::end_of_input, 0, 0},
         {"then a lone sign at the very end",  full + " -",          ReadEnd::end_of_input, 0, 0},
         {"then a lone sign and a line end",   full + " -\n",        ReadEnd::too_many_points, PSDBANDS_POINT_LIMIT + 1, 2},
         {"one pair more",                     full + "  9 9\n",     ReadEnd::too_many_points, PSDBANDS_POINT_LIMIT + 1, 3},
         {"a frequency more",                  full + "9",           ReadEnd::too_many_points, PSDBANDS_POINT_LIMIT + 1, 1},
         {"a stray byte after them",           full + "x",           ReadEnd::stray_character, PSDBANDS_POINT_LIMIT + 1, 1},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const TextRead r = read_text(c.text);
@@ -259,6 +267,7 @@ TEST(SpectrumReader, SkipsHeaderLines) {
         std::vector<Point> points;
         ReadEnd end;
     } cases[] = {
+        // clang-format off
         {"two header lines, CR LF",           2,  "title\r\nunits\r\n100 0.5\r\n", {{100, 0.5}}, ReadEnd::end_of_input},
         {"a 400-byte line takes two reads",   1,  long_line + "\n56 78\n",       {{12, 34}, {56, 78}}, ReadEnd::end_of_input},
         {"318 bytes and LF take one read",    1,  std::string(318, 'a') + "\n5 6", {{5, 6}},   ReadEnd::end_of_input},
@@ -268,6 +277,7 @@ TEST(SpectrumReader, SkipsHeaderLines) {
         {"a negative count skips nothing",    -3, "1 2\n",                       {{1, 2}},      ReadEnd::end_of_input},
         {"a byte-order mark in the header",   1,  "\xEF\xBB\xBFtitle\n1 2",      {{1, 2}},      ReadEnd::end_of_input},
         {"a mark at the start of the data",   1,  "title\n\xEF\xBB\xBF" "1 2",   {{1, 2}},      ReadEnd::end_of_input},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const TextRead r = read_text(c.text, c.header_lines);
@@ -292,9 +302,7 @@ TEST(SpectrumReader, WritesOnlyThePointsItReads) {
     double psd[4] = {};
     const std::string first = "1 2 3 4 5 6";
     const std::string second = "7 8 9";
-    const auto bytes = [](const std::string& text) {
-        return reinterpret_cast<const unsigned char*>(text.data());
-    };
+    const auto bytes = [](const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); };
     read_points(bytes(first), first.size(), frequency, psd, {4});
     const PointsRead read = read_points(bytes(second), second.size(), frequency, psd, {4});
     ASSERT_EQ(read.point_count, 2);
@@ -361,6 +369,7 @@ TEST(SpectrumReader, AReadErrorKeepsOnlyWholePairs) {
         std::vector<Point> points;
         bool dropped;
     } cases[] = {
+        // clang-format off
         {"a frequency cut",             "100 0.5\n1218.5 0.2\n", 12, {{100, 0.5}},   true},
         {"a PSD value cut",             "100 0.5\n200 0.25\n",   13, {{100, 0.5}},   true},
         {"cut right after a PSD value", "100 0.5\n200 0.25\n",   16, {{100, 0.5}},   true},
@@ -368,6 +377,7 @@ TEST(SpectrumReader, AReadErrorKeepsOnlyWholePairs) {
         {"cut after a whole pair",      "100 0.5\n200 0.25\n",   17, {{100, 0.5}, {200, 0.25}}, false},
         {"nothing read",                "100 0.5\n",              0,  {},             false},
         {"the first pair cut",          "100 0.5\n",              6,  {},             true},
+        // clang-format on
     };
     for (const Case& c : cases) {
         FailingSource source{c.text, c.good, 0};

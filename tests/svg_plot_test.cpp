@@ -39,9 +39,8 @@ using test::steps_of;
 using test::text_of_class;
 using test::XmlElement;
 
-const char* const LONG_STOP =
-    "a-rather-long-folder-name/with/several/levels/below/it/and/a/measurement/run_0042.txt:"
-    "19999:7: byte 0xC3 cannot begin a number; reading stopped there";
+const char* const LONG_STOP = "a-rather-long-folder-name/with/several/levels/below/it/and/a/measurement/run_0042.txt:"
+                              "19999:7: byte 0xC3 cannot begin a number; reading stopped there";
 
 // The reader the tests rely on refuses what is not well-formed, or a well-formed
 // picture would prove nothing.
@@ -50,6 +49,7 @@ TEST(SvgDocument, ParserRefusesWhatIsNotWellFormed) {
         const char* name;
         std::string document;
     } cases[] = {
+        // clang-format off
         {"a tag closed out of turn",   "<svg><g></svg></g>"},
         {"a tag left open",            "<svg><g></svg>"},
         {"an unquoted attribute",      "<svg width=1/>"},
@@ -63,6 +63,7 @@ TEST(SvgDocument, ParserRefusesWhatIsNotWellFormed) {
         {"a processing instruction",   "<svg><?pi x?></svg>"},
         {"a document type",            "<!DOCTYPE svg><svg/>"},
         {"two roots",                  "<svg/><svg/>"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_THROW(parse_xml(c.document), std::runtime_error) << c.name;
@@ -81,14 +82,16 @@ TEST(SvgPlotDocument, WellFormedAndSelfContained) {
         const char* name;
         Plot plot;
     } cases[] = {
+        // clang-format off
         {"the typical run",        test::typical_plot()},
         {"no points",              {}},
         {"points left out",        {{0, 10, 20, 30}, {0, -1, 0.5, INF}, {BAND_1}}},
         {"bands not drawn",        {{100, 105}, {0, 0}, {{29, 100, 97.1532, 108.6206, 0.0}}}},
+        // clang-format on
         {"a double's whole range", {{1e-300, 1e300}, {SMALLEST_SUBNORMAL, 1.7e308}, {}}},
-        {"one point",              {{100}, {1}, {}}},
+        {"one point", {{100}, {1}, {}}},
         {"markup and bad bytes in the name", hostile_name},
-        {"a long caption",         long_stop},
+        {"a long caption", long_stop},
     };
     for (const Case& c : cases) {
         const std::string svg = c.plot.svg();
@@ -120,8 +123,8 @@ TEST(SvgPlotDocument, WellFormedAndSelfContained) {
 }
 
 TEST(SvgPlotDocument, StepsAtTheirEdgesAndMeansAsTheLabelsRead) {
-    const Plot plot = {{9.8, 11, 100, 105, 200, 1900}, {2e-3, 2e-3, 0.5, 0.7, 0.25, 4e-4},
-                       {BAND_1, BAND_29, BAND_37, BAND_76}};
+    const Plot plot = {
+        {9.8, 11, 100, 105, 200, 1900}, {2e-3, 2e-3, 0.5, 0.7, 0.25, 4e-4}, {BAND_1, BAND_29, BAND_37, BAND_76}};
     const XmlElement svg = parse_xml(plot.svg());
     const Scale x = scale_of(svg, 'x');
     const Scale y = scale_of(svg, 'y');
@@ -130,10 +133,8 @@ TEST(SvgPlotDocument, StepsAtTheirEdgesAndMeansAsTheLabelsRead) {
     for (std::size_t b = 0; b < steps.size(); ++b) {
         const ReportedBand& band = plot.bands[b];
         const XmlElement& step = *steps[b];
-        EXPECT_NEAR(number_attribute(step, "x1"), x.pixel(band.lower_edge), PIXEL_SLACK)
-            << band.band;
-        EXPECT_NEAR(number_attribute(step, "x2"), x.pixel(band.upper_edge), PIXEL_SLACK)
-            << band.band;
+        EXPECT_NEAR(number_attribute(step, "x1"), x.pixel(band.lower_edge), PIXEL_SLACK) << band.band;
+        EXPECT_NEAR(number_attribute(step, "x2"), x.pixel(band.upper_edge), PIXEL_SLACK) << band.band;
         EXPECT_NEAR(number_attribute(step, "y1"), y.pixel(band.mean), PIXEL_SLACK) << band.band;
         EXPECT_EQ(number_attribute(step, "y1"), number_attribute(step, "y2")) << band.band;
         EXPECT_NE(step.text.find("Band " + std::to_string(band.band) + ","), std::string::npos);
@@ -232,7 +233,7 @@ TEST(SvgPlotDocument, LongTextsFitThePicture) {
     ASSERT_EQ(caption.children.size(), 2u);
     const XmlElement& first = caption.children[0];
     const XmlElement& second = caption.children[1];
-    EXPECT_EQ(first.text.back(), ' ');  // broken after a space
+    EXPECT_EQ(first.text.back(), ' ');                                       // broken after a space
     EXPECT_GT(number_attribute(second, "x"), number_attribute(first, "x"));  // indented
     const double line = number_attribute(second, "y") - number_attribute(first, "y");
     EXPECT_GT(line, 13.0);  // below it, clear of a 13-pixel line

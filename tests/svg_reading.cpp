@@ -64,9 +64,7 @@ std::vector<const XmlElement*> elements_named_in(const XmlElement& svg, const st
     return layers.empty() ? std::vector<const XmlElement*>() : elements_named(*layers[0], name);
 }
 
-double Scale::pixel(double value) const {
-    return first_pixel + (std::log10(value) - first_log) * pixels_per_decade;
-}
+double Scale::pixel(double value) const { return first_pixel + (std::log10(value) - first_log) * pixels_per_decade; }
 
 Scale scale_of(const XmlElement& svg, char axis) {
     const std::string prefix(1, axis);
@@ -81,11 +79,9 @@ Scale scale_of(const XmlElement& svg, char axis) {
         pixels.push_back(number_attribute(ticks.children[k], axis == 'x' ? "x1" : "y1"));
         logs.push_back(log_of_label(labels.children[k]));
     }
-    const Scale scale = {pixels.front(), logs.front(),
-                         (pixels.back() - pixels.front()) / (logs.back() - logs.front())};
+    const Scale scale = {pixels.front(), logs.front(), (pixels.back() - pixels.front()) / (logs.back() - logs.front())};
     for (std::size_t k = 0; k < pixels.size(); ++k) {
-        EXPECT_NEAR(scale.first_pixel + (logs[k] - logs.front()) * scale.pixels_per_decade,
-                    pixels[k], PIXEL_SLACK)
+        EXPECT_NEAR(scale.first_pixel + (logs[k] - logs.front()) * scale.pixels_per_decade, pixels[k], PIXEL_SLACK)
             << axis << " label " << labels.children[k].text << " off its place";
     }
     return scale;
@@ -136,16 +132,16 @@ std::vector<const XmlElement*> risers_of(const XmlElement& layer) {
 Staircases staircases_of(const XmlElement& layer) {
     Staircases found;
     for (const XmlElement* tread : treads_of(layer)) {
-        found.treads.push_back({number_attribute(*tread, "y1"), number_attribute(*tread, "x1"),
-                                number_attribute(*tread, "x2")});
+        found.treads.push_back(
+            {number_attribute(*tread, "y1"), number_attribute(*tread, "x1"), number_attribute(*tread, "x2")});
     }
     const bool has_risers = std::any_of(layer.children.begin(), layer.children.end(), [](const XmlElement& child) {
         return child.attribute("class") && *child.attribute("class") == "risers";
     });
     if (has_risers) {
         for (const XmlElement* riser : risers_of(layer)) {
-            found.risers.push_back({number_attribute(*riser, "x1"), number_attribute(*riser, "y1"),
-                                    number_attribute(*riser, "y2")});
+            found.risers.push_back(
+                {number_attribute(*riser, "x1"), number_attribute(*riser, "y1"), number_attribute(*riser, "y2")});
         }
     }
     for (const XmlElement* path : elements_named(layer, "path")) {

@@ -29,8 +29,7 @@ RgbaImage rendered(const std::string& svg) {
     }
     TempFolder folder;
     folder.write("picture.svg", svg);
-    const ProgramResult run =
-        run_in(folder, renderer, Stdin::at_end, {"-o", "drawn.png", "picture.svg"});
+    const ProgramResult run = run_in(folder, renderer, Stdin::at_end, {"-o", "drawn.png", "picture.svg"});
     if (run.status != 0) throw std::runtime_error("rsvg-convert refused the picture: " + run.err);
     return decode_png(folder.read("drawn.png"));
 }
@@ -51,8 +50,7 @@ std::size_t pixels_near(const RgbaImage& image, const char* colour, int toleranc
 std::string colour_at(const RgbaImage& image, std::uint32_t x, std::uint32_t y) {
     const std::size_t k = (std::size_t{y} * image.width + x) * 4;
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", image.rgba[k], image.rgba[k + 1],
-                  image.rgba[k + 2]);
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", image.rgba[k], image.rgba[k + 1], image.rgba[k + 2]);
     return text;
 }
 

@@ -49,8 +49,7 @@ void reset_run_state() {
     report = ReportSelection{};
 }
 
-TextRead read_text(const std::string& bytes, int header_line_count, ReadWay way,
-                   std::int32_t max_points) {
+TextRead read_text(const std::string& bytes, int header_line_count, ReadWay way, std::int32_t max_points) {
     TextRead read;
     read.frequency.assign(static_cast<std::size_t>(max_points), 0.0);
     read.psd.assign(static_cast<std::size_t>(max_points), 0.0);
@@ -107,8 +106,7 @@ ProgramResult run_in(const TempFolder& folder, const std::string& program, Stdin
     const std::string err_path = streams.file("stderr");
     if (input == Stdin::holding_text) streams.write("stdin", "7\na.in\nb.in\n");
     // Opened here so that the offset it shares with the child shows what was read.
-    const int text_in =
-        input == Stdin::holding_text ? open(streams.file("stdin").c_str(), O_RDONLY) : -1;
+    const int text_in = input == Stdin::holding_text ? open(streams.file("stdin").c_str(), O_RDONLY) : -1;
 
     // A pipe without a reader: its read end is closed before the child starts.
     int pipe_ends[2] = {-1, -1};
@@ -126,10 +124,9 @@ ProgramResult run_in(const TempFolder& folder, const std::string& program, Stdin
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         if (chdir(folder.path().c_str()) != 0) _exit(127);
-        const int out = output == Stdout::full ? open("/dev/full", O_WRONLY)
-                        : output == Stdout::broken_pipe
-                            ? pipe_ends[1]
-                            : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = output == Stdout::full          ? open("/dev/full", O_WRONLY)
+                        : output == Stdout::broken_pipe ? pipe_ends[1]
+                                                        : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0) _exit(127);
         dup2(out, STDOUT_FILENO);
@@ -138,9 +135,7 @@ ProgramResult run_in(const TempFolder& folder, const std::string& program, Stdin
         close(err);
         if (output == Stdout::closed) close(STDOUT_FILENO);
         switch (input) {
-        case Stdin::closed:
-            close(STDIN_FILENO);
-            break;
+        case Stdin::closed: close(STDIN_FILENO); break;
         case Stdin::at_end: {
             const int null_in = open("/dev/null", O_RDONLY);
             dup2(null_in, STDIN_FILENO);

@@ -15,9 +15,7 @@ namespace psdbands::test {
 
 // What --version prints for program: "psdbands-plot 1.0.0" and a line end, the
 // version being the one the build sets (PROGRAM_VERSION).
-inline std::string version_line(const char* program) {
-    return std::string(program) + ' ' + PROGRAM_VERSION + '\n';
-}
+inline std::string version_line(const char* program) { return std::string(program) + ' ' + PROGRAM_VERSION + '\n'; }
 
 // A temporary stream holding bytes, positioned at its start. Closed by the caller
 // (or by finish_run when handed over as input_file or output_file).
@@ -29,7 +27,6 @@ std::string stream_contents(std::FILE* stream);
 // Closes and zeroes psdbands' run-wide records, so that a test of its steps
 // starts as a new process.
 void reset_run_state();
-
 
 // A text read as psdbands reads "a.in": the points, how reading ended, and the line
 // and column of the stop as the messages give them (0 when the whole text was read).
@@ -43,8 +40,7 @@ struct TextRead {
 };
 
 // Reads bytes from a stream with the given header count and way, up to max_points.
-TextRead read_text(const std::string& bytes, int header_line_count = 0,
-                   ReadWay way = ReadWay::pair_layouts_first,
+TextRead read_text(const std::string& bytes, int header_line_count = 0, ReadWay way = ReadWay::pair_layouts_first,
                    std::int32_t max_points = PSDBANDS_POINT_LIMIT);
 
 // Every byte of the file at path; empty when it cannot be read.
@@ -77,17 +73,16 @@ enum class Stdin { closed, at_end, holding_text };
 enum class Stdout { to_file, full, closed, broken_pipe };
 
 struct ProgramResult {
-    int status = -1;  // exit status 0..255, or -1 when it did not exit normally
-    std::string out;  // standard output
-    std::string err;  // standard error
+    int status = -1;            // exit status 0..255, or -1 when it did not exit normally
+    std::string out;            // standard output
+    std::string err;            // standard error
     long stdin_bytes_read = 0;  // with Stdin::holding_text: how far the program read it
 };
 
 // Runs program with the given arguments in folder, its standard input and output
 // set as asked.
-ProgramResult run_in(const TempFolder& folder, const std::string& program,
-                     Stdin input = Stdin::at_end, const std::vector<std::string>& args = {},
-                     Stdout output = Stdout::to_file);
+ProgramResult run_in(const TempFolder& folder, const std::string& program, Stdin input = Stdin::at_end,
+                     const std::vector<std::string>& args = {}, Stdout output = Stdout::to_file);
 
 // The built psdbands.
 inline const char* const psdbands_program = PSDBANDS_EXE;

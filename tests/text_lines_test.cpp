@@ -25,20 +25,26 @@ TEST(TextLines, WrappedEvenlyAtSpaces) {
         std::size_t most;
         std::vector<std::string> lines;
     } cases[] = {
-        {"fits",               "a.in holds no points.", 108, {"a.in holds no points."}},
+        {"fits", "a.in holds no points.", 108, {"a.in holds no points."}},
         // Filled greedily, the last line would be "',')" alone.
-        {"a short last word",  folder + "z.csv:1:4: ',' cannot begin a number; reading stopped "
-                               "there (numbers are separated by whitespace, not ',')", 108,
+        {"a short last word",
+         folder + "z.csv:1:4: ',' cannot begin a number; reading stopped "
+                  "there (numbers are separated by whitespace, not ',')",
+         108,
          {folder + "z.csv:1:4: ',' cannot begin ",
           "a number; reading stopped there (numbers are separated by whitespace, not ',')"}},
-        {"three lines",        "one two three four five six seven eight nine", 16,
+        {"three lines",
+         "one two three four five six seven eight nine",
+         16,
          {"one two three ", "four five six ", "seven eight nine"}},
         // A word longer than a line is cut where it must be, and no more often.
+        // clang-format off
         {"one long word",      "abcdefghij", 4, {"abcd", "efgh", "ij"}},
         {"a long word first",  "abcdefghijkl mn", 10, {"abcdefgh", "ijkl mn"}},
         // Characters, not bytes: "µ" and "²" are two bytes each.
         {"UTF-8",              "µµµµµ ²²²²²", 10, {"µµµµµ ", "²²²²²"}},
         {"UTF-8 that fits",    "µµµµ ²²²²", 9, {"µµµµ ²²²²"}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::vector<std::string_view> lines = wrapped(c.text, c.most);

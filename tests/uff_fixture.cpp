@@ -33,8 +33,8 @@ std::vector<double> values_in_order(const UffRecord& r) {
 std::string header_records(const UffRecord& r, const std::string& end) {
     char line[160];
     std::string text = r.id_line + end + "NONE" + end + "01-JAN-24 10:00:00" + end + "NONE" + end + "NONE" + end;
-    std::snprintf(line, sizeof line, "%5d%10d%5d%10d %-10s%10d%4d %-10s%10d%4d", r.function_type, 1, 1, 0,
-                  "NONE", 1, 3, "NONE", 1, 3);
+    std::snprintf(line, sizeof line, "%5d%10d%5d%10d %-10s%10d%4d %-10s%10d%4d", r.function_type, 1, 1, 0, "NONE", 1, 3,
+                  "NONE", 1, 3);
     text += line + end;
     if (!r.record7.empty()) {
         text += r.record7 + end;
@@ -113,8 +113,8 @@ std::string uff_binary(const UffRecord& record, bool big_endian, const std::stri
     const long long bytes = record.data_bytes >= 0 ? record.data_bytes : static_cast<long long>(data.size());
     std::snprintf(opening, sizeof opening, "%6d%c%6d%6d%12lld%12lld%6d%6d%12d%12d", 58, 'b', big_endian ? 2 : 1,
                   float_format, 11LL, bytes, 0, 0, 0, 0);
-    return "    -1" + line_end + opening + line_end + header_records(record, line_end) + data + line_end +
-           "    -1" + line_end;
+    return "    -1" + line_end + opening + line_end + header_records(record, line_end) + data + line_end + "    -1" +
+           line_end;
 }
 
 std::string uff_dataset(int number, const std::vector<std::string>& lines) {

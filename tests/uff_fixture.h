@@ -13,7 +13,7 @@ struct UffRecord {
     int function_type = 9;
     int ordinate_type = 4;  // 2 real single, 4 real double, 5 complex single, 6 complex double
     bool even = true;
-    double minimum = 5.0;   // even spacing
+    double minimum = 5.0;  // even spacing
     double increment = 0.5;
     std::vector<double> abscissa;   // uneven spacing: one per point
     std::vector<double> real;       // the ordinates

@@ -31,8 +31,7 @@ XmlElement element_of(xmlNode* node) {
         element.attributes.emplace_back("xmlns" + prefix, text_of(ns->href));
     }
     for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
-        const std::string value =
-            owned_text(xmlNodeListGetString(node->doc, attribute->children, 1));
+        const std::string value = owned_text(xmlNodeListGetString(node->doc, attribute->children, 1));
         element.attributes.emplace_back(text_of(attribute->name), value);
     }
     element.text = owned_text(xmlNodeGetContent(node));
@@ -40,15 +39,15 @@ XmlElement element_of(xmlNode* node) {
         if (child->type == XML_ELEMENT_NODE) {
             element.children.push_back(element_of(child));
         } else if (child->type != XML_TEXT_NODE) {
-            throw std::runtime_error("node of type " + std::to_string(child->type) + " in <" +
-                                     element.name + ">: the plot writes only elements and text");
+            throw std::runtime_error("node of type " + std::to_string(child->type) + " in <" + element.name +
+                                     ">: the plot writes only elements and text");
         }
     }
     return element;
 }
 
-void collect(const XmlElement& root, bool (*match)(const XmlElement&, const std::string&),
-             const std::string& key, std::vector<const XmlElement*>& out) {
+void collect(const XmlElement& root, bool (*match)(const XmlElement&, const std::string&), const std::string& key,
+             std::vector<const XmlElement*>& out) {
     if (match(root, key)) out.push_back(&root);
     for (const XmlElement& child : root.children) collect(child, match, key, out);
 }
@@ -63,21 +62,19 @@ const std::string* XmlElement::attribute(const std::string& attribute_name) cons
 }
 
 XmlElement parse_xml(const std::string& document) {
-    const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(),
-                                                                           xmlFreeParserCtxt);
+    const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!context) throw std::runtime_error("libxml2 cannot make a parser");
     // No recovery, no network, no entity loading; errors are thrown, not printed.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    const std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
-        xmlCtxtReadMemory(context.get(), document.data(), static_cast<int>(document.size()),
-                          "picture.svg", nullptr, options),
-        xmlFreeDoc);
+    const std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(xmlCtxtReadMemory(context.get(), document.data(),
+                                                                             static_cast<int>(document.size()),
+                                                                             "picture.svg", nullptr, options),
+                                                           xmlFreeDoc);
     if (!doc || !context->wellFormed) {
         const xmlError* error = xmlCtxtGetLastError(context.get());
         throw std::runtime_error(error == nullptr ? std::string("not well-formed")
                                                   : "line " + std::to_string(error->line) + ": " +
-                                                        text_of(reinterpret_cast<const xmlChar*>(
-                                                            error->message)));
+                                                        text_of(reinterpret_cast<const xmlChar*>(error->message)));
     }
     if (doc->intSubset != nullptr || doc->extSubset != nullptr) {
         throw std::runtime_error("a document type: the plot writes none");

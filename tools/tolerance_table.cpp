@@ -20,9 +20,8 @@ constexpr int LARGEST_COUNT = 1000000;
 
 void print_factor(int count, bool boost_alone) {
     using namespace psdbands;
-    const double k = boost_alone
-                         ? computed_tolerance_factor(count, P95_50_COVERAGE, P95_50_CONFIDENCE)
-                         : one_sided_tolerance_factor(count, P95_50_COVERAGE, P95_50_CONFIDENCE);
+    const double k = boost_alone ? computed_tolerance_factor(count, P95_50_COVERAGE, P95_50_CONFIDENCE)
+                                 : one_sided_tolerance_factor(count, P95_50_COVERAGE, P95_50_CONFIDENCE);
     std::printf("%d,%s\n", count, csv_number(k).c_str());
 }
 

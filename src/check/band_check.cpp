@@ -23,8 +23,7 @@ struct CoveredSum {
     double sum = 0.0;
     std::int32_t count = 0;
 };
-CoveredSum covered_sum(const BandTable& table, int band, double lower, double upper,
-                       const MeasuredPoints& points) {
+CoveredSum covered_sum(const BandTable& table, int band, double lower, double upper, const MeasuredPoints& points) {
     CoveredSum covered;
     std::int64_t from = 0, to = points.count;
     if (points.ascending) {  // the points inside are a run of them
@@ -71,9 +70,9 @@ const char* state_name(BandState state) {
     return "";
 }
 
-std::vector<BandCheck> check_bands(const Profile& profile, const Tolerance& tolerance,
-                                   const BandTable& table, const std::vector<ReportedBand>& reported,
-                                   const BandPoints& band_points, const MeasuredPoints& points) {
+std::vector<BandCheck> check_bands(const Profile& profile, const Tolerance& tolerance, const BandTable& table,
+                                   const std::vector<ReportedBand>& reported, const BandPoints& band_points,
+                                   const MeasuredPoints& points) {
     std::array<std::optional<double>, BAND_COUNT + 1> means;
     for (const ReportedBand& band : reported) means[static_cast<std::size_t>(band.band)] = band.mean;
     const double first = profile.breakpoints.front().frequency;
@@ -85,9 +84,9 @@ std::vector<BandCheck> check_bands(const Profile& profile, const Tolerance& tole
         const auto slot = static_cast<std::size_t>(band);
         const double lower = table.lower_edge[band];
         const double upper = table.upper_edge[band];
-        BandCheck check = {band,         table.centre[band], lower,        upper,
-                           band_points[slot], std::nullopt, std::nullopt, 0,
-                           std::nullopt, std::nullopt,      std::nullopt, BandState::not_checked};
+        BandCheck check = {band,         table.centre[band],    lower, upper,        band_points[slot],
+                           std::nullopt, std::nullopt,          0,     std::nullopt, std::nullopt,
+                           std::nullopt, BandState::not_checked};
         const double covered_lower = std::max(lower, first);
         const double covered_upper = std::min(upper, last);
         if (!(covered_upper > covered_lower)) {
@@ -145,8 +144,9 @@ OverallCheck check_overall(const Profile& profile, const std::optional<DecibelLi
         psd = span_psd.data();
         count = static_cast<std::int64_t>(span_frequency.size());
     }
-    OverallCheck overall = {reference_rms(profile), overall_rms(frequency, psd, static_cast<int>(count)),
-                            std::nullopt, count, first, last, RmsVerdict::not_given};
+    OverallCheck overall = {
+        reference_rms(profile), overall_rms(frequency, psd, static_cast<int>(count)), std::nullopt, count, first, last,
+        RmsVerdict::not_given};
     if (overall.measured_rms) {
         overall.difference_db = RMS_DECIBELS * portable_log10(*overall.measured_rms / overall.reference_rms);
     }

@@ -34,15 +34,15 @@ const char* state_name(BandState state);
 struct BandCheck {
     int band;  // 1..BAND_COUNT
     double centre, lower, upper;
-    std::int32_t points;                   // points the band holds, reported or not
+    std::int32_t points;  // points the band holds, reported or not
     // The part of the band within the profile's span: the whole band, or the part
     // from the span's first frequency or up to its last; none when the span does
     // not reach it.
     std::optional<double> covered_lower, covered_upper;
-    std::int32_t covered_points;           // points within the covered part
-    std::optional<double> measured;        // the mean of those points, when the report holds the band
-    std::optional<double> reference;       // the reference's exact mean over the covered part
-    std::optional<double> deviation_db;    // 10 log10(measured / reference), when both exist
+    std::int32_t covered_points;         // points within the covered part
+    std::optional<double> measured;      // the mean of those points, when the report holds the band
+    std::optional<double> reference;     // the reference's exact mean over the covered part
+    std::optional<double> deviation_db;  // 10 log10(measured / reference), when both exist
     BandState state;
 };
 
@@ -64,22 +64,22 @@ MeasuredPoints measured_points(const std::vector<double>& frequency, const std::
 // what each band holds; a band that the report leaves out, or whose covered part
 // holds no point, has no data. Each band is judged by the tighter of the lines of
 // the ranges it overlaps (tightest_lines).
-std::vector<BandCheck> check_bands(const Profile& profile, const Tolerance& tolerance,
-                                   const BandTable& table, const std::vector<ReportedBand>& reported,
-                                   const BandPoints& band_points, const MeasuredPoints& points);
+std::vector<BandCheck> check_bands(const Profile& profile, const Tolerance& tolerance, const BandTable& table,
+                                   const std::vector<ReportedBand>& reported, const BandPoints& band_points,
+                                   const MeasuredPoints& points);
 
 // Where the rms lies against the tolerance on it.
 enum class RmsVerdict {
-    not_given,   // no rms tolerance
+    not_given,  // no rms tolerance
     within,
     beyond,      // beyond the rms tolerance
     not_judged,  // a tolerance, but no measured rms to hold against it
 };
 
 struct OverallCheck {
-    double reference_rms;                   // exact, over the profile's span
-    std::optional<double> measured_rms;     // overall_rms of the points within the span
-    std::optional<double> difference_db;    // 20 log10(measured_rms / reference_rms)
+    double reference_rms;                 // exact, over the profile's span
+    std::optional<double> measured_rms;   // overall_rms of the points within the span
+    std::optional<double> difference_db;  // 20 log10(measured_rms / reference_rms)
     // Points within the span: with some, and no measured_rms, the rms is undefined
     // (an infinite or negative PSD among them), not missing.
     std::int64_t span_points = 0;

@@ -12,9 +12,7 @@ namespace {
 
 constexpr std::size_t LINE_ROW_BYTES = 100;  // a row of the lines' table, about
 
-std::string optional_number(const std::optional<double>& value) {
-    return value ? csv_number(*value) : std::string();
-}
+std::string optional_number(const std::optional<double>& value) { return value ? csv_number(*value) : std::string(); }
 
 }  // namespace
 
@@ -28,16 +26,15 @@ std::string check_lines_csv_path(std::string_view input_path, std::int32_t recor
 
 std::string check_csv_text(const std::vector<BandCheck>& bands) {
     std::string text;
-    append_csv_row(text, {"band", "centre", "lower", "upper", "points", "measured", "reference",
-                          "deviation_db", "state", "covered_lower", "covered_upper", "covered_points"});
+    append_csv_row(text, {"band", "centre", "lower", "upper", "points", "measured", "reference", "deviation_db",
+                          "state", "covered_lower", "covered_upper", "covered_points"});
     for (const BandCheck& band : bands) {
-        append_csv_row(text, {std::to_string(band.band), csv_number(band.centre),
-                              csv_number(band.lower), csv_number(band.upper),
-                              std::to_string(band.points), optional_number(band.measured),
-                              optional_number(band.reference), optional_number(band.deviation_db),
-                              state_name(band.state), optional_number(band.covered_lower),
-                              optional_number(band.covered_upper),
-                              band.covered_lower ? std::to_string(band.covered_points) : std::string()});
+        append_csv_row(text,
+                       {std::to_string(band.band), csv_number(band.centre), csv_number(band.lower),
+                        csv_number(band.upper), std::to_string(band.points), optional_number(band.measured),
+                        optional_number(band.reference), optional_number(band.deviation_db), state_name(band.state),
+                        optional_number(band.covered_lower), optional_number(band.covered_upper),
+                        band.covered_lower ? std::to_string(band.covered_points) : std::string()});
     }
     return text;
 }

@@ -12,9 +12,9 @@ namespace psdbands {
 namespace {
 
 constexpr int CENTRE_DECIMALS = 2;
-constexpr int SHARE_DIGITS = 2;       // of a share of the span, in per cent
-constexpr int FREQUENCY_DIGITS = 6;   // of a line's frequency and the parts' total
-constexpr int WIDTH_DIGITS = 3;       // of a band's width and the spacing
+constexpr int SHARE_DIGITS = 2;         // of a share of the span, in per cent
+constexpr int FREQUENCY_DIGITS = 6;     // of a line's frequency and the parts' total
+constexpr int WIDTH_DIGITS = 3;         // of a band's width and the spacing
 constexpr std::size_t PARTS_NAMED = 3;  // parts not judged, and bands judged by lines, named in full
 
 // A nominal centre with at most two decimals, trailing zeros dropped: "630", "31.56".
@@ -42,8 +42,8 @@ std::string state_count(const std::vector<BandCheck>& bands, BandState state, co
     }
     std::string text = std::to_string(count) + " " + words;
     if (largest != nullptr) {
-        text += " (largest " + shown_decibels(*largest->deviation_db) + " dB at " +
-                centre_text(largest->centre) + " Hz)";
+        text +=
+            " (largest " + shown_decibels(*largest->deviation_db) + " dB at " + centre_text(largest->centre) + " Hz)";
     }
     return text;
 }
@@ -112,8 +112,7 @@ std::string rms_clause(const OverallCheck& overall, const std::optional<DecibelL
     const std::string measured = overall.measured_rms      ? rms_value_text(*overall.measured_rms)
                                  : overall.span_points > 0 ? std::string("measured ") + RMS_UNDEFINED
                                                            : std::string("no points");
-    std::string clause =
-        rms_against_text(measured, overall.reference_rms, units, overall.span_low, overall.span_high);
+    std::string clause = rms_against_text(measured, overall.reference_rms, units, overall.span_low, overall.span_high);
     if (overall.measured_rms) clause += " (" + shown_decibels(*overall.difference_db) + " dB)";
     switch (overall.verdict) {
     case RmsVerdict::not_given: break;
@@ -172,8 +171,7 @@ std::string judged_by_lines_clause(const std::vector<BandCheck>& bands, const st
 }  // namespace
 
 std::vector<std::string> summary_clauses(const FileCheck& checked, const std::string& units) {
-    std::vector<std::string> clauses = {bands_clause(checked.bands),
-                                        lines_clause(checked.lines, checked.span_width),
+    std::vector<std::string> clauses = {bands_clause(checked.bands), lines_clause(checked.lines, checked.span_width),
                                         rms_clause(checked.overall, checked.rms_tolerance, units)};
     if (!checked.not_judged.empty()) clauses.push_back(not_judged_clause(checked.not_judged));
     if (!checked.bands_judged_by_lines.empty())

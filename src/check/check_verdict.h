@@ -15,10 +15,10 @@ namespace psdbands {
 // what nothing judged, the bands the lines judge instead, and the file's status.
 // Where the degrees of freedom the lines are judged with come from.
 enum class DofSource {
-    assumed,    // neither the file nor the caller states them: ASSUMED_DEGREES_OF_FREEDOM
-    file,       // the file states them
-    given,      // the caller gives them (--dof, dof=) and the file states none
-    overriding, // the caller gives them over the file's
+    assumed,     // neither the file nor the caller states them: ASSUMED_DEGREES_OF_FREEDOM
+    file,        // the file states them
+    given,       // the caller gives them (--dof, dof=) and the file states none
+    overriding,  // the caller gives them over the file's
 };
 
 struct FileCheck {
@@ -29,7 +29,7 @@ struct FileCheck {
     std::vector<int> bands_judged_by_lines;  // band numbers
     double span_width = 0.0;                 // of the profile's span, Hz
     std::optional<DecibelLimits> rms_tolerance;
-    double degrees_of_freedom = 0.0;         // of the lines, as judged
+    double degrees_of_freedom = 0.0;                // of the lines, as judged
     std::optional<double> file_degrees_of_freedom;  // the file's, when given ones override them
     DofSource dof_source = DofSource::assumed;
     int status = 0;

@@ -156,8 +156,8 @@ ScreenCell screen_cell(const Profile& profile, const std::vector<ToleranceRange>
     const ToleranceRange& range = ranges[cell.range];
     const double step = std::floor(portable_log10(f) * cells_per_decade);
     double lower = std::max(std::min(f, portable_pow10(step / cells_per_decade)), range.lower);
-    double upper = std::min(std::max(std::nextafter(f, HUGE_VAL), portable_pow10((step + 1) / cells_per_decade)),
-                            range.upper);
+    double upper =
+        std::min(std::max(std::nextafter(f, HUGE_VAL), portable_pow10((step + 1) / cells_per_decade)), range.upper);
     if (!(upper > f)) upper = std::nextafter(f, HUGE_VAL);  // the span's end
     lower = std::min(lower, f);
     const double last = profile.breakpoints.back().frequency;
@@ -347,8 +347,7 @@ const char* line_state_name(LineState state) {
     return "";
 }
 
-LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const MeasuredPoints& points,
-                      double reach) {
+LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const MeasuredPoints& points, double reach) {
     LineCheck check;
     const double first = profile.breakpoints.front().frequency;
     const double last = profile.breakpoints.back().frequency;

@@ -48,14 +48,14 @@ struct LineTally {
 };
 
 struct LineCheck {
-    std::int64_t judged = 0;   // points within the span (and within the report's reach)
-    double spacing = 0.0;      // the lines' spacing: the median of their neighbours' distances; 0 for one line
+    std::int64_t judged = 0;  // points within the span (and within the report's reach)
+    double spacing = 0.0;     // the lines' spacing: the median of their neighbours' distances; 0 for one line
     LineTally allowed, beyond_alarm, beyond_abort;
     std::vector<LineBeyond> beyond;  // every line beyond an alarm line, in frequency order
     // The line whose deviation has the greatest magnitude (NaN first, then the
     // lowest frequency on a tie); none without lines.
     std::optional<LineBeyond> worst;
-    std::vector<Interval> covered;   // the parts of the span the lines judge, rising, apart
+    std::vector<Interval> covered;  // the parts of the span the lines judge, rising, apart
 };
 
 // Neighbouring lines share the frequencies between them at the midpoint, unless
@@ -91,7 +91,6 @@ Tolerance tolerance_for_scatter(const Tolerance& tolerance, double dof);
 // nothing out). Bit for bit the same on every platform: deviations and states come
 // from the portable logarithms; a fast estimate only sets aside lines that lie
 // well inside the alarm lines.
-LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const MeasuredPoints& points,
-                      double reach);
+LineCheck check_lines(const Profile& profile, const Tolerance& tolerance, const MeasuredPoints& points, double reach);
 
 }  // namespace psdbands

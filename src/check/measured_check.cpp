@@ -21,8 +21,8 @@ double report_reach(const MeasuredFile& measured) {
     return std::numeric_limits<double>::infinity();
 }
 
-FileCheck check_measured_file(const Profile& profile, const Tolerance& given_tolerance,
-                              const MeasuredFile& measured, std::optional<double> given_dof) {
+FileCheck check_measured_file(const Profile& profile, const Tolerance& given_tolerance, const MeasuredFile& measured,
+                              std::optional<double> given_dof) {
     FileCheck checked;
     if (given_dof) {
         checked.degrees_of_freedom = *given_dof;
@@ -42,13 +42,13 @@ FileCheck check_measured_file(const Profile& profile, const Tolerance& given_tol
     BandPoints band_points{};
     for (int band = 1; band <= BAND_COUNT; ++band) band_points[band] = measured.totals.psd_count[band];
     const MeasuredPoints points = measured_points(measured.spectrum.frequency, measured.spectrum.psd);
-    checked.bands = check_bands(profile, tolerance, twelfth_octave_bands(),
-                                std::vector<ReportedBand>(report.bands, report.bands + report.band_count),
-                                band_points, points);
+    checked.bands =
+        check_bands(profile, tolerance, twelfth_octave_bands(),
+                    std::vector<ReportedBand>(report.bands, report.bands + report.band_count), band_points, points);
     checked.lines = check_lines(profile, tolerance, points, report_reach(measured));
     checked.overall = check_overall(profile, tolerance.rms, points);
-    checked.not_judged = not_judged_parts(profile.breakpoints.front().frequency,
-                                          profile.breakpoints.back().frequency, checked.bands, checked.lines);
+    checked.not_judged = not_judged_parts(profile.breakpoints.front().frequency, profile.breakpoints.back().frequency,
+                                          checked.bands, checked.lines);
     checked.bands_judged_by_lines = bands_judged_by_lines(checked.bands, checked.lines);
     checked.span_width = profile.breakpoints.back().frequency - profile.breakpoints.front().frequency;
     checked.rms_tolerance = tolerance.rms;

@@ -21,8 +21,7 @@ double report_reach(const MeasuredFile& measured);
 // with the degrees of freedom given (> 0) when there are some, else the file's,
 // else ASSUMED_DEGREES_OF_FREEDOM; the default allowances are sized for them
 // (tolerance_for_scatter) when given or stated, and left as they are otherwise.
-FileCheck check_measured_file(const Profile& profile, const Tolerance& tolerance,
-                              const MeasuredFile& measured,
+FileCheck check_measured_file(const Profile& profile, const Tolerance& tolerance, const MeasuredFile& measured,
                               std::optional<double> given_dof = std::nullopt);
 
 }  // namespace psdbands

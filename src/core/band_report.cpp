@@ -16,14 +16,12 @@ constexpr char RECORD_START[] = "\r\n \t ";
 constexpr char FIELD_GAP[] = " \t ";
 constexpr std::size_t RECORD_START_BYTES = sizeof RECORD_START - 1;
 constexpr std::size_t FIELD_GAP_BYTES = sizeof FIELD_GAP - 1;
-static_assert(RECORD_START_BYTES + CENTRE_FIELD_WIDTH + FIELD_GAP_BYTES + MEAN_FIELD_WIDTH ==
-                  BAND_RECORD_BYTES,
+static_assert(RECORD_START_BYTES + CENTRE_FIELD_WIDTH + FIELD_GAP_BYTES + MEAN_FIELD_WIDTH == BAND_RECORD_BYTES,
               "a record is its separators and two full fields");
 
 // Widths are minimums: a longer text is written whole, so a record holding any
 // double still fits.
-constexpr std::size_t RECORD_ROOM = RECORD_START_BYTES + NUMBER_TEXT_ROOM + FIELD_GAP_BYTES +
-                                    NUMBER_TEXT_ROOM;
+constexpr std::size_t RECORD_ROOM = RECORD_START_BYTES + NUMBER_TEXT_ROOM + FIELD_GAP_BYTES + NUMBER_TEXT_ROOM;
 static_assert(RECORD_ROOM <= BAND_RECORD_ROOM, "any record fits the room callers give");
 static_assert(CENTRE_FIELD_WIDTH < NUMBER_TEXT_ROOM && MEAN_FIELD_WIDTH < NUMBER_TEXT_ROOM,
               "a padded field is no longer than the longest text");

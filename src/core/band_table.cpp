@@ -18,10 +18,12 @@ namespace {
 // formula gives them and they are not evenly spaced in log frequency: 28.06 is
 // followed by 35.5, and 40, 50, 63 are a third of an octave apart.
 constexpr double LISTED_CENTRES[] = {
+    // clang-format off
     10,      14.14,   16,      17.89,   20,      22.36,   25,      28.06,   35.5,    40,
     50,      63,      70.99,   80,      100,     125,     160,     178.89,  200,     223.61,
     250,     280.62,  315,     354.96,  400,     447.21,  500,     561.25,  630,     709.93,
     800,     894.43,  1000,    1118.03, 1250,    1414.21, 1600,    1788.85, 2000,
+    // clang-format on
 };
 constexpr int LISTED_COUNT = static_cast<int>(sizeof LISTED_CENTRES / sizeof LISTED_CENTRES[0]);
 static_assert(2 * LISTED_COUNT - 1 == CENTRE_SLOTS, "listed centres fill every odd slot");

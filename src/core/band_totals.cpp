@@ -23,8 +23,7 @@ int band_holding(const BandTable& table, double f, int near) {
     if (!(f >= table.lower_edge[1] && f < table.upper_edge[BAND_COUNT])) return 0;
     // f is now within the table: the last band whose lower edge is at or below it.
     const double* const lower_edges = &table.lower_edge[1];
-    const int band = static_cast<int>(
-        std::upper_bound(lower_edges, lower_edges + BAND_COUNT, f) - lower_edges);
+    const int band = static_cast<int>(std::upper_bound(lower_edges, lower_edges + BAND_COUNT, f) - lower_edges);
     return holds(table, band, f) ? band : 0;
 }
 

@@ -11,8 +11,8 @@ inline constexpr std::size_t BYTE_ORDER_MARK_BYTES = sizeof BYTE_ORDER_MARK;
 
 // Whether the size bytes at bytes open with the mark.
 inline bool starts_with_byte_order_mark(const unsigned char* bytes, std::size_t size) {
-    return size >= BYTE_ORDER_MARK_BYTES && bytes[0] == BYTE_ORDER_MARK[0] &&
-           bytes[1] == BYTE_ORDER_MARK[1] && bytes[2] == BYTE_ORDER_MARK[2];
+    return size >= BYTE_ORDER_MARK_BYTES && bytes[0] == BYTE_ORDER_MARK[0] && bytes[1] == BYTE_ORDER_MARK[1] &&
+           bytes[2] == BYTE_ORDER_MARK[2];
 }
 
 }  // namespace psdbands

@@ -68,8 +68,7 @@ int ByteSource::refill() {
 }
 
 void ByteSource::look_ahead(std::size_t count) {
-    if (current_ == END_OF_INPUT || drained_ || static_cast<std::size_t>(end_ - ptr_) >= count)
-        return;
+    if (current_ == END_OF_INPUT || drained_ || static_cast<std::size_t>(end_ - ptr_) >= count) return;
     // Keep the current byte and what follows it, and fill the rest of the buffer.
     const unsigned char* keep = ptr_ - 1;
     const std::size_t kept = static_cast<std::size_t>(end_ - keep);

@@ -79,8 +79,7 @@ class ByteSource {
     // that the input has left; count is at most CHUNK - 1. Invalidated by any
     // other call that moves.
     Window window(std::size_t count) {
-        if (current_ != END_OF_INPUT && static_cast<std::size_t>(end_ - ptr_) < count)
-            look_ahead(count);
+        if (current_ != END_OF_INPUT && static_cast<std::size_t>(end_ - ptr_) < count) look_ahead(count);
         return buffered();
     }
 
@@ -113,9 +112,7 @@ class ByteSource {
 
     // The offset of the current byte from where the reading started; once the
     // input has ended, the count of bytes it held.
-    std::int64_t offset() const {
-        return current_ == END_OF_INPUT ? offset_of(end_) : offset_of(ptr_ - 1);
-    }
+    std::int64_t offset() const { return current_ == END_OF_INPUT ? offset_of(end_) : offset_of(ptr_ - 1); }
 
     // True once the stream failed other than at end of file; then it reads as ended.
     bool failed() const { return error_number_ != 0; }
@@ -148,7 +145,7 @@ class ByteSource {
     const unsigned char* bytes_ = nullptr;  // in memory: the bytes not yet buffered
     std::size_t bytes_left_ = 0;
     unsigned char buffer_[CHUNK + OVERREAD];  // the bytes read, then STOP_BYTE
-    const unsigned char* ptr_ = buffer_;  // just past the current byte when it is in the buffer
+    const unsigned char* ptr_ = buffer_;      // just past the current byte when it is in the buffer
     const unsigned char* end_ = buffer_;
     std::int64_t buffer_offset_ = 0;  // file offset of buffer_[0]
     int current_ = END_OF_INPUT;

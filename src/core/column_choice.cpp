@@ -47,7 +47,8 @@ std::vector<std::int32_t> matching_columns(const std::vector<std::string>& names
     const std::string wanted = lower_case(trimmed(name));
     for (std::size_t k = 0; k < names.size(); ++k) {
         const auto column = static_cast<std::int32_t>(k + 1);
-        if (names[k] == name) whole.push_back(column);
+        if (names[k] == name)
+            whole.push_back(column);
         else if (lower_case(names[k]) == wanted || lower_case(name_and_unit(names[k]).first) == wanted)
             loose.push_back(column);
     }
@@ -56,9 +57,7 @@ std::vector<std::int32_t> matching_columns(const std::vector<std::string>& names
 
 }  // namespace
 
-bool is_first_two(const ColumnChoice& choice) {
-    return choice.frequency.number == 1 && choice.psd.number == 2;
-}
+bool is_first_two(const ColumnChoice& choice) { return choice.frequency.number == 1 && choice.psd.number == 2; }
 
 bool parse_column_choice(const std::string& text, ColumnChoice& choice, std::string& problem) {
     const std::size_t comma = text.find(',');
@@ -67,8 +66,7 @@ bool parse_column_choice(const std::string& text, ColumnChoice& choice, std::str
     ColumnRef* const refs[2] = {&choice.frequency, &choice.psd};
     const bool two = comma != std::string::npos && text.find(',', comma + 1) == std::string::npos;
     for (int k = 0; k < 2; ++k) {
-        if (!two || parts[k].empty() || parts[k] == "0" ||
-            (is_number_text(parts[k]) && std::stol(parts[k]) == 0)) {
+        if (!two || parts[k].empty() || parts[k] == "0" || (is_number_text(parts[k]) && std::stol(parts[k]) == 0)) {
             problem = column_choice_problem_text(text);
             return false;
         }
@@ -87,8 +85,8 @@ std::vector<std::string> header_names(const std::string& line, Delimiter delimit
         // Names with single blanks in them, between runs of two blanks or more.
         std::string name;
         for (std::size_t k = 0; k <= line.size(); ++k) {
-            const bool gap = k == line.size() || line[k] == '\t' ||
-                             (line[k] == ' ' && k + 1 < line.size() && line[k + 1] == ' ');
+            const bool gap =
+                k == line.size() || line[k] == '\t' || (line[k] == ' ' && k + 1 < line.size() && line[k + 1] == ' ');
             if (!gap) {
                 name += line[k];
                 continue;
@@ -104,8 +102,7 @@ std::vector<std::string> header_names(const std::string& line, Delimiter delimit
     return names;
 }
 
-ResolvedColumns resolve_columns(const ColumnChoice& choice, const TextLayout& layout,
-                                const std::string& path) {
+ResolvedColumns resolve_columns(const ColumnChoice& choice, const TextLayout& layout, const std::string& path) {
     ResolvedColumns resolved;
     std::vector<const HeaderLine*> naming;  // lines that may name the columns, lowest first
     for (auto line = layout.header.rbegin(); line != layout.header.rend(); ++line)
@@ -113,8 +110,10 @@ ResolvedColumns resolve_columns(const ColumnChoice& choice, const TextLayout& la
     const auto resolve = [&](const ColumnRef& ref, std::int32_t& column) {
         if (!resolved.refusal.empty()) return;
         if (ref.number > 0) {
-            if (ref.number <= layout.column_count) column = ref.number;
-            else resolved.refusal = column_beyond_text(path, ref.number, layout.data_line, layout.column_count);
+            if (ref.number <= layout.column_count)
+                column = ref.number;
+            else
+                resolved.refusal = column_beyond_text(path, ref.number, layout.data_line, layout.column_count);
             return;
         }
         if (naming.empty()) {
@@ -133,9 +132,9 @@ ResolvedColumns resolve_columns(const ColumnChoice& choice, const TextLayout& la
                 return;
             }
         }
-        resolved.refusal = unknown_column_name_text(
-            path, ref.name, naming.front()->line,
-            header_names(naming.front()->text, layout.delimiter, layout.column_count));
+        resolved.refusal =
+            unknown_column_name_text(path, ref.name, naming.front()->line,
+                                     header_names(naming.front()->text, layout.delimiter, layout.column_count));
     };
     resolve(choice.frequency, resolved.frequency);
     resolve(choice.psd, resolved.psd);

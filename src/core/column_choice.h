@@ -34,21 +34,19 @@ struct ResolvedColumns {
     std::int32_t psd = 2;
     std::string frequency_name;  // from the header, or empty
     std::string psd_name;
-    std::string unit;            // bracketed after the PSD column's name: "PSD (g^2/Hz)" gives "g^2/Hz"
-    std::string refusal;         // why the choice cannot be met: the words of a message, naming path
+    std::string unit;     // bracketed after the PSD column's name: "PSD (g^2/Hz)" gives "g^2/Hz"
+    std::string refusal;  // why the choice cannot be met: the words of a message, naming path
 };
 
 // The columns choice names in a text of layout, whose header names them on its
 // last lines that are not comments (the lowest line naming a column decides).
 // A name matches a header name whole, or without case and without a unit in
 // brackets after it ("psd" matches "PSD (g^2/Hz)").
-ResolvedColumns resolve_columns(const ColumnChoice& choice, const TextLayout& layout,
-                                const std::string& path);
+ResolvedColumns resolve_columns(const ColumnChoice& choice, const TextLayout& layout, const std::string& path);
 
 // The names a header line gives its columns; a line of names between blanks is
 // taken apart at runs of two blanks or more when single blanks give more names
 // than the data have columns ("Frequency (Hz)   PSD (g^2/Hz)").
-std::vector<std::string> header_names(const std::string& line, Delimiter delimiter,
-                                      int column_count);
+std::vector<std::string> header_names(const std::string& line, Delimiter delimiter, int column_count);
 
 }  // namespace psdbands

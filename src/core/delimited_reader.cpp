@@ -27,16 +27,13 @@ struct LineRead {
 class DelimitedReader {
   public:
     DelimitedReader(LineSource& lines, const TextLayout& layout, const ResolvedColumns& columns)
-        : lines_(lines),
-          delimiter_(layout.delimiter),
-          comma_(takes_decimal_comma(layout.delimiter)),
-          columns_(columns),
+        : lines_(lines), delimiter_(layout.delimiter), comma_(takes_decimal_comma(layout.delimiter)), columns_(columns),
           fields_(static_cast<std::size_t>(std::max(columns.frequency, columns.psd))) {}
 
     LineRead read_line(const TextLine& line) {
         LineRead read{};
-        const int count = split_fields(line.first, line.end, delimiter_, fields_.data(),
-                                       static_cast<int>(fields_.size()));
+        const int count =
+            split_fields(line.first, line.end, delimiter_, fields_.data(), static_cast<int>(fields_.size()));
         const auto field_in = [&](std::int32_t column, FieldSpan& field, FieldNumber& number) {
             if (column > count) {
                 read.problem.end = DataEnd::missing_column;
@@ -151,9 +148,8 @@ void read_delimited(LineSource& lines, const TextLayout& layout, const ResolvedC
         // A layout is never learned from numbers with thousands separators: they are
         // read from a copy without them, and only the plain way makes it.
         if (way == ReadWay::pair_layouts_first && !read.frequency.grouped && !read.psd.grouped)
-            have_layout = learn_line_layout(line.first, static_cast<int>(line.after - line.first),
-                                            read.frequency_field, read.frequency, read.psd_field,
-                                            read.psd, line_layout);
+            have_layout = learn_line_layout(line.first, static_cast<int>(line.after - line.first), read.frequency_field,
+                                            read.frequency, read.psd_field, read.psd, line_layout);
     }
     ByteSource& bytes = lines.bytes();
     ReadStop& end = spectrum.values.stop;

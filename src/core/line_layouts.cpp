@@ -23,8 +23,7 @@ static_assert(LINE_ROOM % SHORT_ROOM == 0, "the short room is the first part of 
 constexpr std::ptrdiff_t LINE_REACH = LINE_ROOM + NUMBER_OVERREAD;
 static_assert(NUMBER_OVERREAD <= ByteSource::OVERREAD, "a repeat's values are read within the buffer");
 
-template <int ROOM>
-bool repeats_layout(const unsigned char* line, const LineLayout& layout) {
+template <int ROOM> bool repeats_layout(const unsigned char* line, const LineLayout& layout) {
     // Every byte is looked at, with no early exit, so that the compiler checks
     // them many at a time; what a byte lies beyond its tolerance, 0 within it.
     unsigned char beyond[ROOM];
@@ -56,8 +55,7 @@ const unsigned char* take_repeats_in(const unsigned char* line, const unsigned c
 
 const unsigned char* take_repeats(const unsigned char* line, const unsigned char* end, const LineLayout& layout,
                                   double* frequency, double* psd, std::int32_t room, std::int32_t& taken) {
-    if (layout.length <= SHORT_ROOM)
-        return take_repeats_in<SHORT_ROOM>(line, end, layout, frequency, psd, room, taken);
+    if (layout.length <= SHORT_ROOM) return take_repeats_in<SHORT_ROOM>(line, end, layout, frequency, psd, room, taken);
     return take_repeats_in<LINE_ROOM>(line, end, layout, frequency, psd, room, taken);
 }
 
@@ -75,8 +73,8 @@ void copy_with_points(const unsigned char* from, std::ptrdiff_t count, unsigned 
 }  // namespace
 
 bool learn_line_layout(const unsigned char* line, int length, const FieldSpan& frequency_field,
-                       const FieldNumber& frequency, const FieldSpan& psd_field,
-                       const FieldNumber& psd, LineLayout& layout) {
+                       const FieldNumber& frequency, const FieldSpan& psd_field, const FieldNumber& psd,
+                       LineLayout& layout) {
     if (length > LINE_ROOM || line[length - 1] != '\n') return false;
     layout.decimal_commas = frequency.comma_at >= 0 || psd.comma_at >= 0;
     for (int i = 0; i < LINE_ROOM; ++i) {
@@ -94,8 +92,8 @@ bool learn_line_layout(const unsigned char* line, int length, const FieldSpan& f
     return true;
 }
 
-std::int32_t take_lines_by_layout(ByteSource& source, const LineLayout& layout, double* frequency,
-                                  double* psd, std::int32_t room) {
+std::int32_t take_lines_by_layout(ByteSource& source, const LineLayout& layout, double* frequency, double* psd,
+                                  std::int32_t room) {
     const ByteSource::Window window = source.buffered();
     std::int32_t taken = 0;
     if (!layout.decimal_commas) {

@@ -21,8 +21,8 @@ struct LineLayout {
     // the line with every ',' made a '.', and so are the lines held against it.
     alignas(16) unsigned char pattern[LINE_ROOM];
     alignas(16) unsigned char tolerance[LINE_ROOM];
-    int length;           // the line's bytes and its line end
-    int frequency_at;     // the frequency's number, from the line's first byte
+    int length;        // the line's bytes and its line end
+    int frequency_at;  // the frequency's number, from the line's first byte
     int psd_at;
     NumberShape frequency;  // the numbers' shapes, a decimal comma scanned as a point
     NumberShape psd;
@@ -33,13 +33,13 @@ struct LineLayout {
 // frequency and PSD fields the slow way read as numbers. False when the line does
 // not fit LINE_ROOM, or ends in a lone CR (an LF after it would make it CR LF).
 bool learn_line_layout(const unsigned char* line, int length, const FieldSpan& frequency_field,
-                       const FieldNumber& frequency, const FieldSpan& psd_field,
-                       const FieldNumber& psd, LineLayout& layout);
+                       const FieldNumber& frequency, const FieldSpan& psd_field, const FieldNumber& psd,
+                       LineLayout& layout);
 
 // Stores the values of the lines that open source's buffered bytes and repeat
 // layout into frequency[0..] and psd[0..], at most room of them, and says how many.
 // Leaves source at the first line it did not take.
-std::int32_t take_lines_by_layout(ByteSource& source, const LineLayout& layout, double* frequency,
-                                  double* psd, std::int32_t room);
+std::int32_t take_lines_by_layout(ByteSource& source, const LineLayout& layout, double* frequency, double* psd,
+                                  std::int32_t room);
 
 }  // namespace psdbands

@@ -9,7 +9,8 @@ namespace psdbands {
 const unsigned char* find_line_end(const unsigned char* first, const unsigned char* end) {
     const auto* lf = static_cast<const unsigned char*>(std::memchr(first, '\n', static_cast<std::size_t>(end - first)));
     const unsigned char* const stop = lf != nullptr ? lf : end;
-    const auto* cr = static_cast<const unsigned char*>(std::memchr(first, '\r', static_cast<std::size_t>(stop - first)));
+    const auto* cr =
+        static_cast<const unsigned char*>(std::memchr(first, '\r', static_cast<std::size_t>(stop - first)));
     return cr != nullptr ? cr : stop;
 }
 

@@ -57,7 +57,7 @@ class LineSource {
 
     ByteSource source_;
     const unsigned char* pending_ = nullptr;  // where the next line starts, once moved to
-    bool in_cut_line_ = false;  // the last line was cut: its rest comes first
+    bool in_cut_line_ = false;                // the last line was cut: its rest comes first
 };
 
 // The first line end (LF or CR) in first..end, or end.

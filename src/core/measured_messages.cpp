@@ -57,13 +57,14 @@ std::string function_text(int function_type) {
 // "(#1 time response, #4 coherence)" and "(151, 164 and 2411)".
 std::string skipped_lists(const std::vector<SkippedFunction>& skipped, const std::vector<int>& other_datasets) {
     std::vector<std::string> functions;
-    for (const SkippedFunction& s : skipped) functions.push_back("#" + std::to_string(s.record) + " " + function_text(s.function_type));
+    for (const SkippedFunction& s : skipped)
+        functions.push_back("#" + std::to_string(s.record) + " " + function_text(s.function_type));
     std::vector<std::string> datasets;
     for (const int number : other_datasets) datasets.push_back(std::to_string(number));
     std::string text;
     if (!skipped.empty())
-        text += count_text(static_cast<std::int64_t>(skipped.size())) + " record" + plural(static_cast<std::int64_t>(skipped.size())) +
-                " of other functions (" + listed(functions) + ")";
+        text += count_text(static_cast<std::int64_t>(skipped.size())) + " record" +
+                plural(static_cast<std::int64_t>(skipped.size())) + " of other functions (" + listed(functions) + ")";
     if (!skipped.empty() && !other_datasets.empty()) text += " and ";
     if (!other_datasets.empty())
         text += count_text(static_cast<std::int64_t>(other_datasets.size())) + " other dataset" +
@@ -114,12 +115,9 @@ std::string delimited_stop_text(const MeasuredSpectrum& spectrum) {
         return place + quoted(stop.field) + " in column " + std::to_string(stop.column) + " is not a number" + ending;
     case DataEnd::missing_column:
         return place + "the line has " + std::to_string(stop.columns_on_line) + " column" +
-               plural(stop.columns_on_line) + ", and column " + std::to_string(stop.column) + " is read" +
-               ending;
-    case DataEnd::long_line:
-        return place + "a line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes" + ending;
-    default:
-        return "";
+               plural(stop.columns_on_line) + ", and column " + std::to_string(stop.column) + " is read" + ending;
+    case DataEnd::long_line: return place + "a line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes" + ending;
+    default: return "";
     }
 }
 
@@ -134,8 +132,7 @@ std::string record_stop_text(const MeasuredSpectrum& spectrum) {
         return record_place(spectrum.name, spectrum.label, spectrum.stop_position) + "its values end after " +
                count_text(stop.value - 1) + " of " + count_text(stop.value_count) +
                "; reading stopped there (the file may have been cut short: export it again)";
-    default:
-        return "";
+    default: return "";
     }
 }
 
@@ -145,15 +142,14 @@ std::string record_title(const std::string& record, const std::string& label) {
     return shown_name(record) + (label.empty() ? "" : " (" + quoted(label) + ")");
 }
 
-std::string measured_stop_text(const MeasuredSpectrum& spectrum, std::int32_t limit,
-                               const ReportSelection& report, const std::string& limit_note) {
+std::string measured_stop_text(const MeasuredSpectrum& spectrum, std::int32_t limit, const ReportSelection& report,
+                               const std::string& limit_note) {
     const SpectrumValues& values = spectrum.values;
     const auto count = static_cast<std::int32_t>(values.frequency.size());
     if (values.stop.end == ReadEnd::end_of_input) return "";
     const bool own_words = spectrum.stop.end != DataEnd::too_many_points && spectrum.stop.end != DataEnd::read_error;
     switch (spectrum.layout) {
-    case MeasuredLayout::bare_pairs:
-        break;
+    case MeasuredLayout::bare_pairs: break;
     case MeasuredLayout::delimited:
         if (own_words) return delimited_stop_text(spectrum);
         break;
@@ -186,8 +182,8 @@ std::string header_skipped_text(const std::string& path, const std::vector<Heade
 }
 
 std::string columns_taken_text(const std::string& path, int columns_on_line, std::int32_t frequency,
-                               const std::string& frequency_name, std::int32_t psd,
-                               const std::string& psd_name, const std::string& whole_number_line) {
+                               const std::string& frequency_name, std::int32_t psd, const std::string& psd_name,
+                               const std::string& whole_number_line) {
     const auto named = [](std::int32_t column, const std::string& name) {
         return "column " + std::to_string(column) + (name.empty() ? "" : " (" + quoted(name) + ")");
     };
@@ -204,11 +200,16 @@ std::string columns_taken_text(const std::string& path, int columns_on_line, std
 std::string grouped_numbers_text(const std::string& path, const std::optional<SourcePosition>& where,
                                  const std::string& field) {
     const char* separator = "','";
-    if (field.find("\xE2\x80\xAF") != std::string::npos) separator = "a narrow no-break space";
-    else if (field.find('\xA0') != std::string::npos) separator = "a no-break space";
-    else if (field.find(' ') != std::string::npos) separator = "a space";
-    else if (field.find('.') < field.find(',')) separator = "'.'";
-    else separator = "','";
+    if (field.find("\xE2\x80\xAF") != std::string::npos)
+        separator = "a narrow no-break space";
+    else if (field.find('\xA0') != std::string::npos)
+        separator = "a no-break space";
+    else if (field.find(' ') != std::string::npos)
+        separator = "a space";
+    else if (field.find('.') < field.find(','))
+        separator = "'.'";
+    else
+        separator = "','";
     const std::string what = quoted(field) + " has " + separator +
                              " between groups of three digits; numbers so written are read without their "
                              "thousands separators";
@@ -223,27 +224,27 @@ std::string records_skipped_text(const std::string& path, const std::vector<Skip
            ", which hold no spectral density";
 }
 
-std::string decibel_hint_text(const std::string& name, double minimum, double maximum,
-                              bool at_or_below_zero, const std::string& unit) {
+std::string decibel_hint_text(const std::string& name, double minimum, double maximum, bool at_or_below_zero,
+                              const std::string& unit) {
     const std::string shown_unit = unit.empty() ? "EU^2/Hz" : shown_name(unit);
     const std::string range = "from " + g_text(minimum) + " to " + g_text(maximum);
     const std::string found = at_or_below_zero ? "every PSD value is zero or below (" + range + ")"
                                                : "the PSD values run " + range + ", some below zero";
     return shown_name(name) + ": " + found + ": most likely levels in dB, not " + shown_unit +
-           "; a level L in dB is 10^(L/10) times its reference (1 " + shown_unit + " for dB re 1 " +
-           shown_unit + ")";
+           "; a level L in dB is 10^(L/10) times its reference (1 " + shown_unit + " for dB re 1 " + shown_unit + ")";
 }
 
-std::string kilohertz_hint_text(const std::string& name, std::int64_t count, double minimum,
-                                double maximum, double spacing) {
+std::string kilohertz_hint_text(const std::string& name, std::int64_t count, double minimum, double maximum,
+                                double spacing) {
     const std::string edge = shown_fixed(twelfth_octave_bands().lower_edge[1], EDGE_DECIMALS);
     return shown_name(name) + ": every frequency lies below " + edge + " Hz, where the first band begins, and its " +
-           count_text(count) + " points lie " + g_text(spacing) + " apart: most likely kHz, not Hz; in Hz they run from " +
-           g_text(minimum * 1000.0) + " to " + g_text(maximum * 1000.0) + " (each value times 1000)";
+           count_text(count) + " points lie " + g_text(spacing) +
+           " apart: most likely kHz, not Hz; in Hz they run from " + g_text(minimum * 1000.0) + " to " +
+           g_text(maximum * 1000.0) + " (each value times 1000)";
 }
 
-std::string units_differ_text(const std::string& first, const std::string& first_unit,
-                              const std::string& other, const std::string& other_unit) {
+std::string units_differ_text(const std::string& first, const std::string& first_unit, const std::string& other,
+                              const std::string& other_unit) {
     return shown_name(first) + " names its PSD in " + quoted(first_unit) + " and " + shown_name(other) + " in " +
            quoted(other_unit) + "; no unit is taken from the files (name it with --units)";
 }
@@ -265,8 +266,10 @@ std::string column_beyond_text(const std::string& path, std::int32_t column, std
 }
 
 std::string no_column_names_text(const std::string& path, const std::string& name, std::int64_t data_line) {
-    return shown_name(path) + ": column " + quoted(name) + " is chosen by name, but no header line names the "
-           "columns (the data start on line " + count_text(data_line) + "); choose them by number";
+    return shown_name(path) + ": column " + quoted(name) +
+           " is chosen by name, but no header line names the "
+           "columns (the data start on line " +
+           count_text(data_line) + "); choose them by number";
 }
 
 std::string column_name_twice_text(const std::string& path, const std::string& name, std::int64_t line,
@@ -289,13 +292,15 @@ std::string not_records_text(const std::string& path, std::int32_t record) {
 }
 
 std::string record_missing_text(const std::string& path, std::int32_t record, std::int32_t records) {
-    const std::string held = records == 0 ? "no function record" : std::to_string(records) + " function record" + plural(records);
+    const std::string held =
+        records == 0 ? "no function record" : std::to_string(records) + " function record" + plural(records);
     return shown_name(path) + " holds " + held + "; there is no record " + std::to_string(record);
 }
 
 std::string no_spectral_record_text(const std::string& path, const std::vector<SkippedFunction>& skipped,
                                     const std::vector<int>& other_datasets) {
-    if (skipped.empty() && other_datasets.empty()) return shown_name(path) + " holds no spectral density: it holds no dataset";
+    if (skipped.empty() && other_datasets.empty())
+        return shown_name(path) + " holds no spectral density: it holds no dataset";
     return shown_name(path) + " holds no spectral density, only " + skipped_lists(skipped, other_datasets);
 }
 
@@ -313,8 +318,7 @@ std::string imaginary_part_text(const std::string& record, const std::string& la
 }
 
 std::string record_fault_text(const std::string& record, const std::string& label,
-                              const std::optional<SourcePosition>& where, RecordFault fault,
-                              std::int64_t value) {
+                              const std::optional<SourcePosition>& where, RecordFault fault, std::int64_t value) {
     std::string what;
     switch (fault) {
     case RecordFault::unreadable:
@@ -335,7 +339,10 @@ std::string record_fault_text(const std::string& record, const std::string& labe
         break;
     case RecordFault::float_format:
         what = "its binary values are in floating-point format " + count_text(value) +
-               (value == 1 ? " (VAX)" : value == 3 ? " (IBM)" : "") + ", and only 2 (IEEE 754) is read";
+               (value == 1   ? " (VAX)"
+                : value == 3 ? " (IBM)"
+                             : "") +
+               ", and only 2 (IEEE 754) is read";
         break;
     case RecordFault::byte_order:
         what = "byte order " + count_text(value) + " is neither 1 (little endian) nor 2 (big endian)";
@@ -363,8 +370,8 @@ std::string data_past_dataset_text(const std::string& record, const std::string&
            "; the record is not read (mend its byte count or export it again)";
 }
 
-std::string not_finite_text(const std::string& record, const std::string& label, std::int64_t point,
-                            bool frequency, double value) {
+std::string not_finite_text(const std::string& record, const std::string& label, std::int64_t point, bool frequency,
+                            double value) {
     const std::string shown = std::isnan(value) ? "NaN" : value > 0 ? "infinity" : "-infinity";
     return record_place(record, label, std::nullopt) + "point " + count_text(point) + " has " +
            (frequency ? "a frequency" : "a PSD value") + " of " + shown +
@@ -372,15 +379,13 @@ std::string not_finite_text(const std::string& record, const std::string& label,
 }
 
 std::string extra_values_text(const std::string& record, const std::string& label,
-                              const std::optional<SourcePosition>& where, std::int64_t extra,
-                              std::int64_t declared) {
+                              const std::optional<SourcePosition>& where, std::int64_t extra, std::int64_t declared) {
     return record_place(record, label, where) + count_text(extra) + " value" + plural(extra) + " after the " +
            count_text(declared) + " it declares " + (extra == 1 ? "is" : "are") +
            " not read (its point count in line 7 of the dataset may be wrong)";
 }
 
-std::string kilohertz_abscissa_text(const std::string& record, const std::string& label,
-                                    const std::string& units) {
+std::string kilohertz_abscissa_text(const std::string& record, const std::string& label, const std::string& units) {
     return record_place(record, label, std::nullopt) + "its abscissa is labelled " + quoted(units) +
            "; its frequencies are read in Hz (each value times 1000)";
 }

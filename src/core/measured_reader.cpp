@@ -36,8 +36,10 @@ struct Input {
     std::size_t size = 0;
 
     void start(LineSource& lines) const {
-        if (stream != nullptr) lines.start(stream);
-        else lines.start(bytes, size);
+        if (stream != nullptr)
+            lines.start(stream);
+        else
+            lines.start(bytes, size);
     }
     InputLocator locator() const { return stream != nullptr ? InputLocator(stream) : InputLocator(bytes, size); }
 };
@@ -76,8 +78,7 @@ void take_degrees_of_freedom(const std::string& path, const std::vector<HeaderLi
 
 class MeasuredReading {
   public:
-    MeasuredReading(const Input& input, const std::string& path, const MeasuredOptions& options,
-                    MeasuredRead& read)
+    MeasuredReading(const Input& input, const std::string& path, const MeasuredOptions& options, MeasuredRead& read)
         : input_(input), path_(path), options_(options), read_(read), locator_(input.locator()) {
         read_.notes.clear();
     }
@@ -113,8 +114,10 @@ class MeasuredReading {
     void read_bare_pairs() {
         MeasuredSpectrum& s = spectrum(MeasuredLayout::bare_pairs);
         const ReadLimits limits{options_.max_points, 0, options_.way};
-        if (input_.stream != nullptr) read_spectrum_values(input_.stream, limits, s.values);
-        else s.values = read_spectrum_values(input_.bytes, input_.size, limits);
+        if (input_.stream != nullptr)
+            read_spectrum_values(input_.stream, limits, s.values);
+        else
+            s.values = read_spectrum_values(input_.bytes, input_.size, limits);
         const ReadStop& stop = s.values.stop;
         if (stop.end == ReadEnd::end_of_input) return;
         s.stop_position = locator_.at(stop.offset);
@@ -130,8 +133,7 @@ class MeasuredReading {
     // numbers ("100 0,5") is a fault in the data, never a footer.
     bool ends_at_footer(const MeasuredSpectrum& s) {
         const ReadStop& stop = s.values.stop;
-        if (stop.end != ReadEnd::stray_character || stop.psd_missing || !s.stop_position ||
-            s.values.frequency.empty())
+        if (stop.end != ReadEnd::stray_character || stop.psd_missing || !s.stop_position || s.values.frequency.empty())
             return false;
         const std::int64_t line_start = stop.offset - (s.stop_position->column - 1);
         LineSource lines;
@@ -163,9 +165,8 @@ class MeasuredReading {
         if (!header.empty()) s.notes.push_back(header);
         take_degrees_of_freedom(path_, layout.header, s);
         if (layout.column_count > 2 && is_first_two(options_.columns))
-            s.notes.push_back(columns_taken_text(path_, layout.column_count, columns.frequency,
-                                                 columns.frequency_name, columns.psd, columns.psd_name,
-                                                 layout.whole_number_line));
+            s.notes.push_back(columns_taken_text(path_, layout.column_count, columns.frequency, columns.frequency_name,
+                                                 columns.psd, columns.psd_name, layout.whole_number_line));
         s.label = columns.psd_name;
         s.unit.written = columns.unit;
         LineSource lines;
@@ -268,8 +269,7 @@ MeasuredRead read_measured(const unsigned char* bytes, std::size_t size, const s
     return read;
 }
 
-void read_measured(std::FILE* stream, const std::string& path, const MeasuredOptions& options,
-                   MeasuredRead& read) {
+void read_measured(std::FILE* stream, const std::string& path, const MeasuredOptions& options, MeasuredRead& read) {
     const long start = std::ftell(stream);
     if (start < 0) {
         // One pipe's bytes at a time in the whole process: a program that reads on

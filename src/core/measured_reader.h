@@ -34,8 +34,7 @@ inline constexpr std::int64_t PIPE_BYTES_LIMIT = std::int64_t{256} * 1024 * 1024
 // messages and spectrum names, into read (whose spectra's arrays keep their room
 // for the next file). Bare pairs are read by the core's reader from the stream as
 // psdbands reads them, with the same points, stop and stop position.
-void read_measured(std::FILE* stream, const std::string& path, const MeasuredOptions& options,
-                   MeasuredRead& read);
+void read_measured(std::FILE* stream, const std::string& path, const MeasuredOptions& options, MeasuredRead& read);
 MeasuredRead read_measured(std::FILE* stream, const std::string& path, const MeasuredOptions& options);
 
 // The same from the size bytes at bytes.

@@ -36,19 +36,19 @@ enum class DataEnd {
 // Where and why reading ended early: offsets count from the start of the input.
 struct DataStop {
     DataEnd end = DataEnd::whole;
-    std::int64_t offset = 0;       // the field, value or line where reading stopped
-    std::int32_t column = 0;       // delimited: the column (1-based) of the field
+    std::int64_t offset = 0;           // the field, value or line where reading stopped
+    std::int32_t column = 0;           // delimited: the column (1-based) of the field
     std::int32_t columns_on_line = 0;  // missing_column: the columns that line holds
-    std::int64_t value = 0;        // records: the value (1-based) in the record's data
-    std::int64_t value_count = 0;  // records: the values the record declares
-    std::string field;             // the text found where a number was due, as written
-    bool data_follows = false;     // delimited: a later line holds data (else the line opens with a number)
+    std::int64_t value = 0;            // records: the value (1-based) in the record's data
+    std::int64_t value_count = 0;      // records: the values the record declares
+    std::string field;                 // the text found where a number was due, as written
+    bool data_follows = false;         // delimited: a later line holds data (else the line opens with a number)
     // Delimited: the line starts with two numbers parted by another delimiter than
     // the data before it: that delimiter and the data's (' ' for blanks, '\t', ';',
     // ','); 0 otherwise.
     char line_delimiter = 0;
     char data_delimiter = 0;
-    int error_number = 0;          // read_error: errno
+    int error_number = 0;  // read_error: errno
 };
 
 // The ordinate's unit as the file names it. Universal files: record 9 gives the
@@ -58,15 +58,16 @@ struct OrdinateUnit {
     std::string written;      // the unit as one text: "g^2/Hz", or "g/Hz" from "g" over "Hz"; empty when none is named
     std::string numerator;    // universal files: record 9's units label, as written
     std::string denominator;  // universal files: record 10's units label; empty for "NONE" or blank
-    int quantity = 0;         // universal files: record 9's specific data type (12 acceleration, 11 velocity, 8 displacement...); 0 unknown
+    int quantity = 0;         // universal files: record 9's specific data type (12 acceleration, 11 velocity, 8
+                              // displacement...); 0 unknown
 };
 
 struct MeasuredSpectrum {
     MeasuredLayout layout = MeasuredLayout::bare_pairs;
-    std::string name;          // the path; for a record of a universal file, path#record
-    std::int32_t record = 0;   // universal files: the record's number (1-based, counting dataset 58 records); 0 for text
-    std::string label;         // the record's name (ID line 1, or its channel); the PSD column's header name; or empty
-    int function_type = 0;     // universal files: the record's function type (9 PSD, 10 ESD, 2 auto spectrum)
+    std::string name;         // the path; for a record of a universal file, path#record
+    std::int32_t record = 0;  // universal files: the record's number (1-based, counting dataset 58 records); 0 for text
+    std::string label;        // the record's name (ID line 1, or its channel); the PSD column's header name; or empty
+    int function_type = 0;    // universal files: the record's function type (9 PSD, 10 ESD, 2 auto spectrum)
     OrdinateUnit unit;
     // Delimited text: the equivalent degrees of freedom a comment line above the
     // data states ("# degrees of freedom 70.21"), a positive finite number; none
@@ -77,16 +78,17 @@ struct MeasuredSpectrum {
     // reading (DataEnd not_a_number, missing_column, long_line, values_missing),
     // too_many_points or read_error, and its offset that of stop.
     SpectrumValues values;
-    DataStop stop;             // delimited text and records: why reading ended
+    DataStop stop;  // delimited text and records: why reading ended
     // Line and column of the stop; none when whole, for values of binary records,
     // or where the input cannot be read again to count lines.
     std::optional<SourcePosition> stop_position;
-    std::vector<std::string> notes;  // what to tell about it besides the stop: headers skipped, columns taken, unit hints
+    std::vector<std::string>
+        notes;  // what to tell about it besides the stop: headers skipped, columns taken, unit hints
     // Delimited text: the first number read without its thousands separators, its
     // offset (-1 for none) and its field as written.
     std::int64_t grouped_offset = -1;
     std::string grouped_field;
-    std::string refusal;       // why nothing is read from it (it has no points then); empty when read
+    std::string refusal;  // why nothing is read from it (it has no points then); empty when read
 };
 
 struct MeasuredRead {

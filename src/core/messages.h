@@ -19,8 +19,7 @@ namespace psdbands {
 std::string shown_name(const std::string& path);
 
 // "<path>:<line>:<column>: <what>": a place in a file and what is wrong there.
-std::string at_place_text(const std::string& path, std::int64_t line, std::int64_t column,
-                          const std::string& what);
+std::string at_place_text(const std::string& path, std::int64_t line, std::int64_t column, const std::string& what);
 
 // What the reading of path left out, when it stopped before the end of the input:
 // "a.in:4:1: 'x' cannot begin a number; reading stopped there", and where the
@@ -29,9 +28,8 @@ std::string at_place_text(const std::string& path, std::int64_t line, std::int64
 // holds the point_count points stored, limit is the point limit, report the bands
 // reported from them; limit_note ends the text of a stop at the limit (the caller's
 // word on where more points are read). Empty when the whole input was read.
-std::string read_stop_text(const std::string& path, const ReadStop& stop,
-                           const std::optional<SourcePosition>& where, const double* frequency,
-                           std::int32_t point_count, std::int32_t limit,
+std::string read_stop_text(const std::string& path, const ReadStop& stop, const std::optional<SourcePosition>& where,
+                           const double* frequency, std::int32_t point_count, std::int32_t limit,
                            const ReportSelection& report, const std::string& limit_note);
 
 // That a number was cut at MAX_NUMBER_CHARS characters and what came after it
@@ -50,8 +48,7 @@ std::string missing_last_psd_text(const std::string& path, const ReadStop& stop,
 // What the report leaves out of the points read (ReportShortfall), or that the
 // whole input held no number at all; empty when nothing is left out, or when the
 // reading stopped early (its own line explains an empty report then).
-std::string shortfall_text(const std::string& path, const ReportShortfall& shortfall,
-                           ReadEnd read_end);
+std::string shortfall_text(const std::string& path, const ReportShortfall& shortfall, ReadEnd read_end);
 
 // "<doing> <path>: <reason of error_number>": "cannot open a.in: No such file or directory".
 std::string file_problem_text(const char* doing, const std::string& path, int error_number);
@@ -63,8 +60,7 @@ std::string same_file_text(const std::string& output, const std::string& input);
 // "<input> is not <done>: its <what>, <output>, would replace it", for an output
 // beside its input that is the input itself (a link, or a name that maps to itself);
 // "... would replace <replaced>" when it is another file the run reads.
-std::string replaces_input_text(const std::string& input, const std::string& output,
-                                const char* done, const char* what,
+std::string replaces_input_text(const std::string& input, const std::string& output, const char* done, const char* what,
                                 const std::string* replaced = nullptr);
 
 // "<output> would replace the input file <input>; nothing is read or written",
@@ -74,12 +70,12 @@ std::string output_replaces_input_text(const std::string& output, const std::str
 // "<list>:<line>:1: <output> would replace the input file <input> named there;
 // nothing is written", for an output named once for a run whose inputs are read
 // from a list as the run goes.
-std::string listed_output_replaces_input_text(const std::string& list, std::int64_t line,
-                                              const std::string& output, const std::string& input);
+std::string listed_output_replaces_input_text(const std::string& list, std::int64_t line, const std::string& output,
+                                              const std::string& input);
 
 // "<output> holds the <what> of an earlier file; <input> is not <done>".
-std::string earlier_output_text(const std::string& output, const char* what,
-                                const std::string& input, const char* done);
+std::string earlier_output_text(const std::string& output, const char* what, const std::string& input,
+                                const char* done);
 
 // "<reason>; <path> is left out of the <whole>": a file a run over many files
 // goes on without.
@@ -89,8 +85,7 @@ std::string left_out_text(const std::string& reason, const std::string& path, co
 // whose names, as messages show them, are names (all of them, or the first few:
 // " and 3 more" where count goes past them); for a picture's caption, where
 // standard error says why for each.
-std::string left_out_caption_text(std::int64_t count, const std::vector<std::string>& names,
-                                  const char* whole);
+std::string left_out_caption_text(std::int64_t count, const std::vector<std::string>& names, const char* whole);
 
 // "no file could be used; nothing is written".
 std::string no_file_used_text();
@@ -98,8 +93,7 @@ std::string no_file_used_text();
 // "--units 'g^2/Hz' is read as the amplitude unit g: PSD in g²/Hz, rms in g rms":
 // what a unit text (named by source: "--units", a file's label) that
 // understood_units read back was taken as.
-std::string units_understood_text(const std::string& source, const std::string& given,
-                                  const std::string& amplitude);
+std::string units_understood_text(const std::string& source, const std::string& given, const std::string& amplitude);
 
 // "<input> names no file to <what>".
 std::string names_no_file_text(const std::string& input, const char* what);

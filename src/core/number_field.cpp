@@ -41,8 +41,7 @@ NumberField scan_number_field(std::string_view text) {
 
 bool read_whole_number(std::string_view text, double& value) {
     const NumberField field = scan_number_field(text);
-    if (field.length == 0 || field.length != text.size() || field.exponent_without_digits ||
-        field.out_of_range)
+    if (field.length == 0 || field.length != text.size() || field.exponent_without_digits || field.out_of_range)
         return false;
     value = field.value;
     return true;

@@ -17,7 +17,7 @@ struct NumberField {
     // The value's magnitude lies beyond a double's range, or the text has a digit
     // other than 0 and the value is zero all the same (below the least subnormal).
     bool out_of_range = false;
-    double value = 0.0;          // the nearest double; an infinity or zero out of range
+    double value = 0.0;  // the nearest double; an infinity or zero out of range
 };
 
 // The number that opens text, scanned as a spectrum's number is (an optional sign,

@@ -43,8 +43,7 @@ NumberShape scan_number(const unsigned char* first, const unsigned char* end) {
         ++p;
     }
     // Every character after the sign counts against the cap.
-    const unsigned char* const limit =
-        p + std::min(static_cast<std::ptrdiff_t>(MAX_NUMBER_CHARS), end - p);
+    const unsigned char* const limit = p + std::min(static_cast<std::ptrdiff_t>(MAX_NUMBER_CHARS), end - p);
     shape.integer_at = at(p);
     p = skip_digits(p, limit);
     shape.integer_digits = at(p) - shape.integer_at;
@@ -66,12 +65,10 @@ NumberShape scan_number(const unsigned char* first, const unsigned char* end) {
     }
     shape.length = at(p);
     const int digits = shape.integer_digits + shape.fraction_digits;
-    shape.short_form = digits >= 1 && digits <= SHORT_MANTISSA_DIGITS &&
-                       shape.exponent_digits <= SHORT_EXPONENT_DIGITS;
+    shape.short_form = digits >= 1 && digits <= SHORT_MANTISSA_DIGITS && shape.exponent_digits <= SHORT_EXPONENT_DIGITS;
     if (shape.short_form) {
-        shape.integer_bytes = shape.integer_digits == WORD_BYTES
-                                  ? ~std::uint64_t{0}
-                                  : (std::uint64_t{1} << (8 * shape.integer_digits)) - 1;
+        shape.integer_bytes = shape.integer_digits == WORD_BYTES ? ~std::uint64_t{0}
+                                                                 : (std::uint64_t{1} << (8 * shape.integer_digits)) - 1;
         shape.digits_shift = 8 * (WORD_BYTES - digits);
         shape.exponent_shift = 8 * (SHORT_EXPONENT_DIGITS - shape.exponent_digits);
     }
@@ -83,16 +80,14 @@ double number_value_in_full(const unsigned char* first, const NumberShape& shape
     const char* const text = reinterpret_cast<const char*>(first + shape.integer_at);
     const char* const end = reinterpret_cast<const char*>(first + shape.length);
     double magnitude = 0.0;
-    const std::from_chars_result read =
-        std::from_chars(text, end, magnitude, std::chars_format::general);
+    const std::from_chars_result read = std::from_chars(text, end, magnitude, std::chars_format::general);
     if (read.ec == std::errc::result_out_of_range) {
         // The value is left untouched on a range error: decide by the power of the
         // leading digit, which is far from 0 whenever a double cannot hold the number.
         long exponent = 0;
         const unsigned char* const exponent_digits = first + shape.exponent_at;
         for (int i = 0; i < shape.exponent_digits; ++i)
-            exponent = std::min(exponent * 10 + static_cast<long>(digit_value(exponent_digits[i])),
-                                EXPONENT_CLAMP);
+            exponent = std::min(exponent * 10 + static_cast<long>(digit_value(exponent_digits[i])), EXPONENT_CLAMP);
         // exponent is now within EXPONENT_CLAMP, whatever the count of its digits.
         if (shape.exponent_negative) exponent = -exponent;
         const int digits = shape.integer_digits + shape.fraction_digits;

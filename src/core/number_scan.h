@@ -18,15 +18,15 @@ inline constexpr int MAX_NUMBER_CHARS = 349;
 // or its first digit or point). Bytes that repeat a shape elsewhere, the same
 // bytes in the same places with only other digits, scan to the same shape.
 struct NumberShape {
-    int length;               // bytes taken: the byte there is the first not taken
+    int length;  // bytes taken: the byte there is the first not taken
     bool negative;
-    int integer_at;           // the digits before the point
+    int integer_at;  // the digits before the point
     int integer_digits;
-    int fraction_at;          // the digits after the point, or where they would stand
+    int fraction_at;  // the digits after the point, or where they would stand
     int fraction_digits;
     bool exponent_negative;
-    int exponent_at;          // the exponent's digits, or where they would stand
-    int exponent_digits;      // 0 also after a marker without digits: no exponent
+    int exponent_at;      // the exponent's digits, or where they would stand
+    int exponent_digits;  // 0 also after a marker without digits: no exponent
     // Worked out once with the shape, for the one-operation path of number_value:
     // set for the usual number, at most SHORT_MANTISSA_DIGITS digits and at most
     // SHORT_EXPONENT_DIGITS exponent digits.
@@ -37,9 +37,7 @@ struct NumberShape {
 };
 
 // False when only a sign, a point or both were taken, or nothing.
-inline bool has_digits(const NumberShape& shape) {
-    return shape.integer_digits + shape.fraction_digits > 0;
-}
+inline bool has_digits(const NumberShape& shape) { return shape.integer_digits + shape.fraction_digits > 0; }
 
 // The shape of the number that opens the bytes from first to end, taken greedily:
 // it ends at the first byte that cannot continue it, or once it has taken
@@ -74,19 +72,18 @@ inline double number_value(const unsigned char* first, const NumberShape& shape)
         // word read starts at the number's end at the latest, so none reaches more
         // than NUMBER_OVERREAD bytes past it.
         const unsigned char* const integer = first + shape.integer_at;
-        const std::uint64_t digits = (word_at(integer) & shape.integer_bytes) |
-                                     (word_at(integer + 1) & ~shape.integer_bytes);
+        const std::uint64_t digits =
+            (word_at(integer) & shape.integer_bytes) | (word_at(integer + 1) & ~shape.integer_bytes);
         long scale = -shape.fraction_digits;
         if (shape.exponent_digits > 0) {
-            const long exponent = static_cast<long>(aligned_four_digits_value(
-                (static_cast<std::uint32_t>(word_at(first + shape.exponent_at)) -
-                 static_cast<std::uint32_t>(ZERO_DIGITS))
-                << shape.exponent_shift));
+            const long exponent = static_cast<long>(
+                aligned_four_digits_value((static_cast<std::uint32_t>(word_at(first + shape.exponent_at)) -
+                                           static_cast<std::uint32_t>(ZERO_DIGITS))
+                                          << shape.exponent_shift));
             scale += shape.exponent_negative ? -exponent : exponent;
         }
         double value = 0.0;
-        if (exact_decimal_to_double(shape.negative,
-                                    aligned_digits_value((digits - ZERO_DIGITS) << shape.digits_shift),
+        if (exact_decimal_to_double(shape.negative, aligned_digits_value((digits - ZERO_DIGITS) << shape.digits_shift),
                                     scale, value))
             return value;
     }

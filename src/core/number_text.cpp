@@ -18,7 +18,7 @@ constexpr int EXACT_FRACTION_DIGITS = 766;
 // "d." + fraction + "e-324"
 constexpr std::size_t EXACT_TEXT_ROOM = 2 + EXACT_FRACTION_DIGITS + 5;
 
-constexpr int FORM_DIGITS = 17;         // digits of the intermediate form
+constexpr int FORM_DIGITS = 17;          // digits of the intermediate form
 constexpr int EXPONENT_FORM_DIGITS = 5;  // "d.dddd"
 constexpr int FIXED_DECIMALS = 2;
 constexpr int EXPONENT_DIGITS = 3;  // "e-003", "e+308", "e-324"
@@ -44,9 +44,7 @@ struct DecimalDigits {
 };
 
 // The digit at index (0 for d1), '0' outside the stored digits on either side.
-char digit_at(const DecimalDigits& d, int index) {
-    return index >= 0 && index < d.count ? d.digit[index] : '0';
-}
+char digit_at(const DecimalDigits& d, int index) { return index >= 0 && index < d.count ? d.digit[index] : '0'; }
 
 // Adds one unit in the last stored digit. Nines turn to zeros; a carry past the
 // first digit (or into an empty string) makes the digits 1 followed by zeros and
@@ -70,8 +68,7 @@ void add_one_unit(DecimalDigits& d) {
 DecimalDigits seventeen_digit_form(double magnitude) {
     char exact[EXACT_TEXT_ROOM];
     const std::to_chars_result written =
-        std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific,
-                      EXACT_FRACTION_DIGITS);
+        std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, EXACT_FRACTION_DIGITS);
     // exact now holds "d.ddd...de±XX" with the point at index 1.
     DecimalDigits d{};
     d.digit[0] = exact[0];
@@ -109,7 +106,7 @@ std::size_t copy_text(const char* text, char* out) {
 
 // The marker text of an infinity or NaN, followed by suffix.
 std::size_t non_finite_text(double value, const char* suffix, char* out) {
-    const char* marker = std::isnan(value)      ? NOT_A_NUMBER_TEXT
+    const char* marker = std::isnan(value)     ? NOT_A_NUMBER_TEXT
                          : std::signbit(value) ? NEGATIVE_INFINITY_TEXT
                                                : POSITIVE_INFINITY_TEXT;
     const std::size_t length = copy_text(marker, out);

@@ -15,9 +15,7 @@ std::optional<double> overall_rms(const double* frequency, const double* psd, in
     // below the one before sends all of them through the sort, whose stable order
     // leaves ascending points as they are, so both ways give the same sums.
     double integral = 0.0;
-    const auto add = [&](int a, int b) {
-        integral += 0.5 * (psd[a] + psd[b]) * (frequency[b] - frequency[a]);
-    };
+    const auto add = [&](int a, int b) { integral += 0.5 * (psd[a] + psd[b]) * (frequency[b] - frequency[a]); };
     bool ascending = true;
     for (int k = 0; k < point_count; ++k) {
         if (std::isnan(frequency[k])) return std::nullopt;  // no place in the order
@@ -29,8 +27,7 @@ std::optional<double> overall_rms(const double* frequency, const double* psd, in
         integral = 0.0;
         std::vector<int> order(static_cast<std::size_t>(point_count));
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [frequency](int a, int b) { return frequency[a] < frequency[b]; });
+        std::stable_sort(order.begin(), order.end(), [frequency](int a, int b) { return frequency[a] < frequency[b]; });
         for (std::size_t k = 1; k < order.size(); ++k) add(order[k - 1], order[k]);
     }
     if (!std::isfinite(integral) || integral < 0.0) return std::nullopt;

@@ -57,9 +57,7 @@ bool learn_layout(const unsigned char* pair, PairLayout& layout) {
         p += shape.length;
         return has_digits(shape) && p < room_end;
     };
-    if (!take_number(layout.frequency_at, layout.frequency) ||
-        !take_number(layout.psd_at, layout.psd))
-        return false;
+    if (!take_number(layout.frequency_at, layout.frequency) || !take_number(layout.psd_at, layout.psd)) return false;
     layout.length = static_cast<int>(p - pair);
     // Byte arithmetic alone, so that the compiler works on many bytes at a time.
     const int length = layout.length;
@@ -95,25 +93,26 @@ struct PlannedNumber {
     int integer_at;               // from the pair's first byte
     std::uint64_t integer_bytes;  // as NumberShape's
     int digits_shift;
-    int exponent_at;              // from the pair's first byte
+    int exponent_at;  // from the pair's first byte
     int exponent_shift;
     bool exponent_negative;
     bool negative;
-    long scale;                   // -(digits after the point): the scale without an exponent
+    long scale;  // -(digits after the point): the scale without an exponent
 };
 static_assert(SHORT_MANTISSA_DIGITS <= 15, "the digits of a planned number are an exact double");
 
 PlannedNumber plan_number(int at, const NumberShape& shape) {
-    return {at + shape.integer_at, shape.integer_bytes, shape.digits_shift, at + shape.exponent_at,
-            shape.exponent_shift, shape.exponent_negative, shape.negative, -static_cast<long>(shape.fraction_digits)};
+    return {
+        at + shape.integer_at, shape.integer_bytes,     shape.digits_shift, at + shape.exponent_at,
+        shape.exponent_shift,  shape.exponent_negative, shape.negative,     -static_cast<long>(shape.fraction_digits)};
 }
 
 // The digits of the number planned in the pair at pair, their values in the high
 // bytes of a word, as aligned_digits_value takes them.
 inline std::uint64_t planned_digits(const unsigned char* pair, const PlannedNumber& number) {
     const unsigned char* const integer = pair + number.integer_at;
-    const std::uint64_t digits = (word_at(integer) & number.integer_bytes) |
-                                 (word_at(integer + 1) & ~number.integer_bytes);
+    const std::uint64_t digits =
+        (word_at(integer) & number.integer_bytes) | (word_at(integer + 1) & ~number.integer_bytes);
     return (digits - ZERO_DIGITS) << number.digits_shift;
 }
 
@@ -132,8 +131,7 @@ inline bool planned_scale(const unsigned char* pair, const PlannedNumber& number
 }
 
 // aligned_digits_value of two words at once.
-inline void aligned_digits_values(std::uint64_t a, std::uint64_t b, std::uint64_t& value_a,
-                                  std::uint64_t& value_b) {
+inline void aligned_digits_values(std::uint64_t a, std::uint64_t b, std::uint64_t& value_a, std::uint64_t& value_b) {
 #if defined(__SSE2__) && defined(__x86_64__)
     // The bytes widened to 16 bits, then digits combined in pairs (10, 1), the
     // pairs in fours (100, 1), and the fours in eights (10^4, 1), in both words
@@ -157,8 +155,8 @@ inline void aligned_digits_values(std::uint64_t a, std::uint64_t b, std::uint64_
 // that repeat it, at most most of them; returns how many. Each value is
 // number_value's, by the same operations.
 template <bool FREQUENCY_EXPONENT, bool PSD_EXPONENT>
-std::int32_t take_repeats(const unsigned char* pair, const PairLayout& layout, double* frequency,
-                          double* psd, std::int32_t most) {
+std::int32_t take_repeats(const unsigned char* pair, const PairLayout& layout, double* frequency, double* psd,
+                          std::int32_t most) {
     const PlannedNumber f = plan_number(layout.frequency_at, layout.frequency);
     const PlannedNumber p = plan_number(layout.psd_at, layout.psd);
     std::int32_t taken = 0;
@@ -170,9 +168,8 @@ std::int32_t take_repeats(const unsigned char* pair, const PairLayout& layout, d
         frequency[taken] = planned_scale<FREQUENCY_EXPONENT>(pair, f, scale)
                                ? exact_decimal_value(f.negative, f_digits, scale)
                                : number_value(pair + layout.frequency_at, layout.frequency);
-        psd[taken] = planned_scale<PSD_EXPONENT>(pair, p, scale)
-                         ? exact_decimal_value(p.negative, p_digits, scale)
-                         : number_value(pair + layout.psd_at, layout.psd);
+        psd[taken] = planned_scale<PSD_EXPONENT>(pair, p, scale) ? exact_decimal_value(p.negative, p_digits, scale)
+                                                                 : number_value(pair + layout.psd_at, layout.psd);
         ++taken;
         pair += layout.length;
     } while (taken < most && repeats_layout(pair, layout));
@@ -181,8 +178,7 @@ std::int32_t take_repeats(const unsigned char* pair, const PairLayout& layout, d
 
 }  // namespace
 
-PairsTaken take_pairs_by_layout(ByteSource& source, double* frequency, double* psd,
-                                std::int32_t room) {
+PairsTaken take_pairs_by_layout(ByteSource& source, double* frequency, double* psd, std::int32_t room) {
     const ByteSource::Window window = source.buffered();
     const unsigned char* pair = window.first;
     std::int32_t taken = 0;
@@ -193,8 +189,8 @@ PairsTaken take_pairs_by_layout(ByteSource& source, double* frequency, double* p
         last_digits_only = layout.psd.length == layout.psd.integer_at + layout.psd.integer_digits;
         // Pairs of this layout that may be taken: each starts PAIR_REACH bytes or
         // more before the window's end, and there is room for them.
-        const std::int32_t most = static_cast<std::int32_t>(std::min<std::ptrdiff_t>(
-            room - taken, (window.end - pair - PAIR_REACH) / layout.length + 1));
+        const std::int32_t most = static_cast<std::int32_t>(
+            std::min<std::ptrdiff_t>(room - taken, (window.end - pair - PAIR_REACH) / layout.length + 1));
         double* const f = frequency + taken;
         double* const p = psd + taken;
         std::int32_t count = 0;

@@ -20,7 +20,6 @@ struct PairsTaken {
 // numbers both have digits and which, with the whitespace before them and the byte
 // after them, span fewer than 32 bytes. Leaves source just past the last pair
 // stored, where reading number by number gives the same points from the same bytes.
-PairsTaken take_pairs_by_layout(ByteSource& source, double* frequency, double* psd,
-                                std::int32_t room);
+PairsTaken take_pairs_by_layout(ByteSource& source, double* frequency, double* psd, std::int32_t room);
 
 }  // namespace psdbands

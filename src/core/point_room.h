@@ -15,8 +15,8 @@ class PointRoom {
     PointRoom(SpectrumValues& values, std::int32_t max_points)
         : values_(values), max_points_(std::max(max_points, std::int32_t{0})) {
         const std::size_t had = std::min(values.frequency.capacity(), values.psd.capacity());
-        room_ = static_cast<std::int32_t>(std::min<std::size_t>(
-            std::max<std::size_t>(had, FIRST_ROOM), static_cast<std::size_t>(max_points_)));
+        room_ = static_cast<std::int32_t>(
+            std::min<std::size_t>(std::max<std::size_t>(had, FIRST_ROOM), static_cast<std::size_t>(max_points_)));
         values_.frequency.resize(static_cast<std::size_t>(room_));
         values_.psd.resize(static_cast<std::size_t>(room_));
     }
@@ -40,7 +40,8 @@ class PointRoom {
     std::int32_t make_room(std::int64_t count) {
         const std::int64_t wanted = std::min<std::int64_t>(stored_ + count, max_points_);
         if (wanted > room_) {
-            room_ = static_cast<std::int32_t>(std::max<std::int64_t>(wanted, std::min<std::int64_t>(2 * std::int64_t{room_}, max_points_)));
+            room_ = static_cast<std::int32_t>(
+                std::max<std::int64_t>(wanted, std::min<std::int64_t>(2 * std::int64_t{room_}, max_points_)));
             values_.frequency.resize(static_cast<std::size_t>(room_));
             values_.psd.resize(static_cast<std::size_t>(room_));
         }

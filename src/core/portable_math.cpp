@@ -17,13 +17,13 @@ static_assert(FLT_EVAL_METHOD == 0, "every operation rounds to double at once");
 
 namespace {
 
-constexpr double LN2_HI = 0.6931471806019545;        // 0x1.62e42ffp-1
-constexpr double LN2_LO = -4.2009150726810846e-11;   // ln 2 - LN2_HI
-constexpr double LOG10_2_HI = 0.3010299956658855;    // 0x1.3441350ap-2
+constexpr double LN2_HI = 0.6931471806019545;       // 0x1.62e42ffp-1
+constexpr double LN2_LO = -4.2009150726810846e-11;  // ln 2 - LN2_HI
+constexpr double LOG10_2_HI = 0.3010299956658855;   // 0x1.3441350ap-2
 constexpr double LOG10_2_LO = -1.9043128467164274e-12;
-constexpr double INV_LN2 = 1.4426950408889634;       // 1 / ln 2, rounded
-constexpr double INV_LN10 = 0.4342944819032518;      // 1 / ln 10, rounded
-constexpr double LN10 = 2.302585092994046;           // ln 10, rounded
+constexpr double INV_LN2 = 1.4426950408889634;   // 1 / ln 2, rounded
+constexpr double INV_LN10 = 0.4342944819032518;  // 1 / ln 10, rounded
+constexpr double LN10 = 2.302585092994046;       // ln 10, rounded
 constexpr double SQRT_HALF = 0.70710678118654752440;
 
 // e^x overflows above ln(DBL_MAX) and is below half the smallest subnormal under
@@ -168,8 +168,7 @@ double portable_pow10(double x) {
     if (std::fabs(n) >= EXACT_POWERS) return portable_exp(x * LN10);
     const double fraction_power = portable_exp((x - n) * LN10);  // x - n is exact
     const int whole = static_cast<int>(n);
-    return whole >= 0 ? fraction_power * EXACT_POWERS_OF_TEN[whole]
-                      : fraction_power / EXACT_POWERS_OF_TEN[-whole];
+    return whole >= 0 ? fraction_power * EXACT_POWERS_OF_TEN[whole] : fraction_power / EXACT_POWERS_OF_TEN[-whole];
 }
 
 }  // namespace psdbands

@@ -41,8 +41,7 @@ bool compound_character(std::string_view character) {
     }
     // U+2070 to U+209F: E2 81 B0 to E2 82 9F.
     return character.size() == 3 && static_cast<unsigned char>(character[0]) == 0xE2 &&
-           ((static_cast<unsigned char>(character[1]) == 0x81 &&
-             static_cast<unsigned char>(character[2]) >= 0xB0) ||
+           ((static_cast<unsigned char>(character[1]) == 0x81 && static_cast<unsigned char>(character[2]) >= 0xB0) ||
             static_cast<unsigned char>(character[1]) == 0x82);
 }
 

@@ -19,8 +19,8 @@ bool report_is_whole(ReadEnd read_end, const ReportShortfall& shortfall) {
     return read_end == ReadEnd::end_of_input && shortfall.kind != ShortfallKind::stop_rule;
 }
 
-ReportSelection select_report(const BandTable& table, const BandTotals& totals,
-                              const double* frequency, std::int32_t point_count) {
+ReportSelection select_report(const BandTable& table, const BandTotals& totals, const double* frequency,
+                              std::int32_t point_count) {
     ReportSelection selection;
     ReportShortfall& shortfall = selection.shortfall;
     shortfall.point_count = point_count;
@@ -45,8 +45,7 @@ ReportSelection select_report(const BandTable& table, const BandTotals& totals,
     }
     if (in_bands == 0) {
         shortfall.kind = ShortfallKind::no_band;
-        for (std::int32_t k = 0; k < point_count; ++k)
-            shortfall.below_bands += frequency[k] < table.lower_edge[1];
+        for (std::int32_t k = 0; k < point_count; ++k) shortfall.below_bands += frequency[k] < table.lower_edge[1];
         return selection;
     }
     if (shortfall.left_points == 0) return selection;

@@ -41,8 +41,7 @@ void append_chars(std::string& text, double value, std::chars_format format, int
     const auto result = std::to_chars(digits, digits + NUMBER_ROOM, value, format, precision);
     std::string_view written(digits, static_cast<std::size_t>(result.ptr - digits));
     // A sign on a text of zeros is dropped ("-0.00", "-0").
-    if (written.size() > 1 && written[0] == '-' &&
-        written.find_first_not_of("0.", 1) == std::string_view::npos) {
+    if (written.size() > 1 && written[0] == '-' && written.find_first_not_of("0.", 1) == std::string_view::npos) {
         written.remove_prefix(1);
     }
     text += written;
@@ -67,13 +66,12 @@ void append_significant(std::string& text, double value, int digits) {
     // The power of ten of the value rounded to its digits: 9.996 to three digits is
     // 10.0, whose power is 1, not 0. The exponent form gives it after rounding.
     char scientific[32];
-    const auto result = std::to_chars(scientific, scientific + sizeof scientific, value,
-                                      std::chars_format::scientific, digits - 1);
+    const auto result =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific, digits - 1);
     const std::string_view written(scientific, static_cast<std::size_t>(result.ptr - scientific));
     int power = 0;
     const std::string_view exponent = written.substr(written.find('e') + 1);
-    std::from_chars(exponent.data() + (exponent[0] == '+' ? 1 : 0), exponent.data() + exponent.size(),
-                    power);
+    std::from_chars(exponent.data() + (exponent[0] == '+' ? 1 : 0), exponent.data() + exponent.size(), power);
     if (power < FIXED_LOWEST_POWER || power >= FIXED_POWER_LIMIT) {
         text += written;
         return;

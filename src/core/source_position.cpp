@@ -38,14 +38,11 @@ constexpr std::int64_t MARK_BYTES = static_cast<std::int64_t>(BYTE_ORDER_MARK_BY
 SourcePosition position_of(const LineCount& count, std::int64_t offset, bool starts_with_mark) {
     std::int64_t column = offset - count.line_start + 1;
     // An editor shows the character after the mark as column 1.
-    if (starts_with_mark && count.line == 1 && offset >= MARK_BYTES)
-        column -= MARK_BYTES;
+    if (starts_with_mark && count.line == 1 && offset >= MARK_BYTES) column -= MARK_BYTES;
     return {count.line, column};
 }
 
-bool opens_with_mark(const unsigned char* bytes, std::size_t size) {
-    return starts_with_byte_order_mark(bytes, size);
-}
+bool opens_with_mark(const unsigned char* bytes, std::size_t size) { return starts_with_byte_order_mark(bytes, size); }
 
 }  // namespace
 

@@ -44,8 +44,7 @@ class Reader {
   public:
     // Starts the source on input (a stream, or bytes and their count) and skips
     // the header lines, then a byte-order mark.
-    template <typename... Input>
-    Reader(const ReadLimits& limits, Input... input) : limits_(limits) {
+    template <typename... Input> Reader(const ReadLimits& limits, Input... input) : limits_(limits) {
         source_.start(input...);
         skip_header();
     }
@@ -109,8 +108,7 @@ int Reader::skip_whitespace() {
 NumberRead Reader::read_number(double& value) {
     const CharClass first = char_class(skip_whitespace());
     if (first == CharClass::end) return NumberRead::input_ended;
-    if (first != CharClass::digit && first != CharClass::sign && first != CharClass::point)
-        return NumberRead::stray;
+    if (first != CharClass::digit && first != CharClass::sign && first != CharClass::point) return NumberRead::stray;
 
     // The sign and every character the number may take, scanned in place.
     static_assert(1 + MAX_NUMBER_CHARS < ByteSource::CHUNK, "a whole number fits the buffer");
@@ -125,8 +123,7 @@ NumberRead Reader::read_number(double& value) {
     if (has_digits(shape) && cut_at_cap(window.first, shape, source_.current())) {
         if (stop_.split_count++ == 0) stop_.split_offset = source_.offset();
     }
-    if (!has_digits(shape))
-        return source_.current() == END_OF_INPUT ? NumberRead::input_ended : NumberRead::lost;
+    if (!has_digits(shape)) return source_.current() == END_OF_INPUT ? NumberRead::input_ended : NumberRead::lost;
     return NumberRead::number;
 }
 
@@ -159,11 +156,8 @@ void Reader::check_for_more_points() {
     const std::int64_t at = source_.offset();
     double ignored = 0.0;
     switch (read_number(ignored)) {
-    case NumberRead::input_ended:
-        break;
-    case NumberRead::stray:
-        stop_at_stray_byte();
-        break;
+    case NumberRead::input_ended: break;
+    case NumberRead::stray: stop_at_stray_byte(); break;
     case NumberRead::number:
     case NumberRead::lost:
         stop_.end = ReadEnd::too_many_points;
@@ -181,8 +175,7 @@ void Reader::read_up_to(double* frequency, double* psd, std::int32_t room) {
         }
         if (stored_ == room) return;
         if (limits_.way == ReadWay::pair_layouts_first) {
-            const PairsTaken taken = take_pairs_by_layout(source_, frequency + stored_,
-                                                          psd + stored_, room - stored_);
+            const PairsTaken taken = take_pairs_by_layout(source_, frequency + stored_, psd + stored_, room - stored_);
             if (taken.count > 0) {
                 // It stops just past a pair, which a byte of the input follows.
                 past_number_ = true;
@@ -247,9 +240,9 @@ void Reader::read_growing(SpectrumValues& values) {
     const std::int32_t max_points = limits_.max_points;
     // Room grows by doubling from a size that holds the usual file in one step.
     constexpr std::int32_t FIRST_ROOM = 4096;
-    const auto had = static_cast<std::int32_t>(
-        std::min<std::size_t>(std::min(values.frequency.capacity(), values.psd.capacity()),
-                              static_cast<std::size_t>(max_points > 0 ? max_points : 0)));
+    const auto had =
+        static_cast<std::int32_t>(std::min<std::size_t>(std::min(values.frequency.capacity(), values.psd.capacity()),
+                                                        static_cast<std::size_t>(max_points > 0 ? max_points : 0)));
     std::int32_t room = std::min(max_points, std::max(had, FIRST_ROOM));
     for (;;) {
         room = std::max(room, std::int32_t{0});
@@ -271,8 +264,8 @@ PointsRead read_points(std::FILE* stream, double* frequency, double* psd, const 
     return Reader(limits, stream).read_all(frequency, psd);
 }
 
-PointsRead read_points(const unsigned char* bytes, std::size_t size, double* frequency,
-                       double* psd, const ReadLimits& limits) {
+PointsRead read_points(const unsigned char* bytes, std::size_t size, double* frequency, double* psd,
+                       const ReadLimits& limits) {
     return Reader(limits, bytes, size).read_all(frequency, psd);
 }
 
@@ -280,8 +273,7 @@ void read_spectrum_values(std::FILE* stream, const ReadLimits& limits, SpectrumV
     Reader(limits, stream).read_growing(values);
 }
 
-SpectrumValues read_spectrum_values(const unsigned char* bytes, std::size_t size,
-                                    const ReadLimits& limits) {
+SpectrumValues read_spectrum_values(const unsigned char* bytes, std::size_t size, const ReadLimits& limits) {
     SpectrumValues values;
     Reader(limits, bytes, size).read_growing(values);
     return values;

@@ -23,9 +23,9 @@ enum class ReadEnd {
 
 // What was found at a stray byte, for the words of the message.
 enum class StrayPlace {
-    number_due,       // where a frequency was due, after whitespace or at the start
-    after_number,     // directly after the last character of a number ("0.5,")
-    decimal_comma,    // a ',' between the digits of one number ("0,04"): a decimal comma
+    number_due,     // where a frequency was due, after whitespace or at the start
+    after_number,   // directly after the last character of a number ("0.5,")
+    decimal_comma,  // a ',' between the digits of one number ("0,04"): a decimal comma
 };
 
 struct ReadStop {
@@ -58,8 +58,8 @@ enum class ReadWay {
 };
 
 struct ReadLimits {
-    std::int32_t max_points = 0;   // points stored at most; more make a too_many_points stop
-    std::int32_t header_lines = 0; // lines skipped first, each read storing at most 319 bytes
+    std::int32_t max_points = 0;    // points stored at most; more make a too_many_points stop
+    std::int32_t header_lines = 0;  // lines skipped first, each read storing at most 319 bytes
     ReadWay way = ReadWay::pair_layouts_first;
 };
 
@@ -76,8 +76,8 @@ struct PointsRead {
 PointsRead read_points(std::FILE* stream, double* frequency, double* psd, const ReadLimits& limits);
 
 // The same from the size bytes at bytes.
-PointsRead read_points(const unsigned char* bytes, std::size_t size, double* frequency,
-                       double* psd, const ReadLimits& limits);
+PointsRead read_points(const unsigned char* bytes, std::size_t size, double* frequency, double* psd,
+                       const ReadLimits& limits);
 
 // A spectrum read into arrays of its own size.
 struct SpectrumValues {
@@ -92,7 +92,6 @@ struct SpectrumValues {
 // the largest.
 void read_spectrum_values(std::FILE* stream, const ReadLimits& limits, SpectrumValues& values);
 // The same from the size bytes at bytes, into arrays of their own.
-SpectrumValues read_spectrum_values(const unsigned char* bytes, std::size_t size,
-                                    const ReadLimits& limits);
+SpectrumValues read_spectrum_values(const unsigned char* bytes, std::size_t size, const ReadLimits& limits);
 
 }  // namespace psdbands

@@ -48,7 +48,7 @@ bool is_digit_byte(unsigned char c) { return c >= '0' && c <= '9'; }
 // or 0 when none of that kind stands there.
 int separator_bytes(const unsigned char* p, const unsigned char* end, unsigned char first_byte) {
     if (p >= end || *p != first_byte) return 0;
-    if (first_byte == 0xC2) return end - p >= 2 && p[1] == 0xA0 ? 2 : 0;              // no-break space
+    if (first_byte == 0xC2) return end - p >= 2 && p[1] == 0xA0 ? 2 : 0;                  // no-break space
     if (first_byte == 0xE2) return end - p >= 3 && p[1] == 0x80 && p[2] == 0xAF ? 3 : 0;  // narrow no-break space
     return 1;
 }
@@ -105,8 +105,8 @@ bool is_comment(const unsigned char* first, const unsigned char* end) {
     return p < end && (*p == '#' || *p == '%');
 }
 
-int split_fields(const unsigned char* first, const unsigned char* end, Delimiter delimiter,
-                 FieldSpan* fields, int room) {
+int split_fields(const unsigned char* first, const unsigned char* end, Delimiter delimiter, FieldSpan* fields,
+                 int room) {
     // A line of blanks alone holds no field.
     if (is_blank(first, end)) return 0;
     const unsigned char separator = static_cast<unsigned char>(delimiter_char(delimiter));

@@ -34,8 +34,8 @@ struct FieldSpan {
 // returns how many the line holds. Blanks (spaces, tabs other than a tab
 // delimiter, VT, FF) around a field and a pair of double quotes around it are not
 // part of it; inside quotes a delimiter is text. Between blanks no field is empty.
-int split_fields(const unsigned char* first, const unsigned char* end, Delimiter delimiter,
-                 FieldSpan* fields, int room);
+int split_fields(const unsigned char* first, const unsigned char* end, Delimiter delimiter, FieldSpan* fields,
+                 int room);
 
 // The columns a line of data holds: its fields, but for an empty one after a last
 // delimiter ("100,0.5," has two).

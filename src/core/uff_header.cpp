@@ -13,9 +13,7 @@ namespace psdbands {
 
 namespace {
 
-const unsigned char* bytes_of(const std::string& text) {
-    return reinterpret_cast<const unsigned char*>(text.data());
-}
+const unsigned char* bytes_of(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -80,7 +78,8 @@ AxisRecord read_axis(const std::string& line) {
     bool in_columns = line.size() > 26;
     std::size_t start = 0;
     for (const std::size_t stop : FIELD_ENDS) {
-        const std::vector<double> field = in_columns ? leading_numbers(line.substr(start, stop - start)) : std::vector<double>{};
+        const std::vector<double> field =
+            in_columns ? leading_numbers(line.substr(start, stop - start)) : std::vector<double>{};
         in_columns = in_columns && field.size() == 1 && is_integer(field[0]);
         start = stop;
     }
@@ -99,8 +98,7 @@ std::string channel_of(const std::string& record6) {
     if (fields.size() < 7) return "";
     const std::vector<double> node = leading_numbers(fields[5]);
     const std::vector<double> direction = leading_numbers(fields[6]);
-    if (node.size() != 1 || direction.size() != 1 || !is_integer(node[0]) || !is_integer(direction[0]))
-        return "";
+    if (node.size() != 1 || direction.size() != 1 || !is_integer(node[0]) || !is_integer(direction[0])) return "";
     static const char* const AXES[] = {"", "X", "Y", "Z", "RX", "RY", "RZ"};
     const auto d = static_cast<long long>(direction[0]);
     const long long magnitude = d < 0 ? -d : d;
@@ -122,8 +120,8 @@ DatasetOpening read_dataset_opening(const std::string& line) {
     opening.binary = p < line.size() && (line[p] == 'b' || line[p] == 'B');
     if (!opening.binary) return opening;
     const std::vector<double> fields = leading_numbers(line.substr(p + 1));
-    opening.layout_read = fields.size() >= 4 && is_code(fields[0]) && is_code(fields[1]) &&
-                          is_integer(fields[2]) && is_integer(fields[3]) && fields[2] >= 0 && fields[3] >= 0;
+    opening.layout_read = fields.size() >= 4 && is_code(fields[0]) && is_code(fields[1]) && is_integer(fields[2]) &&
+                          is_integer(fields[3]) && fields[2] >= 0 && fields[3] >= 0;
     if (opening.layout_read) {
         opening.byte_order = static_cast<int>(fields[0]);
         opening.float_format = static_cast<int>(fields[1]);
@@ -196,15 +194,35 @@ bool is_spectral_density(const FunctionHeader& header) {
 }
 
 const char* function_type_name(int function_type) {
-    static const char* const NAMES[] = {
-        "general function", "time response", "auto spectrum", "cross spectrum",
-        "frequency response function", "transmissibility", "coherence", "auto correlation",
-        "cross correlation", "power spectral density", "energy spectral density",
-        "probability density function", "spectrum", "cumulative frequency distribution",
-        "peaks valley", "stress/cycles", "strain/cycles", "orbit", "mode indicator function",
-        "force pattern", "partial power", "partial coherence", "eigenvalue", "eigenvector",
-        "shock response spectrum", "finite impulse response filter", "multiple coherence",
-        "order function", "phase compensation"};
+    static const char* const NAMES[] = {"general function",
+                                        "time response",
+                                        "auto spectrum",
+                                        "cross spectrum",
+                                        "frequency response function",
+                                        "transmissibility",
+                                        "coherence",
+                                        "auto correlation",
+                                        "cross correlation",
+                                        "power spectral density",
+                                        "energy spectral density",
+                                        "probability density function",
+                                        "spectrum",
+                                        "cumulative frequency distribution",
+                                        "peaks valley",
+                                        "stress/cycles",
+                                        "strain/cycles",
+                                        "orbit",
+                                        "mode indicator function",
+                                        "force pattern",
+                                        "partial power",
+                                        "partial coherence",
+                                        "eigenvalue",
+                                        "eigenvector",
+                                        "shock response spectrum",
+                                        "finite impulse response filter",
+                                        "multiple coherence",
+                                        "order function",
+                                        "phase compensation"};
     constexpr int COUNT = sizeof NAMES / sizeof NAMES[0];
     static_assert(COUNT == 29, "function types 0 to 28");
     return function_type >= 0 && function_type < COUNT ? NAMES[function_type] : nullptr;

@@ -29,13 +29,13 @@ inline constexpr int ORDINATE_COMPLEX_DOUBLE = 6;
 
 // The line after a dataset's opening mark.
 struct DatasetOpening {
-    bool read = false;      // a dataset number in the first six columns
-    int number = 0;         // 58, 151, 2411, ...
-    bool binary = false;    // 'b' after the number
+    bool read = false;    // a dataset number in the first six columns
+    int number = 0;       // 58, 151, 2411, ...
+    bool binary = false;  // 'b' after the number
     // Binary datasets: the fields after the 'b'; layout_read when all four are there.
     bool layout_read = false;
-    int byte_order = 0;     // 1 little endian, 2 big endian
-    int float_format = 0;   // 1 VAX, 2 IEEE 754, 3 IBM
+    int byte_order = 0;            // 1 little endian, 2 big endian
+    int float_format = 0;          // 1 VAX, 2 IEEE 754, 3 IBM
     std::int64_t ascii_lines = 0;  // lines of records before the binary data
     std::int64_t data_bytes = 0;   // bytes of binary data
 };
@@ -52,12 +52,12 @@ enum class HeaderFault {
 };
 
 struct FunctionHeader {
-    std::string id_line;        // record 1, blanks around it left out
-    std::string channel;        // "node 12 +Z" from record 6's response node and direction; empty when not given
+    std::string id_line;  // record 1, blanks around it left out
+    std::string channel;  // "node 12 +Z" from record 6's response node and direction; empty when not given
     int function_type = 0;
     int ordinate_type = 0;
     std::int64_t point_count = 0;
-    bool even = false;          // abscissa from a minimum and an increment
+    bool even = false;  // abscissa from a minimum and an increment
     double abscissa_minimum = 0.0;
     double abscissa_increment = 0.0;
     OrdinateUnit unit;
@@ -65,7 +65,7 @@ struct FunctionHeader {
     bool abscissa_kilohertz = false;
     std::string abscissa_units;  // record 8's units label, as written
     HeaderFault fault = HeaderFault::none;
-    int fault_record = 0;       // the record (6 or 7) at fault
+    int fault_record = 0;          // the record (6 or 7) at fault
     std::int64_t fault_value = 0;  // the data type or spacing at fault
 };
 

@@ -20,11 +20,10 @@ constexpr double KILOHERTZ = 1000.0;  // Hz
 
 class UniversalReader {
   public:
-    UniversalReader(LineSource& lines, const std::string& path, std::int32_t record,
-                    std::int32_t max_points, const InputLocator& locator, MeasuredRead& read,
-                    std::size_t& count)
-        : lines_(lines), path_(path), wanted_(record), max_points_(max_points), locator_(locator),
-          read_(read), count_(count) {}
+    UniversalReader(LineSource& lines, const std::string& path, std::int32_t record, std::int32_t max_points,
+                    const InputLocator& locator, MeasuredRead& read, std::size_t& count)
+        : lines_(lines), path_(path), wanted_(record), max_points_(max_points), locator_(locator), read_(read),
+          count_(count) {}
 
     void read_all() {
         DatasetOpening opening;
@@ -151,14 +150,13 @@ class UniversalReader {
         const FunctionHeader header = read_function_header(header_lines);
         if (header.fault == HeaderFault::none) return header;
         const std::string label = label_of(header);
-        const RecordFault fault = header.fault == HeaderFault::unreadable ? RecordFault::unreadable
+        const RecordFault fault = header.fault == HeaderFault::unreadable      ? RecordFault::unreadable
                                   : header.fault == HeaderFault::ordinate_type ? RecordFault::ordinate_type
                                   : header.fault == HeaderFault::spacing       ? RecordFault::spacing
                                                                                : RecordFault::increment;
-        const std::int64_t value = header.fault == HeaderFault::unreadable ? header.fault_record
-                                   : header.fault == HeaderFault::increment
-                                       ? (header.abscissa_increment == 0.0 ? 0 : 1)
-                                       : header.fault_value;
+        const std::int64_t value = header.fault == HeaderFault::unreadable  ? header.fault_record
+                                   : header.fault == HeaderFault::increment ? (header.abscissa_increment == 0.0 ? 0 : 1)
+                                                                            : header.fault_value;
         const std::int64_t at = header_offsets[static_cast<std::size_t>(header.fault_record - 1)];
         refuse(label, record_fault_text(record, label, locator_.at(at), fault, value));
         skip_dataset(opening, FUNCTION_HEADER_LINES);
@@ -172,16 +170,18 @@ class UniversalReader {
                         const FunctionHeader& header) {
         const std::string label = label_of(header);
         if (!is_spectral_density(header)) {
-            if (wanted_ != 0) refuse(label, not_spectral_text(record, label, header.function_type));
-            else skipped_functions_.push_back({records_, header.function_type});
+            if (wanted_ != 0)
+                refuse(label, not_spectral_text(record, label, header.function_type));
+            else
+                skipped_functions_.push_back({records_, header.function_type});
             skip_dataset(opening, FUNCTION_HEADER_LINES);
             return false;
         }
         if (opening.binary && (opening.float_format != 2 || (opening.byte_order != 1 && opening.byte_order != 2))) {
-            refuse(label, record_fault_text(record, label, locator_.at(opening_offset),
-                                            opening.float_format != 2 ? RecordFault::float_format
-                                                                      : RecordFault::byte_order,
-                                            opening.float_format != 2 ? opening.float_format : opening.byte_order));
+            refuse(label,
+                   record_fault_text(record, label, locator_.at(opening_offset),
+                                     opening.float_format != 2 ? RecordFault::float_format : RecordFault::byte_order,
+                                     opening.float_format != 2 ? opening.float_format : opening.byte_order));
             skip_dataset(opening, FUNCTION_HEADER_LINES);
             return false;
         }
@@ -265,7 +265,8 @@ class UniversalReader {
         default: end.end = ReadEnd::stray_character; break;
         }
         // Positions of values in ASCII lines; a binary value has its record and index.
-        if (values.stop.end != DataEnd::whole && !opening.binary) spectrum.stop_position = locator_.at(values.stop.offset);
+        if (values.stop.end != DataEnd::whole && !opening.binary)
+            spectrum.stop_position = locator_.at(values.stop.offset);
     }
 
     void finish() {
@@ -304,9 +305,8 @@ class UniversalReader {
 
 }  // namespace
 
-void read_universal(LineSource& lines, const std::string& path, std::int32_t record,
-                    std::int32_t max_points, const InputLocator& locator, MeasuredRead& read,
-                    std::size_t& count) {
+void read_universal(LineSource& lines, const std::string& path, std::int32_t record, std::int32_t max_points,
+                    const InputLocator& locator, MeasuredRead& read, std::size_t& count) {
     UniversalReader(lines, path, record, max_points, locator, read, count).read_all();
 }
 

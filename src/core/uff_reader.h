@@ -18,8 +18,7 @@ namespace psdbands {
 // dataset 58 in file order) when record is not 0; at most max_points points each.
 // Records not read and other datasets are told in read.notes; a record that
 // cannot be read, and a file that gives no spectrum, have a refusal.
-void read_universal(LineSource& lines, const std::string& path, std::int32_t record,
-                    std::int32_t max_points, const InputLocator& locator, MeasuredRead& read,
-                    std::size_t& count);
+void read_universal(LineSource& lines, const std::string& path, std::int32_t record, std::int32_t max_points,
+                    const InputLocator& locator, MeasuredRead& read, std::size_t& count);
 
 }  // namespace psdbands

@@ -42,10 +42,9 @@ class PointMaker {
 
     // The point after the last one, from its values.
     void take(const double* values) {
-        const double frequency = header_.even
-                                     ? header_.abscissa_minimum + static_cast<double>(room_.stored()) *
-                                                                      header_.abscissa_increment
-                                     : values[0];
+        const double frequency =
+            header_.even ? header_.abscissa_minimum + static_cast<double>(room_.stored()) * header_.abscissa_increment
+                         : values[0];
         if (complex_ && values[imaginary_at_] != 0.0 && !read_.imaginary) {
             read_.imaginary = true;
             read_.imaginary_point = room_.stored() + 1;
@@ -71,14 +70,14 @@ inline std::uint32_t swapped(std::uint32_t word) {
     return (word >> 24) | ((word >> 8) & 0x0000FF00u) | ((word << 8) & 0x00FF0000u) | (word << 24);
 }
 inline std::uint64_t swapped(std::uint64_t word) {
-    return (std::uint64_t{swapped(static_cast<std::uint32_t>(word))} << 32) | swapped(static_cast<std::uint32_t>(word >> 32));
+    return (std::uint64_t{swapped(static_cast<std::uint32_t>(word))} << 32) |
+           swapped(static_cast<std::uint32_t>(word >> 32));
 }
 
 // The IEEE 754 number of SIZE bytes at p, its most significant byte first when
 // BIG_FIRST, as a double: its bytes taken as an integer of that width in the
 // processor's order, put in order, then taken as a number of that width.
-template <int SIZE, bool BIG_FIRST>
-double load_value(const unsigned char* p) {
+template <int SIZE, bool BIG_FIRST> double load_value(const unsigned char* p) {
     using Word = std::conditional_t<SIZE == 4, std::uint32_t, std::uint64_t>;
     using Number = std::conditional_t<SIZE == 4, float, double>;
     static_assert(sizeof(Word) == SIZE && sizeof(Number) == SIZE, "IEEE 754 numbers of four and eight bytes");
@@ -98,10 +97,10 @@ double load_value(const unsigned char* p) {
 
 // Where a binary point's values stand and what makes its abscissa.
 struct BinaryPoint {
-    int bytes;         // of one point
+    int bytes;  // of one point
     bool even;
     bool complex;
-    int real_at;       // values before the real part: 1 with an abscissa, else 0
+    int real_at;  // values before the real part: 1 with an abscissa, else 0
     double minimum;
     double increment;
 };
@@ -110,8 +109,8 @@ struct BinaryPoint {
 // and psd[k]; index is the first point's in the record. Notes the first imaginary
 // part other than zero in read.
 template <int SIZE, bool BIG_FIRST>
-void take_binary_points(const unsigned char* p, std::int64_t count, const BinaryPoint& point,
-                        std::int64_t index, double* frequency, double* psd, ValuesRead& read) {
+void take_binary_points(const unsigned char* p, std::int64_t count, const BinaryPoint& point, std::int64_t index,
+                        double* frequency, double* psd, ValuesRead& read) {
     for (std::int64_t k = 0; k < count; ++k, p += point.bytes) {
         frequency[k] = point.even ? point.minimum + static_cast<double>(index + k) * point.increment
                                   : load_value<SIZE, BIG_FIRST>(p);
@@ -133,11 +132,15 @@ void take_binary_points(const unsigned char* p, std::int64_t count, const Binary
 void take_points(const unsigned char* p, std::int64_t count, const BinaryPoint& point, bool double_precision,
                  bool big_endian, std::int64_t index, double* frequency, double* psd, ValuesRead& read) {
     if (double_precision) {
-        if (big_endian) take_binary_points<8, true>(p, count, point, index, frequency, psd, read);
-        else take_binary_points<8, false>(p, count, point, index, frequency, psd, read);
+        if (big_endian)
+            take_binary_points<8, true>(p, count, point, index, frequency, psd, read);
+        else
+            take_binary_points<8, false>(p, count, point, index, frequency, psd, read);
     } else {
-        if (big_endian) take_binary_points<4, true>(p, count, point, index, frequency, psd, read);
-        else take_binary_points<4, false>(p, count, point, index, frequency, psd, read);
+        if (big_endian)
+            take_binary_points<4, true>(p, count, point, index, frequency, psd, read);
+        else
+            take_binary_points<4, false>(p, count, point, index, frequency, psd, read);
     }
 }
 
@@ -205,8 +208,8 @@ class BinaryData {
 
 }  // namespace
 
-ValuesRead read_ascii_values(LineSource& lines, const FunctionHeader& header,
-                             std::int32_t max_points, SpectrumValues& values) {
+ValuesRead read_ascii_values(LineSource& lines, const FunctionHeader& header, std::int32_t max_points,
+                             SpectrumValues& values) {
     ValuesRead read;
     PointRoom room(values, max_points);
     PointMaker maker(header, room, read);
@@ -232,8 +235,7 @@ ValuesRead read_ascii_values(LineSource& lines, const FunctionHeader& header,
             stop.offset = line.offset;
             break;
         }
-        for (p = skip_blanks(line.first, line.end); p < line.end && value < value_count;
-             p = skip_blanks(p, line.end)) {
+        for (p = skip_blanks(line.first, line.end); p < line.end && value < value_count; p = skip_blanks(p, line.end)) {
             stop.offset = line.offset + (p - line.first);
             if (in_point == 0 && room.at_limit()) {
                 stop.end = DataEnd::too_many_points;
@@ -278,15 +280,18 @@ ValuesRead read_ascii_values(LineSource& lines, const FunctionHeader& header,
     return read;
 }
 
-ValuesRead read_binary_values(ByteSource& bytes, const FunctionHeader& header,
-                              const DatasetOpening& opening, std::int32_t max_points,
-                              SpectrumValues& values) {
+ValuesRead read_binary_values(ByteSource& bytes, const FunctionHeader& header, const DatasetOpening& opening,
+                              std::int32_t max_points, SpectrumValues& values) {
     ValuesRead read;
     PointRoom room(values, max_points);
     const int per_point = values_per_point(header);
     const int size = is_double(header.ordinate_type) ? 8 : 4;
-    const BinaryPoint point{per_point * size, header.even, is_complex(header.ordinate_type), header.even ? 0 : 1,
-                            header.abscissa_minimum, header.abscissa_increment};
+    const BinaryPoint point{per_point * size,
+                            header.even,
+                            is_complex(header.ordinate_type),
+                            header.even ? 0 : 1,
+                            header.abscissa_minimum,
+                            header.abscissa_increment};
     DataStop& stop = read.stop;
     stop.value_count = header.point_count * per_point;
     // The points the record's bytes hold whole, up to those it declares.

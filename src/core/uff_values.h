@@ -38,15 +38,14 @@ struct ValuesRead {
 // Reads the values of header's record from lines, up to max_points points, into
 // values (whose arrays keep the room they have). Stops at the dataset's closing
 // mark, which it consumes, or with the last value the record declares.
-ValuesRead read_ascii_values(LineSource& lines, const FunctionHeader& header,
-                             std::int32_t max_points, SpectrumValues& values);
+ValuesRead read_ascii_values(LineSource& lines, const FunctionHeader& header, std::int32_t max_points,
+                             SpectrumValues& values);
 
 // The same from binary data of opening.data_bytes bytes, laid out as opening
 // says (IEEE 754 floating point), which bytes stands at; moves past them all,
 // but stops before a line within them that opens a dataset (dataset_ahead).
-ValuesRead read_binary_values(ByteSource& bytes, const FunctionHeader& header,
-                              const DatasetOpening& opening, std::int32_t max_points,
-                              SpectrumValues& values);
+ValuesRead read_binary_values(ByteSource& bytes, const FunctionHeader& header, const DatasetOpening& opening,
+                              std::int32_t max_points, SpectrumValues& values);
 
 // Moves count bytes on, or to the end of the input, from the first byte of
 // binary data; stops before a line within them that opens a dataset, and then

@@ -53,21 +53,20 @@ void add_unit_hints(MeasuredSpectrum& spectrum) {
     if (is_finite(psd) && psd.minimum < 0.0) {
         const bool at_or_below_zero = psd.maximum <= 0.0;
         if (at_or_below_zero || (psd.minimum >= -DECIBEL_RANGE && psd.maximum <= DECIBEL_RANGE))
-            spectrum.notes.push_back(decibel_hint_text(spectrum.name, psd.minimum, psd.maximum,
-                                                       at_or_below_zero, spectrum.unit.written));
+            spectrum.notes.push_back(
+                decibel_hint_text(spectrum.name, psd.minimum, psd.maximum, at_or_below_zero, spectrum.unit.written));
     }
     const std::vector<double>& frequencies = spectrum.values.frequency;
     const auto count = static_cast<std::int64_t>(frequencies.size());
     // The first and the last frequency in a band or above, as in the usual file, end it at once.
     const double first_edge = twelfth_octave_bands().lower_edge[1];
-    if (count < KILOHERTZ_MIN_POINTS || !(frequencies.front() < first_edge && frequencies.back() < first_edge))
-        return;
+    if (count < KILOHERTZ_MIN_POINTS || !(frequencies.front() < first_edge && frequencies.back() < first_edge)) return;
     const Span frequency = span_of(frequencies);
     if (!is_finite(frequency) || frequency.minimum < 0.0 || frequency.maximum >= first_edge) return;
     const double spacing = (frequency.maximum - frequency.minimum) / static_cast<double>(count - 1);
     if (spacing > 0.0 && spacing <= KILOHERTZ_SPACING)
-        spectrum.notes.push_back(kilohertz_hint_text(spectrum.name, count, frequency.minimum,
-                                                     frequency.maximum, spacing));
+        spectrum.notes.push_back(
+            kilohertz_hint_text(spectrum.name, count, frequency.minimum, frequency.maximum, spacing));
 }
 
 }  // namespace psdbands

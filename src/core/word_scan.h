@@ -43,8 +43,7 @@ inline int lowest_marked_byte(std::uint64_t word) {
 inline int leading_spaces(const unsigned char* p) {
     const std::uint64_t other = word_at(p) ^ 0x2020202020202020;
     // Bit 7 of each byte set where the byte is not a space.
-    const std::uint64_t marked =
-        (((other & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | other) & 0x8080808080808080;
+    const std::uint64_t marked = (((other & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | other) & 0x8080808080808080;
     return marked == 0 ? WORD_BYTES : lowest_marked_byte(marked);
 }
 
@@ -53,8 +52,7 @@ inline int leading_digit_count(std::uint64_t word) {
     // Bit 7 of a byte ends up set when the byte lies above '9' (the addition) or
     // below '0' (the subtraction). Carries and borrows reach only bytes after the
     // first non-digit, so the lowest set bit marks that byte.
-    const std::uint64_t non_digits =
-        ((word + 0x4646464646464646) | (word - ZERO_DIGITS)) & 0x8080808080808080;
+    const std::uint64_t non_digits = ((word + 0x4646464646464646) | (word - ZERO_DIGITS)) & 0x8080808080808080;
     return non_digits == 0 ? WORD_BYTES : lowest_marked_byte(non_digits);
 }
 

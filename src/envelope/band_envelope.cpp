@@ -34,8 +34,7 @@ bool sampled_before(const std::shared_ptr<const KeptFile>& a, const std::shared_
 // holder exactly when first(), takes the extreme held at held: a NaN takes it
 // from any number, a larger (maximum) or smaller (minimum) value from a number,
 // and of equal values, or NaNs, the file that comes first.
-template <typename ComesFirst>
-bool takes_extreme(double value, double held, bool maximum, ComesFirst first) {
+template <typename ComesFirst> bool takes_extreme(double value, double held, bool maximum, ComesFirst first) {
     if (std::isnan(held)) return std::isnan(value) && first();
     if (std::isnan(value)) return true;
     if (value != held) return maximum ? value > held : value < held;
@@ -220,9 +219,9 @@ void EnvelopeAccumulator::merge(const EnvelopeAccumulator& other) {
         }
     }
     for (const std::shared_ptr<const KeptFile>& file : other.sample_) offer_to_sample(file);
-    const bool sorted = names_sorted_ && other.names_sorted_ &&
-                        (file_names_.empty() || other.file_names_.empty() ||
-                         file_names_.back() <= other.file_names_.front());
+    const bool sorted =
+        names_sorted_ && other.names_sorted_ &&
+        (file_names_.empty() || other.file_names_.empty() || file_names_.back() <= other.file_names_.front());
     file_names_.insert(file_names_.end(), other.file_names_.begin(), other.file_names_.end());
     names_sorted_ = sorted;
     if (names_indexed_) {
@@ -302,8 +301,8 @@ std::vector<BandEnvelope> EnvelopeAccumulator::bands() const {
         if (e.limit_gap == LimitGap::none) {
             auto found = factor_at_count.find(s.files);
             if (found == factor_at_count.end()) {
-                const double k = one_sided_tolerance_factor(
-                    static_cast<int>(s.files), P95_50_COVERAGE, P95_50_CONFIDENCE);
+                const double k =
+                    one_sided_tolerance_factor(static_cast<int>(s.files), P95_50_COVERAGE, P95_50_CONFIDENCE);
                 found = factor_at_count.emplace(s.files, k).first;
             }
             const auto count = static_cast<std::uint64_t>(s.files);

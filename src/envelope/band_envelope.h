@@ -32,9 +32,9 @@ inline constexpr std::size_t LEFT_OUT_NAMES = 10;
 
 // Why a band has no P95/50.
 enum class LimitGap {
-    none,             // the limit is given
-    too_few_files,    // fewer than P95_50_MIN_FILES files hold data in the band
-    not_above_zero,   // a band mean is zero, below zero, infinite or NaN: no log10
+    none,            // the limit is given
+    too_few_files,   // fewer than P95_50_MIN_FILES files hold data in the band
+    not_above_zero,  // a band mean is zero, below zero, infinite or NaN: no log10
 };
 
 // One band of the envelope, for a band that holds data in at least one file.
@@ -43,17 +43,19 @@ struct BandEnvelope {
     double centre;
     double lower_edge;
     double upper_edge;
-    std::int64_t files;        // files with data in the band, >= 1
-    double minimum;            // of the files' band means; NaN when any was NaN
-    double mean;               // arithmetic mean of the files' band means, rounded once
-    double maximum;            // NaN when any was NaN
-    std::string maximum_file;  // name of the file of the maximum: the first in file order (comes_first) of equals, or of NaNs
+    std::int64_t files;  // files with data in the band, >= 1
+    double minimum;      // of the files' band means; NaN when any was NaN
+    double mean;         // arithmetic mean of the files' band means, rounded once
+    double maximum;      // NaN when any was NaN
+    std::string
+        maximum_file;  // name of the file of the maximum: the first in file order (comes_first) of equals, or of NaNs
     LimitGap limit_gap;
     std::int64_t not_above_zero_files;  // band means with no finite log10
-    double log_mean;           // m: mean of log10 of the band means, rounded once (limit given only)
-    double log_deviation;      // s: sample (n - 1) standard deviation of those, the square root of the variance rounded once
-    double tolerance_factor;   // k at files, 95 % coverage, 50 % confidence
-    double p95_50;             // 10^(m + k·s)
+    double log_mean;                    // m: mean of log10 of the band means, rounded once (limit given only)
+    double
+        log_deviation;  // s: sample (n - 1) standard deviation of those, the square root of the variance rounded once
+    double tolerance_factor;  // k at files, 95 % coverage, 50 % confidence
+    double p95_50;            // 10^(m + k·s)
 };
 
 // One band mean of one file.
@@ -91,13 +93,13 @@ bool comes_first(const KeptFile& a, const KeptFile& b);
 // A band's running values.
 struct BandStatistics {
     std::int64_t files = 0;
-    std::int64_t not_a_number = 0;        // NaN band means
-    std::int64_t positive_infinite = 0;   // +inf band means
-    std::int64_t negative_infinite = 0;   // -inf band means
-    std::int64_t not_above_zero = 0;      // band means with no finite log10 (NaN and infinities too)
-    ExactSum sum;          // of the finite band means
-    ExactSum log_sum;      // of log10 of the band means above zero and finite
-    ExactSum log_squares;  // of the squares of those
+    std::int64_t not_a_number = 0;       // NaN band means
+    std::int64_t positive_infinite = 0;  // +inf band means
+    std::int64_t negative_infinite = 0;  // -inf band means
+    std::int64_t not_above_zero = 0;     // band means with no finite log10 (NaN and infinities too)
+    ExactSum sum;                        // of the finite band means
+    ExactSum log_sum;                    // of log10 of the band means above zero and finite
+    ExactSum log_squares;                // of the squares of those
     // The extremes, NaN when any band mean is NaN, and the files that hold them:
     // the first of equal values (or of NaNs) by comes_first.
     double minimum = 0.0;
@@ -154,8 +156,7 @@ class EnvelopeAccumulator {
 
     // What a partial file read back holds, put in place: each band's values as
     // stored, the sample, and the names. No check is made here: the reader checks.
-    void restore(const BandStatistics (&bands)[BAND_COUNT + 1],
-                 std::vector<std::shared_ptr<const KeptFile>> sample,
+    void restore(const BandStatistics (&bands)[BAND_COUNT + 1], std::vector<std::shared_ptr<const KeptFile>> sample,
                  std::vector<std::string> file_names, std::int64_t left_out_count,
                  std::vector<std::string> left_out_names);
 

@@ -8,11 +8,9 @@
 
 namespace psdbands {
 
-
 std::string limit_note(const BandEnvelope& band) {
     switch (band.limit_gap) {
-    case LimitGap::none:
-        return "";
+    case LimitGap::none: return "";
     case LimitGap::too_few_files:
         return "no P95/50: " + files_text(band.files) + " with data in this band; it needs " +
                std::to_string(P95_50_MIN_FILES);
@@ -25,16 +23,15 @@ std::string limit_note(const BandEnvelope& band) {
 
 std::string envelope_csv(const std::vector<BandEnvelope>& bands) {
     std::string text;
-    append_csv_row(text, {"band", "centre", "lower", "upper", "files", "minimum", "mean", "maximum",
-                          "maximum_file", "k", "p95_50", "note"});
+    append_csv_row(text, {"band", "centre", "lower", "upper", "files", "minimum", "mean", "maximum", "maximum_file",
+                          "k", "p95_50", "note"});
     for (const BandEnvelope& b : bands) {
         const bool limit = b.limit_gap == LimitGap::none;
-        append_csv_row(text, {std::to_string(b.band), csv_number(b.centre), csv_number(b.lower_edge),
-                              csv_number(b.upper_edge), std::to_string(b.files), csv_number(b.minimum),
-                              csv_number(b.mean), csv_number(b.maximum),
-                              b.maximum_file,
-                              limit ? csv_number(b.tolerance_factor) : "",
-                              limit ? csv_number(b.p95_50) : "", limit_note(b)});
+        append_csv_row(text,
+                       {std::to_string(b.band), csv_number(b.centre), csv_number(b.lower_edge),
+                        csv_number(b.upper_edge), std::to_string(b.files), csv_number(b.minimum), csv_number(b.mean),
+                        csv_number(b.maximum), b.maximum_file, limit ? csv_number(b.tolerance_factor) : "",
+                        limit ? csv_number(b.p95_50) : "", limit_note(b)});
     }
     return text;
 }
@@ -53,8 +50,7 @@ std::string limit_gap_counts(const std::vector<BandEnvelope>& bands) {
     if (too_few + no_log == 0) return "";
     std::string text = std::to_string(too_few + no_log) + (too_few + no_log == 1 ? " band" : " bands") + " (";
     if (too_few > 0) {
-        text += std::to_string(too_few) + " with fewer than " + std::to_string(P95_50_MIN_FILES) +
-                " files with data";
+        text += std::to_string(too_few) + " with fewer than " + std::to_string(P95_50_MIN_FILES) + " files with data";
     }
     if (no_log > 0) {
         text += std::string(too_few > 0 ? ", " : "") + std::to_string(no_log) +
@@ -65,9 +61,8 @@ std::string limit_gap_counts(const std::vector<BandEnvelope>& bands) {
 
 std::string envelope_summary(std::int64_t file_count, const std::vector<BandEnvelope>& bands,
                              const std::vector<std::string>& written) {
-    std::string text = "envelope of " + files_text(file_count) + " over " +
-                       std::to_string(bands.size()) + (bands.size() == 1 ? " band" : " bands") +
-                       ": wrote ";
+    std::string text = "envelope of " + files_text(file_count) + " over " + std::to_string(bands.size()) +
+                       (bands.size() == 1 ? " band" : " bands") + ": wrote ";
     for (std::size_t i = 0; i < written.size(); ++i) {
         text += (i == 0 ? "" : ", ") + shown_name(written[i]);
     }

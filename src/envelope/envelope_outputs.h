@@ -13,7 +13,6 @@
 
 namespace psdbands {
 
-
 // Why a band has no P95/50, in the words of the CSV's note column; "" when it has one.
 std::string limit_note(const BandEnvelope& band);
 

@@ -65,10 +65,11 @@ using KeptList = std::vector<std::shared_ptr<const KeptFile>>;
 
 // The kept files, none level with another, in comes_first order, and where f stands.
 std::size_t index_in(const KeptList& kept, const KeptFile& f) {
-    return static_cast<std::size_t>(
-        std::lower_bound(kept.begin(), kept.end(), f,
-                         [](const std::shared_ptr<const KeptFile>& a, const KeptFile& b) { return comes_first(*a, b); }) -
-        kept.begin());
+    return static_cast<std::size_t>(std::lower_bound(kept.begin(), kept.end(), f,
+                                                     [](const std::shared_ptr<const KeptFile>& a, const KeptFile& b) {
+                                                         return comes_first(*a, b);
+                                                     }) -
+                                    kept.begin());
 }
 
 std::string kept_file_line(const KeptFile& file, std::int64_t sampled) {
@@ -80,10 +81,10 @@ std::string kept_file_line(const KeptFile& file, std::int64_t sampled) {
 std::string band_line(int band, const BandStatistics& s, std::size_t minimum_kept, std::size_t maximum_kept) {
     return "band " + std::to_string(band) + " files " + std::to_string(s.files) + " nan " +
            std::to_string(s.not_a_number) + " +inf " + std::to_string(s.positive_infinite) + " -inf " +
-           std::to_string(s.negative_infinite) + " no-log " + std::to_string(s.not_above_zero) +
-           " minimum " + csv_number(s.minimum) + " kept " + std::to_string(minimum_kept) + " maximum " +
-           csv_number(s.maximum) + " kept " + std::to_string(maximum_kept) + " sum " + s.sum.text() +
-           " log-sum " + s.log_sum.text() + " log-squares " + s.log_squares.text() + '\n';
+           std::to_string(s.negative_infinite) + " no-log " + std::to_string(s.not_above_zero) + " minimum " +
+           csv_number(s.minimum) + " kept " + std::to_string(minimum_kept) + " maximum " + csv_number(s.maximum) +
+           " kept " + std::to_string(maximum_kept) + " sum " + s.sum.text() + " log-sum " + s.log_sum.text() +
+           " log-squares " + s.log_squares.text() + '\n';
 }
 
 // Reads the records line by line; a fault is thrown as a PartialFault.
@@ -136,8 +137,8 @@ class PartialReader {
     ExactSum sum_at(std::size_t field);
 
     std::string_view text_;
-    std::size_t next_ = 0;       // where the next line starts
-    std::size_t body_end_ = 0;   // where the end record starts
+    std::size_t next_ = 0;      // where the next line starts
+    std::size_t body_end_ = 0;  // where the end record starts
     long line_number_ = 0;
     std::vector<std::string_view> fields_;
     std::vector<std::size_t> columns_;  // of each field, 0-based
@@ -168,7 +169,8 @@ void PartialReader::next_line() {
 }
 
 void PartialReader::check_record(std::string_view keyword, std::size_t count, bool open) {
-    if (fields_[0] != keyword) refuse(0, quoted_text(fields_[0]) + " where the record '" + std::string(keyword) + "' is due");
+    if (fields_[0] != keyword)
+        refuse(0, quoted_text(fields_[0]) + " where the record '" + std::string(keyword) + "' is due");
     if (fields_.size() < count + 1 || (!open && fields_.size() > count + 1)) {
         if (fields_.size() < count + 1) {
             const std::string_view last = fields_.back();
@@ -180,7 +182,8 @@ void PartialReader::check_record(std::string_view keyword, std::size_t count, bo
 }
 
 void PartialReader::expect_word(std::size_t field, std::string_view word) {
-    if (fields_[field] != word) refuse(field, quoted_text(fields_[field]) + " where '" + std::string(word) + "' is due");
+    if (fields_[field] != word)
+        refuse(field, quoted_text(fields_[field]) + " where '" + std::string(word) + "' is due");
 }
 
 std::int64_t PartialReader::count_at(std::size_t field, std::int64_t most) {
@@ -224,7 +227,8 @@ double PartialReader::mean_at(std::size_t field) {
     const std::string_view f = fields_[field];
     double value = 0.0;
     const std::from_chars_result read = std::from_chars(f.data(), f.data() + f.size(), value);
-    if (read.ec != std::errc() || read.ptr != f.data() + f.size()) refuse(field, quoted_text(f) + " is not a band mean");
+    if (read.ec != std::errc() || read.ptr != f.data() + f.size())
+        refuse(field, quoted_text(f) + " is not a band mean");
     return value;
 }
 
@@ -241,7 +245,8 @@ void PartialReader::read_frame() {
     const std::size_t first_end = std::min(text_.find('\n'), text_.size());
     const std::string_view first = text_.substr(0, first_end);
     if (first.substr(0, FORMAT_NAME.size()) != FORMAT_NAME) {
-        throw PartialFault{1, 1, "not a partial envelope: it starts with " + quoted_text(first.substr(0, QUOTED_TEXT_MAX))};
+        throw PartialFault{1, 1,
+                           "not a partial envelope: it starts with " + quoted_text(first.substr(0, QUOTED_TEXT_MAX))};
     }
     const std::string_view version = first.substr(FORMAT_NAME.size());
     if (version != std::to_string(PARTIAL_FORMAT_VERSION)) {
@@ -253,8 +258,7 @@ void PartialReader::read_frame() {
     long lines = 0;
     for (char c : text_) lines += c == '\n' ? 1 : 0;
     const bool whole_last_line = !text_.empty() && text_.back() == '\n';
-    const std::size_t last_start =
-        whole_last_line ? text_.rfind('\n', text_.size() - 2) + 1 : text_.rfind('\n') + 1;
+    const std::size_t last_start = whole_last_line ? text_.rfind('\n', text_.size() - 2) + 1 : text_.rfind('\n') + 1;
     const std::string_view last = text_.substr(last_start, text_.size() - last_start - (whole_last_line ? 1 : 0));
     if (!whole_last_line || last.substr(0, END_RECORD.size()) != END_RECORD || last_start == 0) {
         // Where the bytes run out: past a last line end, or past the last line's bytes.
@@ -344,13 +348,15 @@ FileBandMean PartialReader::band_mean_at(std::size_t field, const KeptFile& file
     const std::from_chars_result read = std::from_chars(pair.data(), pair.data() + std::min(colon, pair.size()), band);
     if (colon == std::string_view::npos || read.ptr != pair.data() + colon || band < 1 || band > BAND_COUNT ||
         (!file.means.empty() && band <= file.means.back().band)) {
-        refuse(field, quoted_text(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
+        refuse(field,
+               quoted_text(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
     }
     double mean = 0.0;
     const std::string_view value = pair.substr(colon + 1);
     const std::from_chars_result value_read = std::from_chars(value.data(), value.data() + value.size(), mean);
     if (value_read.ec != std::errc() || value_read.ptr != value.data() + value.size()) {
-        refuse(field, quoted_text(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
+        refuse(field,
+               quoted_text(pair) + " is not band:mean with bands rising from 1 to " + std::to_string(BAND_COUNT));
     }
     return {band, mean};
 }
@@ -363,7 +369,8 @@ void PartialReader::read_bands(BandStatistics* bands, std::int64_t file_count, c
     for (std::int64_t i = 0; i < band_count; ++i) {
         expect_record("band", 25);
         const std::int64_t band = count_at(1, BAND_COUNT);
-        if (band <= previous) refuse(1, "band " + std::string(fields_[1]) + " does not rise above band " + std::to_string(previous));
+        if (band <= previous)
+            refuse(1, "band " + std::string(fields_[1]) + " does not rise above band " + std::to_string(previous));
         previous = static_cast<int>(band);
         BandStatistics& s = bands[band];
         const char* const words[] = {"files", "nan", "+inf", "-inf", "no-log"};
@@ -377,7 +384,8 @@ void PartialReader::read_bands(BandStatistics* bands, std::int64_t file_count, c
             refuse(3, "files " + std::string(fields_[3]) + " lies outside 1 to the " + std::to_string(file_count) +
                           " files of the partial");
         }
-        if (s.not_a_number + s.positive_infinite + s.negative_infinite > s.not_above_zero || s.not_above_zero > s.files) {
+        if (s.not_a_number + s.positive_infinite + s.negative_infinite > s.not_above_zero ||
+            s.not_above_zero > s.files) {
             refuse(11, "no-log " + std::string(fields_[11]) + " lies outside nan + inf + -inf to files");
         }
         expect_word(12, "minimum");
@@ -401,8 +409,8 @@ double PartialReader::kept_mean_at(std::size_t field, int band, const KeptList& 
     const double value = mean_at(field + 1);
     const std::int64_t index = count_at(field + 3, static_cast<std::int64_t>(kept.size()) - 1);
     file = kept[static_cast<std::size_t>(index)];
-    const auto at = std::find_if(file->means.begin(), file->means.end(),
-                                 [&](const FileBandMean& m) { return m.band == band; });
+    const auto at =
+        std::find_if(file->means.begin(), file->means.end(), [&](const FileBandMean& m) { return m.band == band; });
     if (at == file->means.end() || !same_mean(at->mean, value)) {
         refuse(field + 1, std::string(fields_[field]) + ' ' + std::string(fields_[field + 1]) +
                               " is not the mean of kept file " + std::to_string(index) + " in band " +
@@ -465,8 +473,8 @@ std::string partial_text(const EnvelopePartial& partial) {
 
     // The records after the names, made first, so that the whole text is made in
     // one allocation of its size: a line a name may be most of it.
-    std::string tail = "left-out " + std::to_string(s.left_out_count()) + ' ' +
-                       std::to_string(s.left_out_names().size()) + '\n';
+    std::string tail =
+        "left-out " + std::to_string(s.left_out_count()) + ' ' + std::to_string(s.left_out_names().size()) + '\n';
     for (const std::string& name : s.left_out_names()) tail += "left-out-file " + escaped(name) + '\n';
     // Every file kept, once: those of the sample and those that hold an extreme,
     // files level with each other written once, the sample counting each.
@@ -532,8 +540,8 @@ bool merge_partial(EnvelopePartial& into, const EnvelopePartial& from) {
     return true;
 }
 
-std::string different_units_text(const std::string& first_path, const std::string& first_units,
-                                 const std::string& path, const std::string& units) {
+std::string different_units_text(const std::string& first_path, const std::string& first_units, const std::string& path,
+                                 const std::string& units) {
     const auto unit = [](const std::string& u) { return psd_unit_ascii(units_or_default(u)); };
     const std::string first = first_path.empty() ? "--units gives " : shown_name(first_path) + " in ";
     return shown_name(path) + " holds PSD values in " + unit(units) + ", " + first + unit(first_units) +

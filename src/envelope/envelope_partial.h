@@ -72,7 +72,7 @@ bool merge_partial(EnvelopePartial& into, const EnvelopePartial& from);
 // "<path> holds PSD values in <units>^2/Hz, <first_path> in <first_units>^2/Hz;
 // partials of different units are not merged" (EU for empty units); for an empty
 // first_path, the units given by --units: "..., --units gives <first_units>^2/Hz; ...".
-std::string different_units_text(const std::string& first_path, const std::string& first_units,
-                                 const std::string& path, const std::string& units);
+std::string different_units_text(const std::string& first_path, const std::string& first_units, const std::string& path,
+                                 const std::string& units);
 
 }  // namespace psdbands

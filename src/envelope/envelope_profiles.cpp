@@ -19,8 +19,8 @@
 namespace psdbands {
 namespace {
 
-constexpr int RMS_DIGITS = 3;        // significant
-constexpr int EXCESS_DECIMALS = 2;   // dB
+constexpr int RMS_DIGITS = 3;       // significant
+constexpr int EXCESS_DECIMALS = 2;  // dB
 
 std::string one_line(std::string text) {
     for (char& c : text) {
@@ -97,8 +97,8 @@ std::string exact_profile_text(const ExactProfile& exact, const EnvelopeProfiles
             without_data.push_back(b.band);
             continue;
         }
-        text += band_comment(b.band) + (bridged ? " bridged" : " left out") + ": its level is " +
-                csv_number(*b.level) + '\n';
+        text += band_comment(b.band) + (bridged ? " bridged" : " left out") + ": its level is " + csv_number(*b.level) +
+                '\n';
         (bridged ? unmet_bridged : unmet_left_out).push_back(b.band);
     }
     if (!without_data.empty()) {
@@ -133,30 +133,29 @@ std::string test_profile_text(const TestProfile& test, int breakpoints, const En
 
 }  // namespace
 
-EnvelopeProfiles envelope_profiles(const std::vector<BandEnvelope>& bands,
-                                   const std::vector<std::string>& used_files, const std::string& units,
-                                   const std::string& title, const ProfileChoice& choice) {
+EnvelopeProfiles envelope_profiles(const std::vector<BandEnvelope>& bands, const std::vector<std::string>& used_files,
+                                   const std::string& units, const std::string& title, const ProfileChoice& choice) {
     EnvelopeProfiles made;
     made.levels = envelope_levels(bands, choice);
     const std::optional<ExactProfile> exact = exact_profile(made.levels.bands);
     if (!exact) {
-        made.refusal = bands.empty() ? std::string("no file has data in any band: no profile can be made")
-                                     : "no band has a level above 0 and finite (" +
-                                           std::string(statistic_name(choice.statistic).level) +
-                                           "): no profile can be made";
+        made.refusal = bands.empty()
+                           ? std::string("no file has data in any band: no profile can be made")
+                           : "no band has a level above 0 and finite (" +
+                                 std::string(statistic_name(choice.statistic).level) + "): no profile can be made";
         return made;
     }
     if (choice.breakpoints) {
         std::variant<TestProfile, TestProfileRefusal> derived =
             derive_test_profile(made.levels.bands, *choice.breakpoints);
         if (const TestProfileRefusal* refusal = std::get_if<TestProfileRefusal>(&derived)) {
-            made.refusal = "no test profile of " + std::to_string(*choice.breakpoints) +
-                           " breakpoints: " + refusal->why;
+            made.refusal =
+                "no test profile of " + std::to_string(*choice.breakpoints) + " breakpoints: " + refusal->why;
             return made;
         }
         made.test = std::move(std::get<TestProfile>(derived));
-        made.test_profile = test_profile_text(*made.test, *choice.breakpoints, made, bands, used_files, units,
-                                              title, choice);
+        made.test_profile =
+            test_profile_text(*made.test, *choice.breakpoints, made, bands, used_files, units, title, choice);
     }
     if (!made.levels.stand_ins.empty()) made.notes.push_back(stand_in_text(made.levels.stand_ins));
     made.profile = exact_profile_text(*exact, made, bands, used_files, units, title, choice, made.notes);
@@ -166,8 +165,8 @@ EnvelopeProfiles envelope_profiles(const std::vector<BandEnvelope>& bands,
 std::string test_profile_summary(const TestProfile& test, int breakpoints, const ProfileChoice& choice,
                                  const std::string& units) {
     const std::string rms_units = one_line(units_or_default(units)) + " rms";
-    std::string text = "test profile of " + std::to_string(breakpoints) + " breakpoints: " +
-                       shown_significant(test.rms, RMS_DIGITS) + ' ' + rms_units;
+    std::string text = "test profile of " + std::to_string(breakpoints) +
+                       " breakpoints: " + shown_significant(test.rms, RMS_DIGITS) + ' ' + rms_units;
     if (test.excess_db && test.envelope_rms) {
         text += ", " + std::string(*test.excess_db < 0.0 ? "" : "+") + shown_fixed(*test.excess_db, EXCESS_DECIMALS) +
                 " dB over the " + levels_words(choice) + " (" + shown_significant(*test.envelope_rms, RMS_DIGITS) +

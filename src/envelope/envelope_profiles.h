@@ -22,10 +22,10 @@ struct EnvelopeProfiles {
     // and the texts below are empty.
     std::string refusal;
     EnvelopeLevels levels;
-    std::string profile;                // NAME.profile.txt
-    std::optional<TestProfile> test;    // when choice.breakpoints is given
-    std::string test_profile;           // NAME.test-profile.txt, when test is given
-    std::vector<std::string> notes;     // for standard error: levels no profile meets, stand-ins
+    std::string profile;              // NAME.profile.txt
+    std::optional<TestProfile> test;  // when choice.breakpoints is given
+    std::string test_profile;         // NAME.test-profile.txt, when test is given
+    std::vector<std::string> notes;   // for standard error: levels no profile meets, stand-ins
 };
 
 // '#' comment lines in both files say what they are (the statistic, the margin,
@@ -33,9 +33,8 @@ struct EnvelopeProfiles {
 // them as spaces) and why any band is bridged, left out or stood in for (one
 // line for the bands without data); then the breakpoint lines. units as given (of the PSD's values: "g" is named
 // "g^2/Hz"); bands as EnvelopeAccumulator::bands() gives them.
-EnvelopeProfiles envelope_profiles(const std::vector<BandEnvelope>& bands,
-                                   const std::vector<std::string>& used_files, const std::string& units,
-                                   const std::string& title, const ProfileChoice& choice);
+EnvelopeProfiles envelope_profiles(const std::vector<BandEnvelope>& bands, const std::vector<std::string>& used_files,
+                                   const std::string& units, const std::string& title, const ProfileChoice& choice);
 
 // "test profile of 12 breakpoints: 8.42 g rms, +0.36 dB over the maximum +3 dB
 // (8.08 g rms)": the test profile's rms (three significant digits) and how far

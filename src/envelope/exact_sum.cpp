@@ -279,9 +279,7 @@ void ExactSum::add(const ExactSum& other) {
     }
 }
 
-bool ExactSum::operator==(const ExactSum& other) const {
-    return std::memcmp(limbs_, other.limbs_, sizeof limbs_) == 0;
-}
+bool ExactSum::operator==(const ExactSum& other) const { return std::memcmp(limbs_, other.limbs_, sizeof limbs_) == 0; }
 
 double ExactSum::quotient(std::uint64_t divisor) const {
     bool negative = false;

@@ -13,8 +13,7 @@
 namespace psdbands {
 
 double one_sided_tolerance_factor(int count, double coverage, double confidence) {
-    if (coverage == P95_50_COVERAGE && confidence == P95_50_CONFIDENCE && count >= 2 &&
-        count <= P95_50_LISTED_COUNTS)
+    if (coverage == P95_50_COVERAGE && confidence == P95_50_CONFIDENCE && count >= 2 && count <= P95_50_LISTED_COUNTS)
         return P95_50_FACTORS[count];
     return computed_tolerance_factor(count, coverage, confidence);
 }

@@ -24,8 +24,7 @@ namespace {
 // A name that reaches no file: nothing under it can be replaced, and a write
 // through it fails on its own.
 bool names_nothing(int error_number) {
-    return error_number == ENOENT || error_number == ENOTDIR || error_number == ELOOP ||
-           error_number == ENAMETOOLONG;
+    return error_number == ENOENT || error_number == ENOTDIR || error_number == ELOOP || error_number == ENAMETOOLONG;
 }
 
 FileIdentity unknown_identity(int error_number) {
@@ -46,10 +45,11 @@ FileIdentity identity_of_handle(HANDLE handle) {
         return identity;
     }
     BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(handle, &information)) return unknown_identity(errno_of_system_error(GetLastError()));
+    if (!GetFileInformationByHandle(handle, &information))
+        return unknown_identity(errno_of_system_error(GetLastError()));
     identity.state = FileState::present;
-    identity.type = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileType::directory
-                                                                                    : FileType::regular;
+    identity.type =
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileType::directory : FileType::regular;
     identity.device = information.dwVolumeSerialNumber;
     identity.index = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
     return identity;
@@ -94,8 +94,8 @@ int errno_of_system_error(unsigned long error) {
 FileIdentity identity_of_path(const std::string& path) {
     // Backup semantics open folders too; no access is asked, so a file another
     // program holds open is still told.
-    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return unknown_identity(errno_of_system_error(GetLastError()));
     const FileIdentity identity = identity_of_handle(handle);
     CloseHandle(handle);
@@ -137,8 +137,9 @@ int final_path(const std::string& path, std::string& end) {
         if (static_cast<std::size_t>(length) == sizeof target) return ENAMETOOLONG;
         const std::string link(target, static_cast<std::size_t>(length));
         const std::size_t separator = end.rfind('/');
-        end = (!link.empty() && link.front() == '/') || separator == std::string::npos ? link
-                                                                    : end.substr(0, separator + 1) + link;
+        end = (!link.empty() && link.front() == '/') || separator == std::string::npos
+                  ? link
+                  : end.substr(0, separator + 1) + link;
     }
     return ELOOP;
 }

@@ -98,8 +98,8 @@ std::vector<std::string> measured_input_paths(const std::vector<std::string>& na
     return paths;
 }
 
-std::FILE* open_measured_input(const std::string& name, MeasuredOptions& options, std::string& path,
-                               int& error_number, FileIdentity* identity) {
+std::FILE* open_measured_input(const std::string& name, MeasuredOptions& options, std::string& path, int& error_number,
+                               FileIdentity* identity) {
     path = measured_input_path(name, &options);
     return open_input(path.c_str(), error_number, identity);
 }
@@ -116,8 +116,7 @@ void read_measured_stream(std::FILE* stream, const std::string& path, const Meas
         take_spectrum(path, options.max_points, stream, input.read.spectra[k], input.spectra[k]);
 }
 
-bool read_measured_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
-                         int& error_number) {
+bool read_measured_input(const std::string& name, MeasuredOptions options, MeasuredInput& input, int& error_number) {
     std::string path;
     std::FILE* const stream = open_measured_input(name, options, path, error_number);
     if (stream == nullptr) return false;
@@ -126,8 +125,7 @@ bool read_measured_input(const std::string& name, MeasuredOptions options, Measu
     return true;
 }
 
-bool read_regular_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
-                        std::string& problem) {
+bool read_regular_input(const std::string& name, MeasuredOptions options, MeasuredInput& input, std::string& problem) {
     std::string path;
     int error_number = 0;
     FileIdentity opened;
@@ -153,8 +151,8 @@ void condense_measured(MeasuredFile& file, const std::string& path, std::int32_t
     file.notes.clear();
     condense_points(file, file.spectrum);
     file.read_stop = read_stop_text(path, file.spectrum.stop, file.stop_position, file.spectrum.frequency.data(),
-                                    static_cast<std::int32_t>(file.spectrum.frequency.size()), max_points,
-                                    file.report, larger_limit_note(max_points));
+                                    static_cast<std::int32_t>(file.spectrum.frequency.size()), max_points, file.report,
+                                    larger_limit_note(max_points));
 }
 
 std::string spectrum_title(const MeasuredFile& file) {

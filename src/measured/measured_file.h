@@ -24,30 +24,30 @@ struct MeasuredFile {
     SpectrumValues spectrum;
     BandTotals totals;
     ReportSelection report;
-    std::optional<SourcePosition> stop_position;  // line and column of the stop; none when whole or not countable
+    std::optional<SourcePosition> stop_position;   // line and column of the stop; none when whole or not countable
     std::optional<SourcePosition> split_position;  // line and column of the first number split, if any
     std::string read_stop;  // where and why reading stopped early; empty when the whole file was read
     std::string shortfall;  // what the stop rule leaves out, or that no band holds a point; or empty
 
     MeasuredLayout layout = MeasuredLayout::bare_pairs;
-    DataStop stop;             // delimited text and records: why reading ended
-    std::string path;          // the file read
-    std::string name;          // path, or "path#N" for record N of a universal file
-    std::int32_t record = 0;   // that N; 0 for a text, or a refusal of a whole file
-    std::string label;         // a record's name or channel; a PSD column's header name; or empty
-    OrdinateUnit unit;         // the PSD's unit as the file names it
+    DataStop stop;                             // delimited text and records: why reading ended
+    std::string path;                          // the file read
+    std::string name;                          // path, or "path#N" for record N of a universal file
+    std::int32_t record = 0;                   // that N; 0 for a text, or a refusal of a whole file
+    std::string label;                         // a record's name or channel; a PSD column's header name; or empty
+    OrdinateUnit unit;                         // the PSD's unit as the file names it
     std::optional<double> degrees_of_freedom;  // the equivalent degrees of freedom the file states, if any
     // What the reading did without stopping, one line each, said before the stop:
     // header lines skipped, the columns taken, hints of another unit, a number split
     // at its length cap, a last frequency without its PSD value. They change no status.
     std::vector<std::string> notes;
-    std::string refusal;       // why nothing is read from it (it has no points then); empty when read
+    std::string refusal;  // why nothing is read from it (it has no points then); empty when read
 };
 
 // One input read: every spectrum it holds, in file order.
 struct MeasuredInput {
-    std::string path;                   // the file opened
-    FileIdentity opened;                // what the system said of it while it was open (read_regular_input)
+    std::string path;     // the file opened
+    FileIdentity opened;  // what the system said of it while it was open (read_regular_input)
     MeasuredLayout layout = MeasuredLayout::bare_pairs;
     std::int32_t record = 0;            // the record asked for (options.record, or N of "path#N"); 0: all
     std::vector<std::string> notes;     // about the whole file: records skipped, a column choice not used
@@ -67,8 +67,8 @@ std::vector<std::string> measured_input_paths(const std::vector<std::string>& na
 // with error_number set to the errno of the failed open (EISDIR for a folder);
 // path is set to the file opened, options.record to N for "path#N", and identity,
 // when given, to what the system says of the file while it is open.
-std::FILE* open_measured_input(const std::string& name, MeasuredOptions& options, std::string& path,
-                               int& error_number, FileIdentity* identity = nullptr);
+std::FILE* open_measured_input(const std::string& name, MeasuredOptions& options, std::string& path, int& error_number,
+                               FileIdentity* identity = nullptr);
 
 // Reads the measured file open as stream, standing at its start, named path, into
 // input (whose arrays keep their room for the next input), each spectrum condensed.
@@ -78,15 +78,13 @@ void read_measured_stream(std::FILE* stream, const std::string& path, const Meas
 
 // Both: false, with error_number set, when name cannot be opened (input is then
 // left as it was).
-bool read_measured_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
-                         int& error_number);
+bool read_measured_input(const std::string& name, MeasuredOptions options, MeasuredInput& input, int& error_number);
 
 // The same for a file that outputs go beside: false, with problem set to the line
 // to say, when name cannot be opened ("cannot open ...") or is not a regular file (a
 // device, a pipe: not read, and no output goes beside it); input.opened says which
 // file it is, for the outputs to be held against.
-bool read_regular_input(const std::string& name, MeasuredOptions options, MeasuredInput& input,
-                        std::string& problem);
+bool read_regular_input(const std::string& name, MeasuredOptions options, MeasuredInput& input, std::string& problem);
 
 // The condensing alone, of the points and stop already in file.spectrum and the
 // stop's place in file.stop_position: the totals, the report and the texts,

@@ -27,8 +27,7 @@ bool opens_as_partial(const std::string& path) {
 std::string read_stop_text(const MeasuredFile& file) {
     // A partial's first line stops the reading: it is no spectrum with a header to remove.
     const bool first_line = file.stop_position && file.stop_position->line == 1;
-    if (file.read_stop.empty() || file.record > 0 || !first_line || !opens_as_partial(file.path))
-        return file.read_stop;
+    if (file.read_stop.empty() || file.record > 0 || !first_line || !opens_as_partial(file.path)) return file.read_stop;
     return shown_name(file.path) + " is a partial envelope, not a spectrum: partials are merged with " +
            "psdbands-envelope --merge";
 }

@@ -17,7 +17,7 @@ namespace psdbands {
 
 namespace {
 
-constexpr int DB_DIGITS = 5;         // of the lines in legends and captions
+constexpr int DB_DIGITS = 5;  // of the lines in legends and captions
 constexpr double BAND_DECIBELS = 10.0;
 
 // "+4.5 dB", "-7.9 dB"; "nan dB" for a mean that is not a number.
@@ -93,8 +93,8 @@ double reference_at(const Profile& profile, double f) { return *reference_level(
 // One line above (sign +1) or below (-1) the reference, range by range: the
 // reference at each range's edges and the breakpoints inside it, times
 // 10^(sign dB / 10) with that range's distance on that side.
-std::vector<DataPoint> limit_polyline(const Profile& profile, const std::vector<ToleranceRange>& ranges,
-                                      bool alarm, int sign) {
+std::vector<DataPoint> limit_polyline(const Profile& profile, const std::vector<ToleranceRange>& ranges, bool alarm,
+                                      int sign) {
     std::vector<DataPoint> line;
     for (const ToleranceRange& range : ranges) {
         const DecibelLimits& limits = alarm ? range.alarm : range.abort;
@@ -194,7 +194,8 @@ PictureModel build_check_picture(CheckPictureInput input) {
     picture.captions.push_back(tolerance_caption(input.profile_name, *input.tolerance));
     for (std::string clause : input.clauses) {
         // A clause opens a caption of its own: its first letter a capital.
-        if (!clause.empty() && clause[0] >= 'a' && clause[0] <= 'z') clause[0] = static_cast<char>(clause[0] - 'a' + 'A');
+        if (!clause.empty() && clause[0] >= 'a' && clause[0] <= 'z')
+            clause[0] = static_cast<char>(clause[0] - 'a' + 'A');
         picture.captions.push_back(std::move(clause));
     }
     return build_picture(picture);

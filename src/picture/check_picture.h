@@ -24,13 +24,13 @@ inline constexpr char CHECK_SVG_EXTENSION[] = ".check.svg";
 std::string check_svg_path(std::string_view input_path, std::int32_t record = 0);
 
 struct CheckPictureInput {
-    PictureInput plot;                   // what psdbands-plot draws of the file (plot_picture_input)
-    const Profile* profile;              // the reference
-    const Tolerance* tolerance;          // the lines, in dB, by range
-    const FileCheck* checked;            // check_measured_file's result
-    std::string profile_name;            // as the user named it
-    std::vector<std::string> clauses;    // the summary's clauses (summary_clauses)
-    bool title_given = false;            // plot's title is the user's, kept as it is
+    PictureInput plot;                 // what psdbands-plot draws of the file (plot_picture_input)
+    const Profile* profile;            // the reference
+    const Tolerance* tolerance;        // the lines, in dB, by range
+    const FileCheck* checked;          // check_measured_file's result
+    std::string profile_name;          // as the user named it
+    std::vector<std::string> clauses;  // the summary's clauses (summary_clauses)
+    bool title_given = false;          // plot's title is the user's, kept as it is
 };
 
 // The layers, first lowest: the judged parts of the span (pale green) and the parts

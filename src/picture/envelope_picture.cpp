@@ -16,8 +16,7 @@ namespace {
 
 // ", maximum 9.12 g rms over 9.715–1947 Hz": a staircase's rms (band_spectrum_rms)
 // over its bands' edges; nothing for a staircase of no band.
-std::string band_rms_text(const char* of, const std::vector<ReportedBand>& steps,
-                          const std::string& units) {
+std::string band_rms_text(const char* of, const std::vector<ReportedBand>& steps, const std::string& units) {
     if (steps.empty()) return "";
     return std::string(", ") + of + ' ' +
            rms_over_text(band_spectrum_rms(steps.data(), static_cast<int>(steps.size())), units,
@@ -52,14 +51,16 @@ Layer levels_layer(const std::vector<LevelBand>& levels, std::string legend) {
 // legend gives its rms over its span (units: the amplitude unit).
 Layer test_profile_layer(const TestProfile& test, const std::string& units) {
     const std::vector<Breakpoint>& points = test.written.breakpoints;
-    Layer layer = staircase_layer(LayerKind::reference_curve, Tone::reference,
-                                  "Test profile, " + count_text(points.size(), "breakpoint", "breakpoints") + ": " +
-                                      rms_over_text(test.rms, units, points.front().frequency, points.back().frequency));
+    Layer layer =
+        staircase_layer(LayerKind::reference_curve, Tone::reference,
+                        "Test profile, " + count_text(points.size(), "breakpoint", "breakpoints") + ": " +
+                            rms_over_text(test.rms, units, points.front().frequency, points.back().frequency));
     layer.polylines.emplace_back();
     for (const Breakpoint& b : points) {
         layer.polylines.back().push_back({b.frequency, b.level});
-        layer.marks.push_back({{b.frequency, b.level},
-                               csv_number(b.frequency) + " Hz\n" + significant_text(b.level, LEVEL_DIGITS, Rounding::up)});
+        layer.marks.push_back(
+            {{b.frequency, b.level},
+             csv_number(b.frequency) + " Hz\n" + significant_text(b.level, LEVEL_DIGITS, Rounding::up)});
     }
     return layer;
 }
@@ -74,10 +75,10 @@ PictureModel build_envelope_picture(const EnvelopePictureInput& input) {
     const BandEnvelope* by_band[BAND_COUNT + 1] = {};
     for (const BandEnvelope& b : bands) by_band[b.band] = &b;
 
-    Layer family = staircase_layer(
-        LayerKind::spectrum_family, Tone::family,
-        every_file ? "Band means of each file (" + count_text(file_count, "file)", "files)")
-                   : "Band means of " + std::to_string(files.size()) + " of " + std::to_string(file_count) + " files");
+    Layer family = staircase_layer(LayerKind::spectrum_family, Tone::family,
+                                   every_file ? "Band means of each file (" + count_text(file_count, "file)", "files)")
+                                              : "Band means of " + std::to_string(files.size()) + " of " +
+                                                    std::to_string(file_count) + " files");
     for (const std::shared_ptr<const KeptFile>& file : files) {
         std::vector<ReportedBand> steps;
         steps.reserve(file->means.size());
@@ -104,8 +105,7 @@ PictureModel build_envelope_picture(const EnvelopePictureInput& input) {
     PictureInput picture;
     picture.units = units_or_default(input.units);
     picture.title = input.title ? *input.title : "Envelope of " + count_text(file_count, "file", "files");
-    picture.summary = count_text(file_count, "file", "files") + " over " +
-                      count_text(bands.size(), "band", "bands");
+    picture.summary = count_text(file_count, "file", "files") + " over " + count_text(bands.size(), "band", "bands");
     picture.summary += band_rms_text("maximum", maximum.staircases[0], picture.units);
     picture.summary += band_rms_text("P95/50", statistical.staircases[0], picture.units);
     if (!statistical.staircases[0].empty() && without_limit > 0) picture.summary += " (its bands only)";

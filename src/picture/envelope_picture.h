@@ -21,10 +21,10 @@ struct EnvelopePictureInput {
     const std::vector<BandEnvelope>* bands;  // the envelope, ascending
     // The files drawn faint (EnvelopeAccumulator::drawn_files), drawn in this order.
     const std::vector<std::shared_ptr<const KeptFile>>* files;
-    std::int64_t file_count;                 // files in the envelope
-    std::optional<std::string> title;        // none: "Envelope of <n> files"
-    std::string units;                       // the amplitude unit (psd_units.h); empty: DEFAULT_UNITS
-    std::vector<std::string> captions;       // what the run left out, in order
+    std::int64_t file_count;            // files in the envelope
+    std::optional<std::string> title;   // none: "Envelope of <n> files"
+    std::string units;                  // the amplitude unit (psd_units.h); empty: DEFAULT_UNITS
+    std::vector<std::string> captions;  // what the run left out, in order
     // The levels the profiles are fitted to, drawn when they are neither
     // staircase above (a margin, or the mean), under this legend; none: not drawn.
     const std::vector<LevelBand>* levels = nullptr;

@@ -23,7 +23,8 @@ EnvelopeTexts envelope_texts(const EnvelopeAccumulator& envelope, const std::str
         return texts;
     }
     const std::vector<std::shared_ptr<const KeptFile>> drawn = envelope.drawn_files();
-    EnvelopePictureInput picture = {&texts.bands, &drawn, envelope.file_count(), title, units, {}, nullptr, "", nullptr};
+    EnvelopePictureInput picture = {&texts.bands, &drawn, envelope.file_count(), title, units, {}, nullptr,
+                                    "",           nullptr};
     if (envelope.left_out_count() > 0)
         picture.captions.push_back(left_out_caption(envelope.left_out_count(), envelope.left_out_names()));
     // The levels are drawn when they differ from the maximum and P95/50 drawn anyway.

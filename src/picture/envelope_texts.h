@@ -17,13 +17,13 @@ struct EnvelopeTexts {
     // Why no sound profile can be made (envelope_profiles.h): nothing is to be
     // written, and the texts are empty.
     std::string refusal;
-    std::vector<BandEnvelope> bands;  // as envelope.bands() gives them, for the summary
-    std::string csv;                  // envelope_csv
-    std::string svg;                  // the picture: build_envelope_picture, its captions the files left out
-    std::string profile;              // the exact profile of the levels chosen
+    std::vector<BandEnvelope> bands;          // as envelope.bands() gives them, for the summary
+    std::string csv;                          // envelope_csv
+    std::string svg;                          // the picture: build_envelope_picture, its captions the files left out
+    std::string profile;                      // the exact profile of the levels chosen
     std::optional<std::string> test_profile;  // when choice.breakpoints is given
-    std::vector<std::string> notes;   // for standard error: bands the profiles cannot take as they are
-    std::string summary_tail;         // "; test profile of 12 breakpoints: ..." or ""
+    std::vector<std::string> notes;           // for standard error: bands the profiles cannot take as they are
+    std::string summary_tail;                 // "; test profile of 12 breakpoints: ..." or ""
 };
 
 // units and title as the options give them (units empty: DEFAULT_UNITS in the

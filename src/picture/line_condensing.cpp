@@ -71,8 +71,7 @@ void append_stretch(std::vector<DataPoint>& run, const LineValues& line, const S
 
 }  // namespace
 
-std::vector<std::vector<DataPoint>> condensed_runs(const LineValues& line, const LogAxis& axis,
-                                                   int columns) {
+std::vector<std::vector<DataPoint>> condensed_runs(const LineValues& line, const LogAxis& axis, int columns) {
     std::vector<std::vector<DataPoint>> runs;
     Columns column_of(axis, columns);
     bool open = false;  // a stretch is open, in the run at runs.back()

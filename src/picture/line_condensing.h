@@ -21,7 +21,6 @@ inline constexpr int COLUMNS_PER_PIXEL = 2;
 // breaks the line), each condensed over `columns` equal columns of axis (the
 // frequency axis, covering every drawable point). Kept points are the line's own,
 // in file order: at most four per stretch of points in one column.
-std::vector<std::vector<DataPoint>> condensed_runs(const LineValues& line, const LogAxis& axis,
-                                                   int columns);
+std::vector<std::vector<DataPoint>> condensed_runs(const LineValues& line, const LogAxis& axis, int columns);
 
 }  // namespace psdbands

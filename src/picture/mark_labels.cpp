@@ -15,8 +15,7 @@ bool meet(const PixelBox& a, const PixelBox& b) {
 }
 
 bool within(const PixelBox& box, const PixelBox& frame) {
-    return box.left >= frame.left && box.right <= frame.right && box.top >= frame.top &&
-           box.bottom <= frame.bottom;
+    return box.left >= frame.left && box.right <= frame.right && box.top >= frame.top && box.bottom <= frame.bottom;
 }
 
 PixelBox at(double left, double top, const PixelBox& extent) {
@@ -74,8 +73,7 @@ PixelBox label_extent(const std::string& label) {
             MARK_LABEL_LINE * static_cast<double>(lines) + MARK_LABEL_DESCENT};
 }
 
-std::vector<PixelBox> place_mark_labels(const std::vector<PixelPoint>& points,
-                                        const std::vector<std::string>& labels,
+std::vector<PixelBox> place_mark_labels(const std::vector<PixelPoint>& points, const std::vector<std::string>& labels,
                                         const std::vector<std::vector<PixelSegment>>& line_tiers,
                                         const PixelBox& frame) {
     constexpr double DOT = MARK_RADIUS + 1;  // a dot and a pixel of air

@@ -47,8 +47,7 @@ bool segment_meets(const PixelSegment& segment, const PixelBox& box);
 // but the last tier, and so on (the first tier the line through the points, say,
 // then the other lines of the picture). Where no place is clear even of the
 // boxes and dots, the place above (below, at the frame's top) held within the frame.
-std::vector<PixelBox> place_mark_labels(const std::vector<PixelPoint>& points,
-                                        const std::vector<std::string>& labels,
+std::vector<PixelBox> place_mark_labels(const std::vector<PixelPoint>& points, const std::vector<std::string>& labels,
                                         const std::vector<std::vector<PixelSegment>>& line_tiers,
                                         const PixelBox& frame);
 

@@ -5,18 +5,16 @@
 
 namespace psdbands {
 
-static_assert(static_cast<std::size_t>(Tone::series_8) - static_cast<std::size_t>(Tone::series_1) + 1 ==
-                  SERIES_COUNT,
+static_assert(static_cast<std::size_t>(Tone::series_8) - static_cast<std::size_t>(Tone::series_1) + 1 == SERIES_COUNT,
               "one tone for each series");
 
 bool band_drawable(const ReportedBand& band) {
-    return std::isfinite(band.mean) && band.mean > 0.0 && band.lower_edge > 0.0 &&
-           std::isfinite(band.upper_edge) && band.lower_edge < band.upper_edge;
+    return std::isfinite(band.mean) && band.mean > 0.0 && band.lower_edge > 0.0 && std::isfinite(band.upper_edge) &&
+           band.lower_edge < band.upper_edge;
 }
 
 bool span_drawable(const MarkedSpan& span) {
-    return span.lower_edge > 0.0 && std::isfinite(span.upper_edge) &&
-           span.lower_edge < span.upper_edge;
+    return span.lower_edge > 0.0 && std::isfinite(span.upper_edge) && span.lower_edge < span.upper_edge;
 }
 
 Tone series_tone(std::size_t k) {

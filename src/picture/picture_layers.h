@@ -135,7 +135,7 @@ struct LineValues {
 struct Layer {
     LayerKind kind = LayerKind::narrowband_line;
     Tone tone = Tone::automatic;
-    std::string legend;  // empty: no legend entry
+    std::string legend;                                 // empty: no legend entry
     std::vector<std::vector<DataPoint>> polylines;      // line, reference, limits
     std::vector<LineValues> lines;                      // line: as polylines, not copied
     std::vector<std::vector<ReportedBand>> staircases;  // steps, family, envelope

@@ -43,8 +43,7 @@ AxisLabel label_for(const AxisMark& mark, bool plain) {
 }
 
 // The axis over the data, readable at both ends; with no data, the given one.
-PlotAxis axis_for(const ValueRange& data, const LogAxis& empty, double clearance, double length,
-                  double min_spacing) {
+PlotAxis axis_for(const ValueRange& data, const LogAxis& empty, double clearance, double length, double min_spacing) {
     const LogAxis range = data.empty() ? empty : readable_axis(data.low, data.high, clearance);
     AxisTicks ticks = plan_axis_ticks(range, length, min_spacing);
     label_axis_ends(ticks, range, length, min_spacing);
@@ -130,10 +129,9 @@ PictureModel build_picture(const PictureInput& input) {
     for (const Layer& layer : input.layers) {
         model.layers.push_back(drawable_part(layer, x, y, model.has_data));
     }
-    model.frequency_axis = axis_for(x.logs(), EMPTY_FREQUENCY_AXIS, FREQUENCY_CLEARANCE,
-                                    FRAME_WIDTH, MIN_X_LABEL_SPACING);
-    model.psd_axis =
-        axis_for(y.logs(), EMPTY_PSD_AXIS, PSD_CLEARANCE, FRAME_HEIGHT, MIN_Y_LABEL_SPACING);
+    model.frequency_axis =
+        axis_for(x.logs(), EMPTY_FREQUENCY_AXIS, FREQUENCY_CLEARANCE, FRAME_WIDTH, MIN_X_LABEL_SPACING);
+    model.psd_axis = axis_for(y.logs(), EMPTY_PSD_AXIS, PSD_CLEARANCE, FRAME_HEIGHT, MIN_Y_LABEL_SPACING);
     constexpr int COLUMNS = static_cast<int>(FRAME_WIDTH) * COLUMNS_PER_PIXEL;
     for (std::size_t k = 0; k < input.layers.size(); ++k) {
         for (const LineValues& line : lines_of(input.layers[k])) {

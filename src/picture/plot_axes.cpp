@@ -78,9 +78,7 @@ int label_step(double decade, double min_spacing) {
 
 }  // namespace
 
-LogAxis snapped_axis(double low, double high) {
-    return readable_axis(std::log10(low), std::log10(high), 0.0);
-}
+LogAxis snapped_axis(double low, double high) { return readable_axis(std::log10(low), std::log10(high), 0.0); }
 
 LogAxis readable_axis(double log_low, double log_high, double clearance) {
     int first = mark_at_or_below(log_low - clearance);
@@ -148,12 +146,10 @@ void label_axis_ends(AxisTicks& ticks, const LogAxis& axis, double length, doubl
         }
         ticks.labels.insert(at_top ? ticks.labels.end() : ticks.labels.begin(), mark);
         const auto here = [&](double line) { return std::fabs(line - position) <= LOG_SLACK; };
-        ticks.minor_grid.erase(
-            std::remove_if(ticks.minor_grid.begin(), ticks.minor_grid.end(), here),
-            ticks.minor_grid.end());
+        ticks.minor_grid.erase(std::remove_if(ticks.minor_grid.begin(), ticks.minor_grid.end(), here),
+                               ticks.minor_grid.end());
         if (std::none_of(ticks.major_grid.begin(), ticks.major_grid.end(), here)) {
-            ticks.major_grid.insert(at_top ? ticks.major_grid.end() : ticks.major_grid.begin(),
-                                    position);
+            ticks.major_grid.insert(at_top ? ticks.major_grid.end() : ticks.major_grid.begin(), position);
         }
     };
     add_label(axis.log_high, true);

@@ -42,12 +42,11 @@ Survey survey(const PlotInput& input) {
 std::string overall_rms_text(const PlotInput& input, const Survey& found) {
     if (input.point_count == 0) return "no points";
     if (found.frequencies.empty()) return RMS_UNDEFINED;
-    return rms_over_text(overall_rms(input.frequency, input.psd, input.point_count), input.units,
-                         found.frequencies.low, found.frequencies.high);
+    return rms_over_text(overall_rms(input.frequency, input.psd, input.point_count), input.units, found.frequencies.low,
+                         found.frequencies.high);
 }
 
-std::vector<std::string> plot_captions(const PlotInput& input, const std::string& prefix,
-                                       const Survey& found) {
+std::vector<std::string> plot_captions(const PlotInput& input, const std::string& prefix, const Survey& found) {
     std::vector<std::string> lines;
     if (input.read_stop != nullptr) lines.push_back(input.read_stop);
     if (input.report_shortfall != nullptr) lines.push_back(input.report_shortfall);
@@ -115,16 +114,14 @@ PictureInput plot_picture_input(const PlotInput& input) {
     steps.legend = "Band means, one-twelfth octave (" + count_text(drawn, "band)", "bands)");
 
     PictureInput picture;
-    picture.title = input.title != nullptr ? input.title
-                                           : std::string("PSD of ") + input.source_name;
+    picture.title = input.title != nullptr ? input.title : std::string("PSD of ") + input.source_name;
     picture.summary = input.point_count == 0 ? "no points"
-                                             : count_text(input.point_count, "point", "points") +
-                                                   ": overall " + overall_rms_text(input, found);
+                                             : count_text(input.point_count, "point", "points") + ": overall " +
+                                                   overall_rms_text(input, found);
     if (input.band_count > 0) {
-        picture.summary += "; band means " +
-                           rms_over_text(band_spectrum_rms(input.bands, input.band_count), input.units,
-                                         input.bands[0].lower_edge,
-                                         input.bands[input.band_count - 1].upper_edge);
+        picture.summary +=
+            "; band means " + rms_over_text(band_spectrum_rms(input.bands, input.band_count), input.units,
+                                            input.bands[0].lower_edge, input.bands[input.band_count - 1].upper_edge);
     }
     picture.captions = plot_captions(input, "", found);
     picture.units = input.units;

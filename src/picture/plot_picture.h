@@ -12,16 +12,16 @@
 namespace psdbands {
 
 struct PlotInput {
-    const char* source_name;    // the input file as the user named it
-    const double* frequency;    // point_count values in Hz, in file order
-    const double* psd;          // point_count values in units²/Hz
-    int point_count;            // 0 or more
-    const ReportedBand* bands;  // band_count bands in report order
-    int band_count;             // 0 to BAND_COUNT
-    const char* read_stop;      // why reading stopped early, or null when the whole file was read
-    const char* report_shortfall;  // what the report's stop rule left out, or null
+    const char* source_name;            // the input file as the user named it
+    const double* frequency;            // point_count values in Hz, in file order
+    const double* psd;                  // point_count values in units²/Hz
+    int point_count;                    // 0 or more
+    const ReportedBand* bands;          // band_count bands in report order
+    int band_count;                     // 0 to BAND_COUNT
+    const char* read_stop;              // why reading stopped early, or null when the whole file was read
+    const char* report_shortfall;       // what the report's stop rule left out, or null
     const char* units = DEFAULT_UNITS;  // the amplitude unit (psd_units.h): "g" for g²/Hz and g rms
-    const char* title = nullptr;   // the title, or null for "PSD of <source_name>"
+    const char* title = nullptr;        // the title, or null for "PSD of <source_name>"
 };
 
 // Two layers: the narrowband line (narrowband_line, the points in file order,

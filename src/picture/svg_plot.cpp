@@ -29,7 +29,7 @@ constexpr double FRAME_TOP = 92;  // with one row of legend
 constexpr double FRAME_RIGHT = FRAME_LEFT + FRAME_WIDTH;
 constexpr double TITLE_BASELINE = 28;
 constexpr double SUMMARY_BASELINE = 50;
-constexpr double LEGEND_MIDLINE = 72;        // of the first row
+constexpr double LEGEND_MIDLINE = 72;  // of the first row
 constexpr double LEGEND_ROW = 18;
 constexpr double LEGEND_TEXT_DROP = 4.5;     // baseline below the midline: centres the text
 constexpr double LEGEND_SAMPLE = 28;         // length of a legend's sample
@@ -44,9 +44,9 @@ constexpr double BOTTOM_WITHOUT_CAPTIONS = 66;
 constexpr double Y_LABEL_RIGHT = FRAME_LEFT - 9;
 constexpr double Y_LABEL_DROP = 4.5;  // baseline below the tick: centres the digits on it
 constexpr double Y_TITLE_CENTRE = 24;
-constexpr double NO_DATA_DROP = 7;    // baseline below the frame's middle: centres the text
+constexpr double NO_DATA_DROP = 7;  // baseline below the frame's middle: centres the text
 constexpr double CAPTION_LEFT = 24;
-constexpr double CAPTION_INDENT = 14;  // of a caption's second and later lines
+constexpr double CAPTION_INDENT = 14;      // of a caption's second and later lines
 constexpr double CAPTION_FIRST_DROP = 10;  // below the picture without captions
 constexpr double CAPTION_LINE = 18;
 constexpr double SUPERSCRIPT_RISE = 6;
@@ -71,8 +71,7 @@ static_assert(TITLE_BASELINE < SUMMARY_BASELINE && SUMMARY_BASELINE + 12 < LEGEN
 static_assert(X_LABEL_DROP < X_TITLE_DROP - 14 && X_TITLE_DROP < BOTTOM_WITHOUT_CAPTIONS,
               "labels, axis title and captions stack below the frame");
 static_assert(FRAME_RIGHT < WIDTH, "the frame lies inside the picture");
-static_assert(CAPTION_LEFT + CAPTION_INDENT + CAPTION_CHARS * 8.3 < WIDTH,
-              "a caption line fits the picture");
+static_assert(CAPTION_LEFT + CAPTION_INDENT + CAPTION_CHARS * 8.3 < WIDTH, "a caption line fits the picture");
 static_assert(SUMMARY_CHARS * 7.3 < SUMMARY_WIDTH, "a summary of SUMMARY_CHARS fits as it is");
 static_assert(Y_TITLE_CHARS * 8.5 < FRAME_HEIGHT, "the axis title fits beside the frame");
 
@@ -234,9 +233,8 @@ void open_stroke_group(std::string& svg, const char* cls, const char* colour, co
     svg += ">\n";
 }
 
-void append_grid_group(std::string& svg, const char* cls, const char* colour,
-                       const PictureModel& model, const Frame& frame,
-                       const std::vector<double>& x_lines, const std::vector<double>& y_lines) {
+void append_grid_group(std::string& svg, const char* cls, const char* colour, const PictureModel& model,
+                       const Frame& frame, const std::vector<double>& x_lines, const std::vector<double>& y_lines) {
     open_stroke_group(svg, cls, colour, "1", "");
     for (double position : x_lines) {
         const double x = x_pixel(model.frequency_axis, position);
@@ -250,10 +248,10 @@ void append_grid_group(std::string& svg, const char* cls, const char* colour,
 }
 
 void append_grid(std::string& svg, const PictureModel& model, const Frame& frame) {
-    append_grid_group(svg, "grid-minor", MINOR_GRID_COLOUR, model, frame,
-                      model.frequency_axis.minor_grid, model.psd_axis.minor_grid);
-    append_grid_group(svg, "grid-major", MAJOR_GRID_COLOUR, model, frame,
-                      model.frequency_axis.major_grid, model.psd_axis.major_grid);
+    append_grid_group(svg, "grid-minor", MINOR_GRID_COLOUR, model, frame, model.frequency_axis.minor_grid,
+                      model.psd_axis.minor_grid);
+    append_grid_group(svg, "grid-major", MAJOR_GRID_COLOUR, model, frame, model.frequency_axis.major_grid,
+                      model.psd_axis.major_grid);
 }
 
 // "Band 29, centre 100 Hz (97.153 to 108.62 Hz): mean 0.6 g²/Hz"
@@ -302,8 +300,7 @@ std::vector<Step> staircase_steps(const PictureModel& model, const Frame& frame,
 // its mean (butt ends, so a tread ends on its edges) with the band's note where the
 // kind has them, then a riser at each join. Risers have square ends, which fill the
 // corners they make with the treads.
-void append_staircases(std::string& svg, const PictureModel& model, const Frame& frame,
-                       const Layer& layer) {
+void append_staircases(std::string& svg, const PictureModel& model, const Frame& frame, const Layer& layer) {
     const KindStyle style = style_of(layer.kind);
     open_stroke_group(svg, style.cls, stroke_colour(layer).c_str(), style.width,
                       " stroke-linecap=\"butt\"" + dash_attribute(layer));
@@ -331,12 +328,10 @@ void append_staircases(std::string& svg, const PictureModel& model, const Frame&
 // Many faint staircases, one path each: a tread per band ("H" to its upper edge at
 // its mean), a riser ("V") to the band's mean at a join, a move ("M") across a gap.
 // A picture of hundreds of files stays a few hundred kilobytes.
-void append_staircase_paths(std::string& svg, const PictureModel& model, const Frame& frame,
-                            const Layer& layer) {
+void append_staircase_paths(std::string& svg, const PictureModel& model, const Frame& frame, const Layer& layer) {
     const KindStyle style = style_of(layer.kind);
     open_stroke_group(svg, style.cls, stroke_colour(layer).c_str(), style.width,
-                      " fill=\"none\" stroke-linecap=\"butt\" stroke-linejoin=\"miter\"" +
-                          dash_attribute(layer));
+                      " fill=\"none\" stroke-linecap=\"butt\" stroke-linejoin=\"miter\"" + dash_attribute(layer));
     for (const std::vector<ReportedBand>& staircase : layer.staircases) {
         svg += "<path d=\"";
         bool first = true;
@@ -360,18 +355,13 @@ void append_staircase_paths(std::string& svg, const PictureModel& model, const F
 
 // Each polyline as a line; a polyline of one point as a dot, since a one-point line
 // shows nothing. Limits are dashed.
-void append_polylines(std::string& svg, const PictureModel& model, const Frame& frame,
-                      const Layer& layer) {
+void append_polylines(std::string& svg, const PictureModel& model, const Frame& frame, const Layer& layer) {
     const KindStyle style = style_of(layer.kind);
     const std::string colour = stroke_colour(layer);
     open_stroke_group(svg, style.cls, colour.c_str(), style.width,
                       " fill=\"none\" stroke-linejoin=\"round\"" + dash_attribute(layer));
-    const auto x_of = [&](const DataPoint& p) {
-        return x_pixel(model.frequency_axis, std::log10(p.frequency));
-    };
-    const auto y_of = [&](const DataPoint& p) {
-        return y_pixel(frame, model.psd_axis, std::log10(p.psd));
-    };
+    const auto x_of = [&](const DataPoint& p) { return x_pixel(model.frequency_axis, std::log10(p.frequency)); };
+    const auto y_of = [&](const DataPoint& p) { return y_pixel(frame, model.psd_axis, std::log10(p.psd)); };
     for (const std::vector<DataPoint>& run : layer.polylines) {
         if (run.size() == 1) {
             svg += "<circle";
@@ -466,7 +456,8 @@ void append_marks(std::string& svg, const PictureModel& model, const Frame& fram
             append_attribute(svg, "x", middle);
             append_attribute(svg, "y", baseline);
             svg += '>';
-            append_xml_text(svg, std::string_view(labels[k]).substr(start, end == std::string::npos ? std::string::npos : end - start));
+            append_xml_text(svg, std::string_view(labels[k]).substr(start, end == std::string::npos ? std::string::npos
+                                                                                                    : end - start));
             svg += "</tspan>";
             if (end == std::string::npos) break;
             start = end + 1;
@@ -478,8 +469,7 @@ void append_marks(std::string& svg, const PictureModel& model, const Frame& fram
 }
 
 // A translucent column over each span, the frame's whole height.
-void append_spans(std::string& svg, const PictureModel& model, const Frame& frame,
-                  const Layer& layer) {
+void append_spans(std::string& svg, const PictureModel& model, const Frame& frame, const Layer& layer) {
     svg += "<g class=\"";
     svg += style_of(layer.kind).cls;
     svg += "\" fill=\"";
@@ -507,8 +497,7 @@ void append_spans(std::string& svg, const PictureModel& model, const Frame& fram
 }
 
 bool shows_anything(const Layer& layer) {
-    return !layer.polylines.empty() || !layer.staircases.empty() || !layer.spans.empty() ||
-           !layer.marks.empty();
+    return !layer.polylines.empty() || !layer.staircases.empty() || !layer.spans.empty() || !layer.marks.empty();
 }
 
 void append_layers(std::string& svg, const PictureModel& model, const Frame& frame) {
@@ -516,23 +505,15 @@ void append_layers(std::string& svg, const PictureModel& model, const Frame& fra
         if (!shows_anything(layer)) continue;
         switch (layer.kind) {
         case LayerKind::narrowband_line:
-        case LayerKind::limit_lines:
-            append_polylines(svg, model, frame, layer);
-            break;
+        case LayerKind::limit_lines: append_polylines(svg, model, frame, layer); break;
         case LayerKind::reference_curve:
             append_polylines(svg, model, frame, layer);
             if (!layer.marks.empty()) append_marks(svg, model, frame, layer);
             break;
         case LayerKind::band_steps:
-        case LayerKind::envelope_steps:
-            append_staircases(svg, model, frame, layer);
-            break;
-        case LayerKind::spectrum_family:
-            append_staircase_paths(svg, model, frame, layer);
-            break;
-        case LayerKind::marked_bands:
-            append_spans(svg, model, frame, layer);
-            break;
+        case LayerKind::envelope_steps: append_staircases(svg, model, frame, layer); break;
+        case LayerKind::spectrum_family: append_staircase_paths(svg, model, frame, layer); break;
+        case LayerKind::marked_bands: append_spans(svg, model, frame, layer); break;
         }
     }
 }
@@ -622,8 +603,8 @@ std::size_t append_legend(std::string& svg, const PictureModel& model) {
     std::size_t row = 0;
     for (auto layer = model.layers.rbegin(); layer != model.layers.rend(); ++layer) {
         if (layer->legend.empty() || !shows_anything(*layer)) continue;
-        const double width = LEGEND_SAMPLE + LEGEND_GAP +
-                             LEGEND_CHAR_WIDTH * static_cast<double>(character_count(layer->legend));
+        const double width =
+            LEGEND_SAMPLE + LEGEND_GAP + LEGEND_CHAR_WIDTH * static_cast<double>(character_count(layer->legend));
         if (left > FRAME_LEFT && left + width > FRAME_RIGHT) {
             left = FRAME_LEFT;
             ++row;
@@ -685,8 +666,7 @@ void append_heading(std::string& svg, const PictureModel& model) {
 
 // One text per caption, one line of it per tspan, the lines after the first indented;
 // returns the lines written.
-std::size_t append_captions(std::string& svg, const std::vector<std::string>& captions,
-                            double first_baseline) {
+std::size_t append_captions(std::string& svg, const std::vector<std::string>& captions, double first_baseline) {
     std::size_t line = 0;
     for (const std::string& caption : captions) {
         svg += "<text class=\"caption\" font-style=\"italic\" fill=\"";
@@ -744,8 +724,7 @@ std::string svg_text(const PictureModel& model) {
     body += legend;
     append_heading(body, model);
     const double bottom = frame.bottom() + BOTTOM_WITHOUT_CAPTIONS;
-    const std::size_t caption_lines =
-        append_captions(body, model.captions, bottom + CAPTION_FIRST_DROP);
+    const std::size_t caption_lines = append_captions(body, model.captions, bottom + CAPTION_FIRST_DROP);
     const double height = bottom + CAPTION_LINE * static_cast<double>(caption_lines);
 
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -20,8 +20,7 @@ std::size_t offset_of_character(std::string_view text, std::size_t characters) {
 
 // Lines filled greedily to at most `most` characters, cut after the last space
 // that fits, or at the limit where none does; counts the cuts inside words.
-std::vector<std::string_view> greedy_lines(std::string_view text, std::size_t most,
-                                           std::size_t& word_cuts) {
+std::vector<std::string_view> greedy_lines(std::string_view text, std::size_t most, std::size_t& word_cuts) {
     std::vector<std::string_view> lines;
     word_cuts = 0;
     while (character_count(text) > most) {

@@ -19,8 +19,7 @@ struct Place {
 bool before(const Place& a, const Place& b) { return a.line < b.line || (a.line == b.line && a.point < b.point); }
 
 // The places kept of the points point(line, k), line < lines, k < size(line).
-template <typename Size, typename Point>
-std::vector<Place> kept_places(std::size_t lines, Size size, Point point) {
+template <typename Size, typename Point> std::vector<Place> kept_places(std::size_t lines, Size size, Point point) {
     std::vector<Place> kept;
     bool open = false;
     Place first{}, low{}, high{}, last{};  // of the open column

@@ -104,9 +104,11 @@ std::optional<ProfileReader::FrequencyRead> ProfileReader::read_frequency(std::s
     const NumberField frequency_number = number_at(line, frequency_at);
     const std::size_t frequency_end = frequency_at + frequency_number.length;
     if (frequency_number.length == 0 || !ends_field(line, frequency_end)) {
-        refuse(frequency_at, shown_field(line, frequency_at) +
-                                        (frequency_number.at_length_cap ? too_long_text()
-                                                                        : std::string(" is not a number; a frequency in Hz, or 'tolerance' or 'rms', is due")));
+        refuse(frequency_at,
+               shown_field(line, frequency_at) +
+                   (frequency_number.at_length_cap
+                        ? too_long_text()
+                        : std::string(" is not a number; a frequency in Hz, or 'tolerance' or 'rms', is due")));
         return std::nullopt;
     }
     const std::string frequency_fault = number_fault(frequency_number, shown_field(line, frequency_at));
@@ -115,8 +117,7 @@ std::optional<ProfileReader::FrequencyRead> ProfileReader::read_frequency(std::s
         return std::nullopt;
     }
     const double frequency = frequency_number.value;
-    const std::string_view frequency_text =
-        line.substr(frequency_at, frequency_end - frequency_at);
+    const std::string_view frequency_text = line.substr(frequency_at, frequency_end - frequency_at);
     if (!(frequency > 0.0)) {
         refuse(frequency_at, "frequency " + std::string(frequency_text) + " Hz is not above 0 Hz");
         return std::nullopt;
@@ -150,13 +151,12 @@ std::optional<double> ProfileReader::read_level(std::string_view line, std::size
     const NumberField value_number = number_at(line, value_at);
     const std::size_t number_stop = value_at + value_number.length;
     const std::size_t unit_at = skip_blanks(line, number_stop);
-    const bool slope = value_number.length > 0 &&
-                       starts_with_ignoring_case(line.substr(unit_at), SLOPE_UNIT) &&
+    const bool slope = value_number.length > 0 && starts_with_ignoring_case(line.substr(unit_at), SLOPE_UNIT) &&
                        ends_field(line, unit_at + SLOPE_UNIT.size());
     if (value_number.length == 0 || (!slope && !ends_field(line, number_stop))) {
-        return refused(value_at, shown_field(line, value_at) +
-                                    (value_number.at_length_cap ? too_long_text()
-                                                                : std::string(" is neither a number nor a slope")));
+        return refused(value_at, shown_field(line, value_at) + (value_number.at_length_cap
+                                                                    ? too_long_text()
+                                                                    : std::string(" is neither a number nor a slope")));
     }
     const std::string value_fault = number_fault(value_number, shown_field(line, value_at));
     if (!value_fault.empty()) return refused(value_at, value_fault);
@@ -164,8 +164,8 @@ std::optional<double> ProfileReader::read_level(std::string_view line, std::size
     const std::size_t value_end = slope ? unit_at + SLOPE_UNIT.size() : number_stop;
     const std::size_t rest_at = skip_blanks(line, value_end);
     if (!ends_field(line, rest_at)) {
-        return refused(rest_at, shown_field(line, rest_at) + " follows the " +
-                                   (slope ? "slope" : "level") + "; one breakpoint a line");
+        return refused(rest_at, shown_field(line, rest_at) + " follows the " + (slope ? "slope" : "level") +
+                                    "; one breakpoint a line");
     }
 
     double level = value;
@@ -180,8 +180,8 @@ std::optional<double> ProfileReader::read_level(std::string_view line, std::size
             return refused(value_at, "the slope takes the level beyond the range of a double");
         }
     } else if (!(level > 0.0)) {
-        return refused(value_at, "level " + std::string(line.substr(value_at, number_stop - value_at)) +
-                                    " is not above 0");
+        return refused(value_at,
+                       "level " + std::string(line.substr(value_at, number_stop - value_at)) + " is not above 0");
     }
     return level;
 }
@@ -231,8 +231,7 @@ std::variant<ProfileFile, ProfileFault> ProfileReader::read(std::string_view tex
             const long end_column = static_cast<long>(end - start) + 1;
             const std::size_t count = profile_.breakpoints.size();
             if (count == 0) {
-                return ProfileFault{line_number_, end_column,
-                                    "no breakpoints; a profile needs two or more"};
+                return ProfileFault{line_number_, end_column, "no breakpoints; a profile needs two or more"};
             }
             if (count == 1) {
                 return ProfileFault{line_number_, end_column,
@@ -241,9 +240,8 @@ std::variant<ProfileFile, ProfileFault> ProfileReader::read(std::string_view tex
             }
             if (profile_.breakpoints[count - 2].frequency == profile_.breakpoints[count - 1].frequency) {
                 return ProfileFault{line_number_, end_column,
-                                    "the profile ends on a step at " + earlier_.frequency_text +
-                                        " Hz (line " + std::to_string(earlier_.line) +
-                                        "); a step needs a breakpoint above it"};
+                                    "the profile ends on a step at " + earlier_.frequency_text + " Hz (line " +
+                                        std::to_string(earlier_.line) + "); a step needs a breakpoint above it"};
             }
             // Every level above 0, yet the integral below the smallest double: the rms
             // the check compares with would be 0.
@@ -275,9 +273,7 @@ std::string fault_text(const std::string& path, const ProfileFault& fault) {
     return at_place_text(path, fault.line, fault.column, fault.what);
 }
 
-std::variant<ProfileFile, ProfileFault> parse_profile_file(std::string_view text) {
-    return ProfileReader().read(text);
-}
+std::variant<ProfileFile, ProfileFault> parse_profile_file(std::string_view text) { return ProfileReader().read(text); }
 
 std::variant<Profile, ProfileFault> parse_profile(std::string_view text) {
     std::variant<ProfileFile, ProfileFault> read = parse_profile_file(text);
@@ -306,11 +302,13 @@ std::string breakpoints_fault(const std::vector<Breakpoint>& breakpoints) {
         }
         const SegmentFault fault = segment_fault(a, b);
         if (fault == SegmentFault::frequency_ratio || fault == SegmentFault::level_ratio)
-            return place + "its ratio to breakpoint " + std::to_string(k) + " is beyond a double's range; the slope between them cannot be worked out";
+            return place + "its ratio to breakpoint " + std::to_string(k) +
+                   " is beyond a double's range; the slope between them cannot be worked out";
         if (fault == SegmentFault::integral || !std::isfinite(integral += whole_segment_integral(a, b)))
             return place + "the reference's integral up to it lies beyond the range of a double";
     }
-    if (!(integral > 0.0)) return "the reference's integral over the span lies below the smallest double; its rms cannot be worked out";
+    if (!(integral > 0.0))
+        return "the reference's integral over the span lies below the smallest double; its rms cannot be worked out";
     return "";
 }
 

@@ -31,8 +31,7 @@ std::string shown_field(std::string_view line, std::size_t at) {
 }
 
 std::string too_long_text() {
-    return " is a number longer than the " + std::to_string(MAX_NUMBER_CHARS) +
-           " characters a number may take";
+    return " is a number longer than the " + std::to_string(MAX_NUMBER_CHARS) + " characters a number may take";
 }
 
 NumberField number_at(std::string_view line, std::size_t at) { return scan_number_field(line.substr(at)); }
@@ -54,8 +53,7 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view lower_pre
 }
 
 bool field_is(std::string_view line, std::size_t at, std::string_view lower_word) {
-    return field_end(line, at) - at == lower_word.size() &&
-           starts_with_ignoring_case(line.substr(at), lower_word);
+    return field_end(line, at) - at == lower_word.size() && starts_with_ignoring_case(line.substr(at), lower_word);
 }
 
 }  // namespace psdbands

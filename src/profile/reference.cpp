@@ -49,8 +49,7 @@ double segment_integral(const Profile& profile, std::size_t k, double lower, dou
     const double n = segment_exponent(profile, k);
     const double span = portable_log(upper / lower);
     const double from_lower = level_on_segment(profile, k, lower) * lower;
-    if (from_lower >= std::numeric_limits<double>::min() || !(n + 1.0 > 0.0))
-        return from_lower * growth(n + 1.0, span);
+    if (from_lower >= std::numeric_limits<double>::min() || !(n + 1.0 > 0.0)) return from_lower * growth(n + 1.0, span);
     return level_on_segment(profile, k, upper) * upper * growth(-(n + 1.0), span);
 }
 
@@ -59,16 +58,14 @@ double segment_integral(const Profile& profile, std::size_t k, double lower, dou
 std::size_t segment_holding(const Profile& profile, double f) {
     const auto& points = profile.breakpoints;
     const auto above = std::upper_bound(points.begin(), points.end(), f,
-                                        [](double value, const Breakpoint& p) {
-                                            return value < p.frequency;
-                                        });
+                                        [](double value, const Breakpoint& p) { return value < p.frequency; });
     const std::size_t k = static_cast<std::size_t>(above - points.begin()) - 1;
     return std::min(k, points.size() - 2);
 }
 
 bool covers(const Profile& profile, double lower, double upper) {
-    return lower >= profile.breakpoints.front().frequency &&
-           upper <= profile.breakpoints.back().frequency && lower < upper;
+    return lower >= profile.breakpoints.front().frequency && upper <= profile.breakpoints.back().frequency &&
+           lower < upper;
 }
 
 }  // namespace
@@ -118,8 +115,8 @@ std::optional<double> reference_band_mean(const Profile& profile, double lower, 
 }
 
 double reference_rms(const Profile& profile) {
-    return std::sqrt(*reference_integral(profile, profile.breakpoints.front().frequency,
-                                         profile.breakpoints.back().frequency));
+    return std::sqrt(
+        *reference_integral(profile, profile.breakpoints.front().frequency, profile.breakpoints.back().frequency));
 }
 
 }  // namespace psdbands

@@ -37,8 +37,8 @@ std::size_t range_at(const std::vector<ToleranceRange>& ranges, double f) {
     return above == ranges.begin() ? 0 : static_cast<std::size_t>(above - ranges.begin()) - 1;
 }
 
-void tightest_lines(const std::vector<ToleranceRange>& ranges, double lower, double upper,
-                    DecibelLimits& alarm, DecibelLimits& abort) {
+void tightest_lines(const std::vector<ToleranceRange>& ranges, double lower, double upper, DecibelLimits& alarm,
+                    DecibelLimits& abort) {
     std::size_t k = range_at(ranges, lower);
     alarm = ranges[k].alarm;
     abort = ranges[k].abort;
@@ -48,8 +48,8 @@ void tightest_lines(const std::vector<ToleranceRange>& ranges, double lower, dou
     }
 }
 
-std::string nesting_fault(const DecibelLimits& inner, const DecibelLimits& outer,
-                          const char* inner_name, const char* outer_name) {
+std::string nesting_fault(const DecibelLimits& inner, const DecibelLimits& outer, const char* inner_name,
+                          const char* outer_name) {
     const char* side = nullptr;
     double inner_db = 0, outer_db = 0;
     if (outer.above < inner.above) {

@@ -75,13 +75,13 @@ std::size_t range_at(const std::vector<ToleranceRange>& ranges, double f);
 // The tighter of the lines of every range that overlaps lower..upper (lower <
 // upper: ranges that only touch it at an end are left out; lower == upper: the
 // range holding it), on each side: what a band across a range edge is judged by.
-void tightest_lines(const std::vector<ToleranceRange>& ranges, double lower, double upper,
-                    DecibelLimits& alarm, DecibelLimits& abort);
+void tightest_lines(const std::vector<ToleranceRange>& ranges, double lower, double upper, DecibelLimits& alarm,
+                    DecibelLimits& abort);
 
 // Why two lines cannot be used together, or "": "the abort line lies inside the alarm
 // line above the reference (2 dB against 3 dB)". outer_name and inner_name name them.
-std::string nesting_fault(const DecibelLimits& inner, const DecibelLimits& outer,
-                          const char* inner_name, const char* outer_name);
+std::string nesting_fault(const DecibelLimits& inner, const DecibelLimits& outer, const char* inner_name,
+                          const char* outer_name);
 
 // "3 dB" for the same distance both ways, "+2/-1.5 dB" otherwise.
 std::string limits_text(const DecibelLimits& limits);

@@ -12,7 +12,7 @@ namespace psdbands {
 namespace {
 
 constexpr double PERCENT = 100.0;
-constexpr double RMS_DECIBELS = 20.0;  // dB of an rms ratio: 20 log10
+constexpr double RMS_DECIBELS = 20.0;            // dB of an rms ratio: 20 log10
 constexpr std::string_view DECIBEL_UNIT = "db";  // compared ignoring case
 constexpr char PERCENT_SIGN = '%';
 constexpr char BELOW_MARK = '/';
@@ -67,8 +67,11 @@ LimitsRead read_limits(std::string_view field, PercentUnit percent, DecibelLimit
     if (above.length == 0) return refuse(0, quoted(field) + form, true);
     if (std::string fault = side_fault(above, field, 0); !fault.empty()) return refuse(0, fault, true);
     if (above.value < 0 || std::signbit(above.value)) {
-        return refuse(0, quoted(field.substr(0, above.length)) + " lies below 0: the distance above the reference comes first, then '/' and the distance below",
-                      false);
+        return refuse(
+            0,
+            quoted(field.substr(0, above.length)) +
+                " lies below 0: the distance above the reference comes first, then '/' and the distance below",
+            false);
     }
     double below_value = above.value;
     std::size_t at = above.length;
@@ -78,8 +81,9 @@ LimitsRead read_limits(std::string_view field, PercentUnit percent, DecibelLimit
         if (below.length == 0) return refuse(at, quoted(field.substr(at)) + form, true);
         if (std::string fault = side_fault(below, field, at); !fault.empty()) return refuse(at, fault, true);
         if (field[at] == '+') {
-            return refuse(at, quoted(field.substr(at, below.length)) +
-                                  " after '/' is the distance below the reference: write it without '+', or with '-'",
+            return refuse(at,
+                          quoted(field.substr(at, below.length)) +
+                              " after '/' is the distance below the reference: write it without '+', or with '-'",
                           false);
         }
         below_value = std::fabs(below.value);
@@ -89,8 +93,9 @@ LimitsRead read_limits(std::string_view field, PercentUnit percent, DecibelLimit
     const bool in_percent = unit.size() == 1 && unit[0] == PERCENT_SIGN && percent == PercentUnit::allowed;
     read.unit_seen = !unit.empty();
     if (!unit.empty() && !in_percent && !is_word(unit, DECIBEL_UNIT)) {
-        return refuse(at, quoted(unit) + " follows the distance; it may end in dB" +
-                              (percent == PercentUnit::allowed ? " or %" : ""),
+        return refuse(at,
+                      quoted(unit) + " follows the distance; it may end in dB" +
+                          (percent == PercentUnit::allowed ? " or %" : ""),
                       true);
     }
     if (!in_percent) {
@@ -98,8 +103,10 @@ LimitsRead read_limits(std::string_view field, PercentUnit percent, DecibelLimit
         return read;
     }
     if (!(below_value < PERCENT)) {
-        return refuse(0, quoted(field) + " takes the rms down by " + std::string(below_value == PERCENT ? "all" : "more than all") +
-                             " of it: the distance below is less than 100%",
+        return refuse(0,
+                      quoted(field) + " takes the rms down by " +
+                          std::string(below_value == PERCENT ? "all" : "more than all") +
+                          " of it: the distance below is less than 100%",
                       false);
     }
     limits = {RMS_DECIBELS * portable_log10(1.0 + above.value / PERCENT),
@@ -120,9 +127,7 @@ class KeywordLine {
     KeywordLine(std::string_view line, std::size_t at) : line_(line), fields_(fields_of(line, at)) {}
 
     bool done() const { return next_ == fields_.size(); }
-    bool next_is(std::string_view lower_word) const {
-        return !done() && is_word(fields_[next_].text, lower_word);
-    }
+    bool next_is(std::string_view lower_word) const { return !done() && is_word(fields_[next_].text, lower_word); }
     // Where the next field starts, or the line's end.
     std::size_t next_at() const { return done() ? line_.size() : fields_[next_].at; }
     const Field& take() { return fields_[next_++]; }
@@ -142,8 +147,7 @@ class KeywordLine {
                                        "; a line reads: " + form);
     }
     // A distance, its unit attached or in the field after it.
-    std::optional<KeywordFault> limits(PercentUnit percent, const char* what, DecibelLimits& limits,
-                                       std::size_t& at);
+    std::optional<KeywordFault> limits(PercentUnit percent, const char* what, DecibelLimits& limits, std::size_t& at);
     // A number of the line: a frequency or a share.
     std::optional<KeywordFault> number(const char* what, double& value, std::string_view& text);
     bool percent_attached() const { return percent_attached_; }
@@ -185,8 +189,7 @@ std::optional<KeywordFault> KeywordLine::number(const char* what, double& value,
     if (number.length == 0) return fault_at(field.at, quoted(field.text) + " is not a number; " + what + " is due");
     if (number.at_length_cap && number.length < field.text.size())
         return fault_at(field.at, quoted(field.text) + too_long_text());
-    if (std::string fault = number_fault(number, quoted(field.text)); !fault.empty())
-        return fault_at(field.at, fault);
+    if (std::string fault = number_fault(number, quoted(field.text)); !fault.empty()) return fault_at(field.at, fault);
     value = number.value;
     text = field.text.substr(0, number.length);
     if (number.length < field.text.size()) {
@@ -203,15 +206,16 @@ std::optional<KeywordFault> KeywordLine::number(const char* what, double& value,
 std::optional<KeywordFault> read_rms_line(KeywordLine& words, long line_number, StatedTolerance& stated,
                                           std::size_t keyword_at) {
     if (stated.rms) {
-        return words.fault_at(keyword_at, "a second rms tolerance; the first is on line " +
-                                              std::to_string(stated.rms_line));
+        return words.fault_at(keyword_at,
+                              "a second rms tolerance; the first is on line " + std::to_string(stated.rms_line));
     }
     DecibelLimits limits{};
     std::size_t at = 0;
     if (auto fault = words.limits(PercentUnit::allowed, "the rms tolerance", limits, at)) return fault;
     if (!words.done()) {
         const std::size_t rest = words.next_at();
-        return words.fault_at(rest, quoted(words.take().text) + " follows the rms tolerance; a line reads: " + RMS_FORM);
+        return words.fault_at(rest,
+                              quoted(words.take().text) + " follows the rms tolerance; a line reads: " + RMS_FORM);
     }
     stated.rms = limits;
     stated.rms_line = line_number;
@@ -264,9 +268,10 @@ std::optional<KeywordFault> read_tolerance_line(KeywordLine& words, long line_nu
                                                 " Hz: ranges follow one another, rising, without gaps or overlaps");
         }
     } else if (before != nullptr) {
-        return words.fault_at(keyword_at, std::string(before->whole_span ? "a second tolerance for the whole span"
-                                                                          : "a tolerance for the whole span beside ranges") +
-                                              "; the first is on line " + std::to_string(before->line));
+        return words.fault_at(keyword_at,
+                              std::string(before->whole_span ? "a second tolerance for the whole span"
+                                                             : "a tolerance for the whole span beside ranges") +
+                                  "; the first is on line " + std::to_string(before->line));
     }
 
     std::size_t at = 0;
@@ -303,8 +308,8 @@ std::optional<KeywordFault> read_tolerance_line(KeywordLine& words, long line_nu
     }
     if (!words.done()) {
         const std::size_t rest = words.next_at();
-        return words.fault_at(rest, quoted(words.take().text) + " follows the tolerance; a line reads: " +
-                                        TOLERANCE_FORM);
+        return words.fault_at(rest,
+                              quoted(words.take().text) + " follows the tolerance; a line reads: " + TOLERANCE_FORM);
     }
     stated.ranges.push_back(std::move(range));
     return std::nullopt;
@@ -327,13 +332,13 @@ std::optional<LineFault> span_fault(const StatedTolerance& stated, const std::st
     const StatedRange& high = stated.ranges.back();
     if (low.lower != first) {
         return LineFault{low.line, low.lower_column,
-                         "the tolerance ranges begin at " + low.lower_text + " Hz, not at the profile's first frequency, " +
-                             first_text + " Hz"};
+                         "the tolerance ranges begin at " + low.lower_text +
+                             " Hz, not at the profile's first frequency, " + first_text + " Hz"};
     }
     if (high.upper != last) {
         return LineFault{high.line, high.upper_column,
-                         "the tolerance ranges end at " + high.upper_text + " Hz, not at the profile's last frequency, " +
-                             last_text + " Hz"};
+                         "the tolerance ranges end at " + high.upper_text +
+                             " Hz, not at the profile's last frequency, " + last_text + " Hz"};
     }
     return std::nullopt;
 }
@@ -356,15 +361,16 @@ std::variant<Tolerance, std::string> resolve_tolerance(const StatedTolerance& st
         tolerance.ranges.push_back({first, last, alarm, abort, {DEFAULT_LINE_ALLOWANCE, abort}});
     } else if (given.alarm || given.abort) {
         return std::string(given.alarm ? names.alarm : names.abort) + ": " + shown_profile +
-               " states the tolerance on line " + std::to_string(stated.ranges.front().line) +
-               "; give it in one place";
+               " states the tolerance on line " + std::to_string(stated.ranges.front().line) + "; give it in one place";
     } else {
         for (const StatedRange& range : stated.ranges) {
-            tolerance.ranges.push_back({range.whole_span ? first : range.lower, range.whole_span ? last : range.upper,
-                                        range.alarm, range.abort,
-                                        {range.allowance_share.value_or(DEFAULT_LINE_ALLOWANCE),
-                                         range.allowance_bound.value_or(range.abort),
-                                         range.allowance_share.has_value()}});
+            tolerance.ranges.push_back(
+                {range.whole_span ? first : range.lower,
+                 range.whole_span ? last : range.upper,
+                 range.alarm,
+                 range.abort,
+                 {range.allowance_share.value_or(DEFAULT_LINE_ALLOWANCE), range.allowance_bound.value_or(range.abort),
+                  range.allowance_share.has_value()}});
         }
     }
     if (stated.rms && given.rms) {

@@ -44,7 +44,7 @@ struct StatedRange {
     bool whole_span = true;
     double lower = 0, upper = 0;  // Hz, lower < upper, when not whole_span
     DecibelLimits alarm{}, abort{};
-    std::optional<double> allowance_share;      // 0..1
+    std::optional<double> allowance_share;         // 0..1
     std::optional<DecibelLimits> allowance_bound;  // the abort lines when none is given
     long line = 0, lower_column = 0, upper_column = 0;
     std::string lower_text, upper_text;  // the frequencies as written
@@ -105,9 +105,8 @@ std::string given_fault(const GivenTolerance& given, const ToleranceNames& names
 // A line given on the command line where the file states its own is refused:
 // the text names the option and the file's line ("--alarm: p.txt states the
 // tolerance on line 6; give it in one place").
-std::variant<Tolerance, std::string> resolve_tolerance(const StatedTolerance& stated,
-                                                       const GivenTolerance& given, double first,
-                                                       double last, const std::string& shown_profile,
+std::variant<Tolerance, std::string> resolve_tolerance(const StatedTolerance& stated, const GivenTolerance& given,
+                                                       double first, double last, const std::string& shown_profile,
                                                        const ToleranceNames& names = OPTION_NAMES);
 
 }  // namespace psdbands

@@ -27,8 +27,8 @@ TakeValue limits_taker(const char* name, PercentUnit percent, std::optional<Deci
 }  // namespace
 
 CheckCommandLine parse_check_command_line(int argc, const char* const* argv) {
-    CheckCommandLine parsed = parse_command_line<CheckOptions>(
-        CHECK_PROGRAM, argc, argv, [](CommandLine& line, CheckOptions& options) {
+    CheckCommandLine parsed =
+        parse_command_line<CheckOptions>(CHECK_PROGRAM, argc, argv, [](CommandLine& line, CheckOptions& options) {
             GivenTolerance& tolerance = options.tolerance;
             line.text("--profile", "FILE", options.profile_path,
                       "the reference profile: lines of frequency (Hz) and level (EU^2/Hz) or slope "

@@ -56,13 +56,13 @@ inline constexpr ProgramText CHECK_PROGRAM = {
 
 struct CheckOptions {
     std::string profile_path;
-    GivenTolerance tolerance;           // the lines and the rms tolerance given, each 0 or more
-    std::string units;                  // as given (psd_units.h reads it): "g" gives "g rms"; empty: not given (the file's, else EU)
-    std::optional<std::string> title;   // the picture's title, even when empty; none: "PSD of <file>"
-    ColumnChoice columns;               // of delimited text: the frequency's and the PSD's
-    std::vector<std::string> inputs;    // at least one: "a.in" when none is named
-    std::optional<double> dof;          // the lines' degrees of freedom given (> 0), over the files'
-    bool force = false;                 // replaces files that are not earlier outputs of the program
+    GivenTolerance tolerance;  // the lines and the rms tolerance given, each 0 or more
+    std::string units;  // as given (psd_units.h reads it): "g" gives "g rms"; empty: not given (the file's, else EU)
+    std::optional<std::string> title;  // the picture's title, even when empty; none: "PSD of <file>"
+    ColumnChoice columns;              // of delimited text: the frequency's and the PSD's
+    std::vector<std::string> inputs;   // at least one: "a.in" when none is named
+    std::optional<double> dof;         // the lines' degrees of freedom given (> 0), over the files'
+    bool force = false;                // replaces files that are not earlier outputs of the program
 };
 
 using CheckCommandLine = ParsedCommandLine<CheckOptions>;

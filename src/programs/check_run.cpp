@@ -81,8 +81,7 @@ int CheckRun::check_file(const std::string& input_name) {
         std::string refused = outputs_.refusal(check_csv_path(input.path, measured.record), "table", source);
         if (refused.empty())
             refused = outputs_.refusal(check_lines_csv_path(input.path, measured.record), "table of lines", source);
-        if (refused.empty())
-            refused = outputs_.refusal(check_svg_path(input.path, measured.record), "picture", source);
+        if (refused.empty()) refused = outputs_.refusal(check_svg_path(input.path, measured.record), "picture", source);
         return refused;
     };
     return run_each_spectrum(input, units_, print_check_problem, refusal,
@@ -98,9 +97,8 @@ int CheckRun::check_spectrum(const std::string& path, const MeasuredFile& measur
     const std::string name = spectrum_title(measured);
     // psdbands-plot's layers of the file (a million points surveyed) are made on a
     // second thread while the file is checked on this one.
-    std::future<PictureInput> plot_layers = std::async(std::launch::async, [&] {
-        return plot_picture_input(plot_input(name, measured, units, options_.title));
-    });
+    std::future<PictureInput> plot_layers = std::async(
+        std::launch::async, [&] { return plot_picture_input(plot_input(name, measured, units, options_.title)); });
     const FileCheck checked = check_measured_file(profile_, tolerance_, measured, options_.dof);
     CheckPictureInput picture = {
         plot_layers.get(),

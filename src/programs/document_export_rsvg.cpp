@@ -49,8 +49,7 @@ struct Library {
     std::string error;
 };
 
-template <typename Function>
-void take(void* handle, const char* name, Function& function, std::string& error) {
+template <typename Function> void take(void* handle, const char* name, Function& function, std::string& error) {
     function = reinterpret_cast<Function>(dlsym(handle, name));
     if (function == nullptr && error.empty()) error = std::string(RSVG_LIBRARY) + " lacks " + name;
 }
@@ -206,8 +205,7 @@ Parsed parsed(const Library& l, const std::string& svg) {
 }
 
 // Renders the parsed picture onto the whole of a width by height surface.
-std::string render(const Library& l, const Parsed& picture, cairo_surface_t* surface, double width,
-                   double height) {
+std::string render(const Library& l, const Parsed& picture, cairo_surface_t* surface, double width, double height) {
     const Context cr(l.create(surface));
     const RsvgRectangle viewport = {0, 0, width, height};
     GError* error = nullptr;

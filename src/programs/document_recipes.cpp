@@ -11,8 +11,8 @@ std::string shell_word(const std::string& given) {
     const std::string path = !given.empty() && given[0] == '-' ? "./" + given : given;
     bool plain = !path.empty();
     for (char c : path) {
-        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '.' || c == '_' || c == '-' || c == '/' || c == '+');
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                          c == '_' || c == '-' || c == '/' || c == '+');
     }
     if (plain) return path;
     std::string word = "'";

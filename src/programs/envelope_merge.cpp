@@ -28,8 +28,7 @@ std::string same_names_text(const std::string& path, const std::string& name, co
 
 }  // namespace
 
-bool merge_partials(const NextPath& next, const std::string& units, bool same_names_allowed,
-                    EnvelopePartial& merged) {
+bool merge_partials(const NextPath& next, const std::string& units, bool same_names_allowed, EnvelopePartial& merged) {
     bool whole = true;
     // Every file name merged, by its key: the partial that held it, and the name there.
     struct Holder {
@@ -73,8 +72,8 @@ bool merge_partials(const NextPath& next, const std::string& units, bool same_na
             }
         }
         if (first_shared != nullptr) {
-            print_envelope_problem(same_names_text(path, shared, partial_paths[first_shared->partial],
-                                                   first_shared->name, shared_count));
+            print_envelope_problem(
+                same_names_text(path, shared, partial_paths[first_shared->partial], first_shared->name, shared_count));
             whole = false;
             continue;
         }

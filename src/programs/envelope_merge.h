@@ -19,7 +19,6 @@ namespace psdbands {
 // A file counts once: a partial that holds a file name (file_name_key) an earlier
 // partial holds is refused, naming both, unless same_names_allowed (a fleet whose
 // different files share names).
-bool merge_partials(const NextPath& next, const std::string& units, bool same_names_allowed,
-                    EnvelopePartial& merged);
+bool merge_partials(const NextPath& next, const std::string& units, bool same_names_allowed, EnvelopePartial& merged);
 
 }  // namespace psdbands

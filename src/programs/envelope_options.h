@@ -46,17 +46,18 @@ inline constexpr ProgramText ENVELOPE_PROGRAM = {
 };
 
 struct EnvelopeOptions {
-    std::string name = "envelope";     // outputs NAME.csv, NAME.svg, NAME.profile.txt (and NAME.test-profile.txt), or NAME.partial; never empty
-    std::string units;                 // as given (psd_units.h reads it); empty: not given (the partials', else the files', else EU)
-    std::optional<std::string> title;  // the picture's title, named in the profile; none: "Envelope of <n> files"
-    ColumnChoice columns;              // of delimited text: the frequency's and the PSD's
-    bool partial = false;              // write NAME.partial, the statistics alone; never with title
-    bool merge = false;                // the inputs are partials, not spectra
-    bool allow_same_names = false;     // with merge: partials that name one file each are merged all the same
+    std::string name = "envelope";  // outputs NAME.csv, NAME.svg, NAME.profile.txt (and NAME.test-profile.txt), or
+                                    // NAME.partial; never empty
+    std::string units;  // as given (psd_units.h reads it); empty: not given (the partials', else the files', else EU)
+    std::optional<std::string> title;       // the picture's title, named in the profile; none: "Envelope of <n> files"
+    ColumnChoice columns;                   // of delimited text: the frequency's and the PSD's
+    bool partial = false;                   // write NAME.partial, the statistics alone; never with title
+    bool merge = false;                     // the inputs are partials, not spectra
+    bool allow_same_names = false;          // with merge: partials that name one file each are merged all the same
     std::optional<std::string> files_from;  // a list of more inputs, one a line; "-": standard input
-    std::vector<std::string> files;    // the inputs named; at least one unless files_from is given
-    bool force = false;                // replaces files that are not earlier outputs of the program
-    ProfileChoice profile;             // --statistic, --margin, --breakpoints; never with partial
+    std::vector<std::string> files;         // the inputs named; at least one unless files_from is given
+    bool force = false;                     // replaces files that are not earlier outputs of the program
+    ProfileChoice profile;                  // --statistic, --margin, --breakpoints; never with partial
 };
 
 using EnvelopeCommandLine = ParsedCommandLine<EnvelopeOptions>;

@@ -63,8 +63,9 @@ std::vector<std::string> envelope_output_paths(const std::string& name, bool tes
 }
 
 int run_envelope(const EnvelopeOptions& options) {
-    const std::vector<std::string> outputs = options.partial ? std::vector<std::string>{options.name + PARTIAL_SUFFIX}
-                                                             : envelope_output_paths(options.name, options.profile.breakpoints.has_value());
+    const std::vector<std::string> outputs =
+        options.partial ? std::vector<std::string>{options.name + PARTIAL_SUFFIX}
+                        : envelope_output_paths(options.name, options.profile.breakpoints.has_value());
     // A file named twice counts once, named or listed; what tells them apart is
     // needed only while the inputs are read (3 MB at 100,000 files).
     auto files_named = std::make_unique<FilesNamed>();

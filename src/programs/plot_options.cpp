@@ -18,8 +18,7 @@ std::string document_help(const char* kind, const std::string& recipe) {
 // Why --png or --pdf cannot be taken in this build, or "".
 std::string document_refusal(bool asked, const char* option, const std::string& recipe) {
     if (!asked || documents_available()) return "";
-    return std::string(option) + " needs a build with librsvg, which this one is not; the SVG makes it: " +
-           recipe;
+    return std::string(option) + " needs a build with librsvg, which this one is not; the SVG makes it: " + recipe;
 }
 
 }  // namespace
@@ -43,8 +42,7 @@ PlotCommandLine parse_plot_command_line(int argc, const char* const* argv) {
             .rule([&options] {
                 if (options.name && !options.overlay)
                     return std::string("-o names the overlay's outputs: it needs --overlay");
-                if (options.overlay && options.files.empty())
-                    return std::string("--overlay needs the files to draw");
+                if (options.overlay && options.files.empty()) return std::string("--overlay needs the files to draw");
                 const std::string refusal = document_refusal(options.png, "--png", png);
                 return refusal.empty() ? document_refusal(options.pdf, "--pdf", pdf) : refusal;
             });

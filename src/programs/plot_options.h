@@ -42,15 +42,15 @@ inline constexpr ProgramText PLOT_PROGRAM = {
 inline constexpr char DEFAULT_OVERLAY_NAME[] = "overlay";
 
 struct PlotOptions {
-    std::string units;                  // as given (psd_units.h reads it); empty: not given (the file's unit, else EU)
-    std::optional<std::string> title;   // replaces the default title on every picture, even when empty
-    ColumnChoice columns;               // of delimited text: the frequency's and the PSD's
-    bool overlay = false;               // every file in one picture, NAME.svg
-    std::optional<std::string> name;    // -o NAME, with --overlay only; never empty; none: "overlay"
-    bool png = false;                   // a PNG beside each SVG (a build with librsvg)
-    bool pdf = false;                   // a PDF beside each SVG (a build with librsvg)
-    std::vector<std::string> files;     // in the order named; "a.in" when none is (not with --overlay)
-    bool force = false;                 // replaces a file that is not an earlier output of the program
+    std::string units;                 // as given (psd_units.h reads it); empty: not given (the file's unit, else EU)
+    std::optional<std::string> title;  // replaces the default title on every picture, even when empty
+    ColumnChoice columns;              // of delimited text: the frequency's and the PSD's
+    bool overlay = false;              // every file in one picture, NAME.svg
+    std::optional<std::string> name;   // -o NAME, with --overlay only; never empty; none: "overlay"
+    bool png = false;                  // a PNG beside each SVG (a build with librsvg)
+    bool pdf = false;                  // a PDF beside each SVG (a build with librsvg)
+    std::vector<std::string> files;    // in the order named; "a.in" when none is (not with --overlay)
+    bool force = false;                // replaces a file that is not an earlier output of the program
 };
 
 using PlotCommandLine = ParsedCommandLine<PlotOptions>;

@@ -114,14 +114,14 @@ int PlotRun::plot_file(const std::string& input_name) {
     }
     const auto refusal = [&](const MeasuredFile& file) {
         for (const Output& output : outputs_beside(file)) {
-            std::string refused =
-                outputs_.refusal(output.path, output.kind->what, {input.path, input.opened, "drawn"});
+            std::string refused = outputs_.refusal(output.path, output.kind->what, {input.path, input.opened, "drawn"});
             if (!refused.empty()) return refused;
         }
         return std::string();
     };
     return run_each_spectrum(input, units_, say_line, refusal, [&](const MeasuredFile& file, const std::string& units) {
-        return write(outputs_beside(file), build_plot_picture(plot_input(spectrum_title(file), file, units, options_.title)));
+        return write(outputs_beside(file),
+                     build_plot_picture(plot_input(spectrum_title(file), file, units, options_.title)));
     });
 }
 
@@ -162,7 +162,8 @@ int PlotRun::overlay(const std::vector<std::string>& files) {
     input.title = options_.title;
     const std::vector<std::string>& left_out = joined.left_out();
     if (!left_out.empty())
-        input.captions.push_back(left_out_caption_text(static_cast<std::int64_t>(left_out.size()), left_out, "overlay"));
+        input.captions.push_back(
+            left_out_caption_text(static_cast<std::int64_t>(left_out.size()), left_out, "overlay"));
     for (std::size_t k = 0; k < used.size(); ++k)
         input.files.push_back(plot_input(names[k], *used[k], input.units, std::nullopt));
     return worse_status(joined.status(), write(outputs, build_picture(overlay_picture_input(input))));

@@ -9,7 +9,6 @@
 
 namespace psdbands {
 
-
 // Draws what options ask for, says each output written on standard output
 // ("Wrote run1.svg") and each problem on standard error; returns the run's status.
 int run_plot(const PlotOptions& options);

@@ -35,9 +35,10 @@ std::string take_positive(const char* option, const std::string& text, std::opti
 
 PsdCommandLine parse_psd_command_line(int argc, const char* const* argv) {
     return parse_command_line<PsdOptions>(PSD_PROGRAM, argc, argv, [](CommandLine& line, PsdOptions& options) {
-        line.value("--resolution", "DF",
-                   "Frequency resolution in Hz: the segment is the rate over DF, to the nearest sample",
-                   [&options](const std::string& text) { return take_positive("--resolution", text, options.resolution); })
+        line.value(
+                "--resolution", "DF",
+                "Frequency resolution in Hz: the segment is the rate over DF, to the nearest sample",
+                [&options](const std::string& text) { return take_positive("--resolution", text, options.resolution); })
             .value("--segment", "N", "Samples per segment (default 256)",
                    [&options](const std::string& text) {
                        const std::optional<double> number = whole_number(text);
@@ -58,13 +59,15 @@ PsdCommandLine parse_psd_command_line(int argc, const char* const* argv) {
                        options.overlap_percent = *number;
                        return std::string();
                    })
-            .value("--window", "NAME", "Window of each segment: hann, hamming, blackman, flattop or boxcar (default hann)",
+            .value("--window", "NAME",
+                   "Window of each segment: hann, hamming, blackman, flattop or boxcar (default hann)",
                    [&options](const std::string& text) {
                        if (window_named(text, options.window)) return std::string();
                        return "--window must be hann, hamming, blackman, flattop or boxcar, not '" + text + "'";
                    })
-            .value("--detrend", "WAY", "What each segment has taken off first: constant (its mean), linear "
-                                       "(its least-squares line) or none (default constant)",
+            .value("--detrend", "WAY",
+                   "What each segment has taken off first: constant (its mean), linear "
+                   "(its least-squares line) or none (default constant)",
                    [&options](const std::string& text) {
                        if (detrend_named(text.c_str(), options.detrend)) return std::string();
                        return "--detrend must be constant, linear or none, not '" + text + "'";

@@ -47,15 +47,15 @@ inline constexpr double DEFAULT_OVERLAP_PERCENT = 50.0;
 inline constexpr std::int64_t DEFAULT_SEGMENT = 256;
 
 struct PsdOptions {
-    std::optional<double> resolution;      // --resolution DF, Hz; > 0
-    std::optional<std::int64_t> segment;   // --segment N; >= 2
+    std::optional<double> resolution;                  // --resolution DF, Hz; > 0
+    std::optional<std::int64_t> segment;               // --segment N; >= 2
     double overlap_percent = DEFAULT_OVERLAP_PERCENT;  // 0 <= P < 100
     WindowKind window = WindowKind::hann;
     Detrend detrend = Detrend::constant;
-    std::vector<std::string> columns;      // delimited text: the channels; empty: every one
-    std::optional<double> rate;            // delimited text without a time column
-    std::optional<double> scale;           // engineering units per unit of the file's values
-    std::string units;                     // the amplitude unit; empty: the file's own
+    std::vector<std::string> columns;  // delimited text: the channels; empty: every one
+    std::optional<double> rate;        // delimited text without a time column
+    std::optional<double> scale;       // engineering units per unit of the file's values
+    std::string units;                 // the amplitude unit; empty: the file's own
     bool force = false;
     std::vector<std::string> files;
 };

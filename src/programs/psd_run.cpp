@@ -60,8 +60,10 @@ std::string name_part(const std::string& name) {
     std::string part;
     for (char c : name) {
         const bool kept = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-        if (kept) part += c;
-        else if (!part.empty() && part.back() != '_') part += '_';
+        if (kept)
+            part += c;
+        else if (!part.empty() && part.back() != '_')
+            part += '_';
     }
     while (!part.empty() && part.back() == '_') part.pop_back();
     return part;
@@ -112,7 +114,8 @@ class GroupRun : public TimeReceiver {
 class PsdRun {
   public:
     explicit PsdRun(const PsdOptions& options)
-        : options_(options), units_(run_units(PROGRAM, options.units)), outputs_(PROGRAM, options.force, inputs(options)) {}
+        : options_(options), units_(run_units(PROGRAM, options.units)),
+          outputs_(PROGRAM, options.force, inputs(options)) {}
 
     int transform(const std::string& name) {
         const RecordName named = split_record_name(name);
@@ -164,23 +167,26 @@ void GroupRun::start(const TimeGroup& group) {
     setup.rate = group.rate;
     setup.window = options.window;
     setup.detrend = options.detrend;
-    setup.segment = options.segment ? *options.segment
+    setup.segment = options.segment      ? *options.segment
                     : options.resolution ? segment_of_resolution(group.rate, *options.resolution)
                                          : DEFAULT_SEGMENT;
     const std::string asked = options.resolution ? "a resolution of " + shown_general(*options.resolution, 6) +
                                                        " Hz at " + shown_hertz(group.rate) + " Hz"
                                                  : "a segment";
     if (setup.segment < 2) {
-        say(PROGRAM, group.source + ": " + asked + " leaves fewer than 2 samples per segment; ask for a finer "
-                                           "--resolution (at most " + shown_general(group.rate / 2.0, 6) + " Hz)");
+        say(PROGRAM, group.source + ": " + asked +
+                         " leaves fewer than 2 samples per segment; ask for a finer "
+                         "--resolution (at most " +
+                         shown_general(group.rate / 2.0, 6) + " Hz)");
         status_ = worse_status(status_, EXIT_NOT_DONE);
         return;
     }
     if (group.frames < setup.segment) {
         std::string text = group.source + ": holds " + grouped(group.frames) + " samples, fewer than one segment of " +
                            grouped(setup.segment) + " (" + asked + ")";
-        text += "; ask for a coarser --resolution (" + shown_general(group.rate / static_cast<double>(group.frames), 4) +
-                " Hz or more) or a --segment of " + grouped(group.frames) + " or fewer";
+        text += "; ask for a coarser --resolution (" +
+                shown_general(group.rate / static_cast<double>(group.frames), 4) + " Hz or more) or a --segment of " +
+                grouped(group.frames) + " or fewer";
         say(PROGRAM, text);
         status_ = worse_status(status_, EXIT_NOT_DONE);
         return;
@@ -217,8 +223,9 @@ void GroupRun::finish(const std::string& refusal) {
     const PsdOptions& options = run_.options();
     const std::size_t channels = welch_.size();
     if (welch_[0]->averages() == 0) {
-        say(PROGRAM, group_.source + ": holds " + grouped(welch_[0]->samples()) + " samples, fewer than one segment of " +
-                         grouped(welch_[0]->setup().segment) + "; ask for a shorter --segment or a coarser --resolution");
+        say(PROGRAM, group_.source + ": holds " + grouped(welch_[0]->samples()) +
+                         " samples, fewer than one segment of " + grouped(welch_[0]->setup().segment) +
+                         "; ask for a shorter --segment or a coarser --resolution");
         status_ = worse_status(status_, EXIT_NOT_DONE);
         return;
     }
@@ -226,23 +233,28 @@ void GroupRun::finish(const std::string& refusal) {
     std::vector<std::string> units(channels);
     bool own_values = false;
     for (std::size_t c = 0; c < channels; ++c) {
-        if (!run_.units().empty()) units[c] = run_.units();
-        else if (!group_.channels[c].units.empty()) units[c] = group_.channels[c].units;
+        if (!run_.units().empty())
+            units[c] = run_.units();
+        else if (!group_.channels[c].units.empty())
+            units[c] = group_.channels[c].units;
         else if (group_.full_scale && !options.scale) {
             units[c] = FULL_SCALE_UNITS;
             own_values = true;
-        } else units[c] = UNKNOWN_UNITS;
+        } else
+            units[c] = UNKNOWN_UNITS;
     }
     if (own_values)
-        say(PROGRAM, group_.source + ": its values are the file's own (a fraction of full scale, " +
-                         FULL_SCALE_UNITS + "); --scale EU_PER_UNIT and --units give engineering units");
+        say(PROGRAM, group_.source + ": its values are the file's own (a fraction of full scale, " + FULL_SCALE_UNITS +
+                         "); --scale EU_PER_UNIT and --units give engineering units");
     // The outputs: one per channel beside the file.
     std::vector<std::string> paths;
     const FileIdentity input = identity_of_path(path_);
     for (std::size_t c = 0; c < channels; ++c) {
         std::string path;
-        if (group_.record > 0) path = path_beside(path_, group_.record, ".psd.csv");
-        else if (channels == 1) path = path_beside(path_, ".psd.csv");
+        if (group_.record > 0)
+            path = path_beside(path_, group_.record, ".psd.csv");
+        else if (channels == 1)
+            path = path_beside(path_, ".psd.csv");
         else {
             std::string part = name_part(group_.channels[c].name);
             for (std::size_t other = 0; other < c && !part.empty(); ++other)
@@ -277,12 +289,12 @@ void GroupRun::finish(const std::string& refusal) {
         const std::string rms = " " + rms_unit(units[c]);
         const std::string& channel = group_.channels[c].name;
         const std::string name = channel.empty() ? group_.source : channel + " (" + group_.source + ")";
-        std::string line = name + ": " + grouped(welch.samples()) + " samples at " + shown_hertz(setup.rate) +
-                           " Hz, " + grouped(welch.averages()) + (welch.averages() == 1 ? " average" : " averages") +
-                           " of " + grouped(setup.segment) + " (" + shown_general(welch.resolution(), 4) + " Hz), " +
-                           window_title(setup.window) + ", " +
-                           shown_general(100.0 * static_cast<double>(setup.overlap) / static_cast<double>(setup.segment), 3) +
-                           " %";
+        std::string line =
+            name + ": " + grouped(welch.samples()) + " samples at " + shown_hertz(setup.rate) + " Hz, " +
+            grouped(welch.averages()) + (welch.averages() == 1 ? " average" : " averages") + " of " +
+            grouped(setup.segment) + " (" + shown_general(welch.resolution(), 4) + " Hz), " +
+            window_title(setup.window) + ", " +
+            shown_general(100.0 * static_cast<double>(setup.overlap) / static_cast<double>(setup.segment), 3) + " %";
         if (welch.left_out() > 0)
             line += " (the last " + grouped(welch.left_out()) + " samples, short of a segment, left out)";
         line += "; about " + shown_general(std::round(welch.degrees_of_freedom()), 6) +
@@ -295,8 +307,9 @@ void GroupRun::finish(const std::string& refusal) {
             say(PROGRAM, name + ": the rms in the PSD, " + shown_significant(psd_rms, 3) + rms + ", is " +
                              shown_general(std::round(100.0 * std::fabs(ratio - 1.0)), 4) + " % " +
                              (ratio > 1.0 ? "above" : "below") + " the rms in time, " + shown_significant(time_rms, 3) +
-                             rms + ": the record may not be stationary, or much of it lies in what the segments "
-                                   "leave out; check the time history");
+                             rms +
+                             ": the record may not be stationary, or much of it lies in what the segments "
+                             "leave out; check the time history");
     }
 }
 

@@ -13,9 +13,9 @@ namespace psdbands {
 // the header "Frequency (Hz),PSD (<unit>)" and a line per frequency, each number
 // in the shortest text that reads back as the same double.
 struct PsdFileText {
-    std::string source;    // "run.wav", "run.uff#2"
-    std::string channel;   // its name; may be empty
-    std::string units;     // the amplitude unit; "EU" when none is known
+    std::string source;   // "run.wav", "run.uff#2"
+    std::string channel;  // its name; may be empty
+    std::string units;    // the amplitude unit; "EU" when none is known
 };
 std::string psd_file_text(const PsdFileText& about, const Welch& welch);
 

@@ -52,8 +52,8 @@ bool all_digits(const std::string& text) {
 
 }  // namespace
 
-bool read_text_time(std::FILE* file, const std::string& path, const TimeReadOptions& options,
-                    TimeReceiver& receiver, std::string& problem) {
+bool read_text_time(std::FILE* file, const std::string& path, const TimeReadOptions& options, TimeReceiver& receiver,
+                    std::string& problem) {
     std::string bytes;
     char chunk[1 << 16];
     for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, got);
@@ -65,8 +65,7 @@ bool read_text_time(std::FILE* file, const std::string& path, const TimeReadOpti
     bytes.append(static_cast<std::size_t>(NUMBER_OVERREAD) + 1, '\0');  // field_value reads past a field
     const auto* first = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = first + size;
-    const TextLayout layout =
-        find_text_layout(first, first + std::min(size, LAYOUT_BYTES), size <= LAYOUT_BYTES);
+    const TextLayout layout = find_text_layout(first, first + std::min(size, LAYOUT_BYTES), size <= LAYOUT_BYTES);
     if (!layout.data_found) {
         problem = path + ": holds no line of numbers; a time history is a time column and channels, "
                          "or channels with --rate";
@@ -153,15 +152,15 @@ bool read_text_time(std::FILE* file, const std::string& path, const TimeReadOpti
                 // A field that names a value that is no number is a fault of the data.
                 for (std::size_t c = 0; c < columns.size(); ++c) {
                     const std::string word = bare_name(field_text(fields[static_cast<std::size_t>(columns[c] - 1)]));
-                    const double named = word == "nan" || word == "-nan" || word == "+nan" ? std::nan("")
+                    const double named = word == "nan" || word == "-nan" || word == "+nan"       ? std::nan("")
                                          : word == "inf" || word == "+inf" || word == "infinity" ? HUGE_VAL
-                                         : word == "-inf" || word == "-infinity"                ? -HUGE_VAL
-                                                                                                : 0.0;
+                                         : word == "-inf" || word == "-infinity"                 ? -HUGE_VAL
+                                                                                                 : 0.0;
                     if (named != 0.0) {
-                        problem = at_place_text(path, line_number, 1,
-                                                sample_fault_text(named, static_cast<std::int64_t>(line_of.size()) + 1, c,
-                                                                  columns.size()) +
-                                                    "; no PSD is computed from the file");
+                        problem = at_place_text(
+                            path, line_number, 1,
+                            sample_fault_text(named, static_cast<std::int64_t>(line_of.size()) + 1, c, columns.size()) +
+                                "; no PSD is computed from the file");
                         return false;
                     }
                 }
@@ -226,10 +225,10 @@ bool read_text_time(std::FILE* file, const std::string& path, const TimeReadOpti
     receiver.start(group);
     const std::size_t bad = first_non_finite(samples.data(), samples.size());
     if (bad < samples.size()) {
-        receiver.finish(at_place_text(path, line_of[bad / channels], 1,
-                                      sample_fault_text(samples[bad], static_cast<std::int64_t>(bad / channels) + 1,
-                                                        bad % channels, channels) +
-                                          "; no PSD is computed from the file"));
+        receiver.finish(at_place_text(
+            path, line_of[bad / channels], 1,
+            sample_fault_text(samples[bad], static_cast<std::int64_t>(bad / channels) + 1, bad % channels, channels) +
+                "; no PSD is computed from the file"));
         return true;
     }
     for (std::size_t at = 0; at < static_cast<std::size_t>(frames); at += TIME_BLOCK_FRAMES) {

@@ -17,9 +17,9 @@ struct TimeChannel {
 };
 
 struct TimeGroup {
-    std::string source;    // what messages call it: "run.uff#2", "run.wav", "run.csv"
+    std::string source;       // what messages call it: "run.uff#2", "run.wav", "run.csv"
     std::int32_t record = 0;  // universal files: the record (from 1); 0 otherwise
-    double rate = 0.0;     // samples per second, finite and > 0
+    double rate = 0.0;        // samples per second, finite and > 0
     std::int64_t frames = 0;  // frames the file declares (or holds, for text)
     std::vector<TimeChannel> channels;
     bool full_scale = false;  // values as fractions of full scale (PCM), or as stored: no unit of their own

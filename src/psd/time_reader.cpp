@@ -60,10 +60,12 @@ bool read_time_history(const std::string& path, const TimeReadOptions& options, 
         return read_wav_time(path, receiver, problem);
     }
     std::rewind(file);
-    if (kind == TimeFileKind::universal) read = read_universal_time(file, path, options.record, receiver, problem);
-    else if (options.record != 0) problem = path + ": is not a universal file; #" + std::to_string(options.record) +
-                                            " names a record of one";
-    else read = read_text_time(file, path, options, receiver, problem);
+    if (kind == TimeFileKind::universal)
+        read = read_universal_time(file, path, options.record, receiver, problem);
+    else if (options.record != 0)
+        problem = path + ": is not a universal file; #" + std::to_string(options.record) + " names a record of one";
+    else
+        read = read_text_time(file, path, options, receiver, problem);
     std::fclose(file);
     return read;
 }

@@ -14,9 +14,9 @@
 namespace psdbands {
 
 struct TimeReadOptions {
-    std::int32_t record = 0;            // universal files: FILE#N reads record N alone; 0 every one
-    std::vector<std::string> columns;   // delimited text: the channels, by number from 1 or by name; empty: all
-    std::optional<double> rate;         // delimited text: no time column, this rate
+    std::int32_t record = 0;           // universal files: FILE#N reads record N alone; 0 every one
+    std::vector<std::string> columns;  // delimited text: the channels, by number from 1 or by name; empty: all
+    std::optional<double> rate;        // delimited text: no time column, this rate
 };
 
 enum class TimeFileKind { universal, text, wav };
@@ -33,8 +33,8 @@ bool read_time_history(const std::string& path, const TimeReadOptions& options, 
 // The readers of each kind, on a file opened for binary reading at its start.
 bool read_universal_time(std::FILE* file, const std::string& path, std::int32_t record, TimeReceiver& receiver,
                          std::string& problem);
-bool read_text_time(std::FILE* file, const std::string& path, const TimeReadOptions& options,
-                    TimeReceiver& receiver, std::string& problem);
+bool read_text_time(std::FILE* file, const std::string& path, const TimeReadOptions& options, TimeReceiver& receiver,
+                    std::string& problem);
 bool read_wav_time(const std::string& path, TimeReceiver& receiver, std::string& problem);
 
 }  // namespace psdbands

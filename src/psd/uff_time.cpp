@@ -234,7 +234,8 @@ class UniversalTime {
         if (header.function_type != FUNCTION_TIME_RESPONSE) {
             if (wanted_ != 0) {
                 const char* name = function_type_name(header.function_type);
-                refuse(std::string("is a ") + (name ? name : "function of type " + std::to_string(header.function_type)) +
+                refuse(std::string("is a ") +
+                       (name ? name : "function of type " + std::to_string(header.function_type)) +
                        ", not a time response (function type 1)");
             } else {
                 skipped_.emplace_back(records_, header.function_type);
@@ -243,14 +244,18 @@ class UniversalTime {
             return;
         }
         std::string fault;
-        if (!header.even) fault = "its abscissa is unevenly spaced; a time response needs even sampling";
-        else if (is_complex(header.ordinate_type)) fault = "its values are complex; a time response is real";
+        if (!header.even)
+            fault = "its abscissa is unevenly spaced; a time response needs even sampling";
+        else if (is_complex(header.ordinate_type))
+            fault = "its values are complex; a time response is real";
         else if (!(header.abscissa_increment > 0.0) || !std::isfinite(1.0 / header.abscissa_increment))
             fault = "its time increment is " + std::to_string(header.abscissa_increment) +
                     "; a sampling rate needs an increment above 0";
-        else if (header.point_count < 1) fault = "declares no values";
+        else if (header.point_count < 1)
+            fault = "declares no values";
         else if (opening.binary && opening.float_format != 2)
-            fault = "its binary values are not IEEE 754 numbers (float format " + std::to_string(opening.float_format) + ")";
+            fault = "its binary values are not IEEE 754 numbers (float format " + std::to_string(opening.float_format) +
+                    ")";
         else if (opening.binary && opening.byte_order != 1 && opening.byte_order != 2)
             fault = "its byte order " + std::to_string(opening.byte_order) + " is neither 1 nor 2";
         const int size = is_double(header.ordinate_type) ? 8 : 4;
@@ -303,7 +308,8 @@ class UniversalTime {
             }
             const std::size_t bad = first_non_finite(values.data(), count);
             if (bad < count)
-                return source_ + ": " + sample_fault_text(values[bad], done + static_cast<std::int64_t>(bad) + 1, 0, 1) +
+                return source_ + ": " +
+                       sample_fault_text(values[bad], done + static_cast<std::int64_t>(bad) + 1, 0, 1) +
                        "; no PSD is computed from it";
             receiver_.frames(values.data(), count);
             done += static_cast<std::int64_t>(count);
@@ -340,12 +346,14 @@ class UniversalTime {
                 const FortranNumber number = read_fortran_number(p, end);
                 const std::int64_t index = done + static_cast<std::int64_t>(values.size()) + 1;
                 if (!number.found)
-                    return at_place_text(path_, file_.line_number(),
-                                         static_cast<std::int64_t>(p - reinterpret_cast<const unsigned char*>(line.data())) + 1,
-                                         "value " + grouped(index) + " of record " + std::to_string(records_) +
-                                             " is not a number; no PSD is computed from it");
+                    return at_place_text(
+                        path_, file_.line_number(),
+                        static_cast<std::int64_t>(p - reinterpret_cast<const unsigned char*>(line.data())) + 1,
+                        "value " + grouped(index) + " of record " + std::to_string(records_) +
+                            " is not a number; no PSD is computed from it");
                 if (!std::isfinite(number.value))
-                    return source_ + ": " + sample_fault_text(number.value, index, 0, 1) + "; no PSD is computed from it";
+                    return source_ + ": " + sample_fault_text(number.value, index, 0, 1) +
+                           "; no PSD is computed from it";
                 if (index > header.point_count) break;  // more values than declared on the last line: left
                 values.push_back(number.value);
                 if (values.size() == TIME_BLOCK_FRAMES) hand_on();

@@ -43,8 +43,8 @@ bool read_wav_time(const std::string& path, TimeReceiver& receiver, std::string&
     if (data_line != nullptr && std::sscanf(data_line, "\ndata : %lld (should be %lld)", &declared, &held) == 2 &&
         declared > held) {
         sf_close(file);
-        problem = path + ": its data chunk declares " + grouped(declared) + " bytes but the file holds " + grouped(held) +
-                  " of them; no PSD is computed from it";
+        problem = path + ": its data chunk declares " + grouped(declared) + " bytes but the file holds " +
+                  grouped(held) + " of them; no PSD is computed from it";
         return false;
     }
     // Full scale is 1 for PCM; floating point is left as stored (no clipping).
@@ -71,8 +71,9 @@ bool read_wav_time(const std::string& path, TimeReceiver& receiver, std::string&
         const std::size_t values = static_cast<std::size_t>(got) * channels;
         const std::size_t bad = first_non_finite(block.data(), values);
         if (bad < values) {
-            refusal = path + ": " + sample_fault_text(block[bad], done + static_cast<std::int64_t>(bad / channels) + 1,
-                                                      bad % channels, channels) +
+            refusal = path + ": " +
+                      sample_fault_text(block[bad], done + static_cast<std::int64_t>(bad / channels) + 1,
+                                        bad % channels, channels) +
                       "; no PSD is computed from it";
             break;
         }

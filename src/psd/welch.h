@@ -20,9 +20,9 @@ const char* detrend_word(Detrend detrend);
 bool detrend_named(const char* name, Detrend& detrend);
 
 struct WelchSetup {
-    double rate = 0.0;          // samples per second, finite and > 0
-    std::int64_t segment = 0;   // samples per segment, >= 2
-    std::int64_t overlap = 0;   // samples two neighbouring segments share, 0 <= overlap < segment
+    double rate = 0.0;         // samples per second, finite and > 0
+    std::int64_t segment = 0;  // samples per segment, >= 2
+    std::int64_t overlap = 0;  // samples two neighbouring segments share, 0 <= overlap < segment
     WindowKind window = WindowKind::hann;
     Detrend detrend = Detrend::constant;
 };

@@ -24,8 +24,7 @@ const std::vector<WindowRow>& window_rows() {
         {WindowKind::hann, "hann", "Hann", {0.5, 0.5}},
         {WindowKind::hamming, "hamming", "Hamming", {0.54, 1.0 - 0.54}},
         {WindowKind::blackman, "blackman", "Blackman", {0.42, 0.50, 0.08}},
-        {WindowKind::flattop, "flattop", "flat top",
-         {0.21557895, 0.41663158, 0.277263158, 0.083578947, 0.006947368}},
+        {WindowKind::flattop, "flattop", "flat top", {0.21557895, 0.41663158, 0.277263158, 0.083578947, 0.006947368}},
         {WindowKind::boxcar, "boxcar", "boxcar", {1.0}},
     };
     return rows;

@@ -18,13 +18,12 @@ namespace {
 
 constexpr char PROGRAM[] = "psdbands";
 
-constexpr char HELP_HEAD[] =
-    "Condenses the PSD in a.in (frequency in Hz and PSD pairs, free format) into\n"
-    "one-twelfth-octave band means, written to a.out. It takes no arguments: it reads\n"
-    "a.in in the current folder and writes a.out there.\n"
-    "Usage: psdbands\n"
-    "To use another file: cp FILE a.in; psdbands-plot FILE draws it, psdbands-check\n"
-    "--profile PROFILE FILE checks it against a profile.\n";
+constexpr char HELP_HEAD[] = "Condenses the PSD in a.in (frequency in Hz and PSD pairs, free format) into\n"
+                             "one-twelfth-octave band means, written to a.out. It takes no arguments: it reads\n"
+                             "a.in in the current folder and writes a.out there.\n"
+                             "Usage: psdbands\n"
+                             "To use another file: cp FILE a.in; psdbands-plot FILE draws it, psdbands-check\n"
+                             "--profile PROFILE FILE checks it against a profile.\n";
 
 constexpr StatusReason STATUSES[] = {
     {EXIT_COMPLETE, "the report was written from the whole input"},
@@ -34,10 +33,9 @@ constexpr StatusReason STATUSES[] = {
     {EXIT_WRITE_FAILED, "writing a.out failed"},
 };
 
-constexpr char HELP_OPTIONS[] =
-    "Options, each alone:\n"
-    "  -h, --help    this text\n"
-    "  --version     the name and version\n";
+constexpr char HELP_OPTIONS[] = "Options, each alone:\n"
+                                "  -h, --help    this text\n"
+                                "  --version     the name and version\n";
 
 // The width of the help's lines.
 constexpr std::size_t HELP_WIDTH = 84;
@@ -56,8 +54,7 @@ std::string no_arguments_text(const std::string& argument) {
     if (argument == "a.in" || argument == "./a.in")
         return "takes no arguments: it reads a.in and writes a.out; run psdbands alone, without " + name;
     return "takes no arguments: it reads a.in and writes a.out; to use " + name + ", cp " + name +
-           " a.in and run psdbands again, or run psdbands-plot " + name + " or psdbands-check --profile FILE " +
-           name;
+           " a.in and run psdbands again, or run psdbands-plot " + name + " or psdbands-check --profile FILE " + name;
 }
 
 }  // namespace
@@ -68,8 +65,9 @@ int answer_arguments(int argc, const char* const* argv) {
         if (is(argv[1], "--version"))
             std::printf("%s %s\n", PROGRAM, PROGRAM_VERSION);
         else
-            std::fputs((HELP_HEAD + status_text(STATUSES, std::size(STATUSES), false, HELP_WIDTH) + HELP_OPTIONS).c_str(),
-                       stdout);
+            std::fputs(
+                (HELP_HEAD + status_text(STATUSES, std::size(STATUSES), false, HELP_WIDTH) + HELP_OPTIONS).c_str(),
+                stdout);
         return standard_output_written(PROGRAM) ? EXIT_COMPLETE : EXIT_WRITE_FAILED;
     }
     say(PROGRAM, no_arguments_text(argv[1]));

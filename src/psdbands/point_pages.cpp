@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 
-
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -35,8 +34,7 @@ void prepare_point_pages(std::FILE* file, double* frequency, double* psd, std::i
     if (file == nullptr || fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return;
     // A point takes at least two bytes (a lone sign and the whitespace that
     // ends it), so a file of n bytes holds at most n / 2 + 1 points.
-    const std::int64_t points =
-        std::min<std::int64_t>(max_points, static_cast<std::int64_t>(status.st_size) / 2 + 1);
+    const std::int64_t points = std::min<std::int64_t>(max_points, static_cast<std::int64_t>(status.st_size) / 2 + 1);
     populate(frequency, points);
     populate(psd, points);
 }

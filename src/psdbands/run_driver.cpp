@@ -96,19 +96,15 @@ void prepare_run() {
     // own input, and where the system cannot say which file either is, it is not written.
     const FileIdentity output = identity_of_path(run_settings.output_path);
     switch (overlap(opened, output)) {
-    case Overlap::apart:
-        break;
-    case Overlap::same:
-        say(PROGRAM, same_file_text(run_settings.output_path, run_settings.input_path));
-        return;
+    case Overlap::apart: break;
+    case Overlap::same: say(PROGRAM, same_file_text(run_settings.output_path, run_settings.input_path)); return;
     case Overlap::unknown:
         say(PROGRAM, left_as_it_is_text(cannot_tell_text(run_settings.output_path, run_settings.input_path,
-                                                          unknown_error(opened, output))));
+                                                         unknown_error(opened, output))));
         return;
     }
     output_file = std::fopen(run_settings.output_path, "wb");
-    if (output_file == nullptr)
-        say(PROGRAM, file_problem_text("cannot create", run_settings.output_path, errno));
+    if (output_file == nullptr) say(PROGRAM, file_problem_text("cannot create", run_settings.output_path, errno));
 }
 
 void read_spectrum() {

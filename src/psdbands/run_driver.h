@@ -36,7 +36,7 @@ extern RunSettings run_settings;
 extern std::FILE* input_file;   // "a.in", binary read; null when it could not be opened
 extern std::FILE* output_file;  // "a.out", binary write, created or emptied; null when not opened
 extern Spectrum spectrum;
-extern ReadStop read_stop;      // how reading the spectrum ended
+extern ReadStop read_stop;  // how reading the spectrum ended
 extern BandTable band_table;
 extern BandTotals band_totals;
 extern ReportSelection report;  // the bands written, and what the stop rule left out

@@ -50,8 +50,7 @@ struct CommandLine::Parts {
 
     explicit Parts(const ProgramText& text) : program(text), app(text.description, text.name) {
         app.footer(status_text(text.statuses, text.status_count, true) + "\n" + text.footer);
-        app.set_version_flag("--version", std::string(text.name) + " " + PROGRAM_VERSION,
-                             "Print the version and exit");
+        app.set_version_flag("--version", std::string(text.name) + " " + PROGRAM_VERSION, "Print the version and exit");
         app.formatter(std::make_shared<UsageFormatter>([this] { return usage(); }));
     }
 
@@ -84,8 +83,8 @@ CommandLine::CommandLine(const ProgramText& program) : parts_(std::make_unique<P
 
 CommandLine::~CommandLine() = default;
 
-CommandLine& CommandLine::value(const char* name, const char* value_name, const char* help,
-                                TakeValue take, Given given) {
+CommandLine& CommandLine::value(const char* name, const char* value_name, const char* help, TakeValue take,
+                                Given given) {
     auto value = std::make_unique<Parts::Value>();
     value->option = parts_->app.add_option(name, value->text, help)->type_name(value_name);
     if (given == Given::required) value->option->required();
@@ -95,8 +94,8 @@ CommandLine& CommandLine::value(const char* name, const char* value_name, const 
     return *this;
 }
 
-CommandLine& CommandLine::text(const char* name, const char* value_name, std::string& value,
-                               const char* help, Empty empty, Given given) {
+CommandLine& CommandLine::text(const char* name, const char* value_name, std::string& value, const char* help,
+                               Empty empty, Given given) {
     const std::string shown = name;
     return this->value(
         name, value_name, help,
@@ -108,8 +107,8 @@ CommandLine& CommandLine::text(const char* name, const char* value_name, std::st
         given);
 }
 
-CommandLine& CommandLine::text(const char* name, const char* value_name,
-                               std::optional<std::string>& value, const char* help, Empty empty) {
+CommandLine& CommandLine::text(const char* name, const char* value_name, std::optional<std::string>& value,
+                               const char* help, Empty empty) {
     const std::string shown = name;
     return this->value(name, value_name, help, [&value, empty, shown](const std::string& text) {
         if (empty == Empty::refused && text.empty()) return shown + " must not be empty";
@@ -118,8 +117,7 @@ CommandLine& CommandLine::text(const char* name, const char* value_name,
     });
 }
 
-CommandLine& CommandLine::number(const char* name, const char* value_name, double& value,
-                                 const char* help) {
+CommandLine& CommandLine::number(const char* name, const char* value_name, double& value, const char* help) {
     const std::string shown = name;
     return this->value(name, value_name, help, [&value, shown](const std::string& text) {
         if (read_whole_number(text, value)) return std::string();
@@ -146,7 +144,8 @@ CommandLine& CommandLine::flag(const char* name, bool& value, const char* help) 
 
 CommandLine& CommandLine::units(std::string& value, const char* defaulted) {
     const std::string help = std::string("the unit of the values' amplitude: g gives g\u00b2/Hz and g rms; a PSD's "
-                                         "unit (g^2/Hz) is read as g (default: ") + defaulted + ")";
+                                         "unit (g^2/Hz) is read as g (default: ") +
+                             defaulted + ")";
     return text("--units", "TEXT", value, help.c_str(), Empty::refused);
 }
 
@@ -162,8 +161,8 @@ CommandLine& CommandLine::inputs(std::vector<std::string>& files, const char* he
     return this->files("FILE", files, help);
 }
 
-CommandLine& CommandLine::files(const char* value_name, std::vector<std::string>& files,
-                                const char* help, Given given) {
+CommandLine& CommandLine::files(const char* value_name, std::vector<std::string>& files, const char* help,
+                                Given given) {
     CLI::Option* option = parts_->app.add_option(value_name, files, help)->type_name(value_name);
     if (given == Given::required) option->required();
     parts_->usage_words.push_back(given == Given::required ? std::string(value_name) + "..."

@@ -20,26 +20,23 @@ namespace psdbands {
 
 // What --help says around the options, and the name every line starts with.
 struct ProgramText {
-    const char* name;         // "psdbands-plot"
-    const char* description;  // what it does: the head of --help
+    const char* name;              // "psdbands-plot"
+    const char* description;       // what it does: the head of --help
     const StatusReason* statuses;  // its exit statuses, any order: the foot of --help
     std::size_t status_count;
-    const char* footer;            // after the statuses: examples, "\nExamples:\n  ..."
+    const char* footer;  // after the statuses: examples, "\nExamples:\n  ..."
 };
 
 // What a command line asks for: to run with its options, or an answer to give.
 struct CommandLineAnswer {
     bool run = false;
-    std::string out;  // for standard output: the help or the version
-    std::string err;  // for standard error: "<program>: <reason>; usage: <usage>" and a line end
+    std::string out;             // for standard output: the help or the version
+    std::string err;             // for standard error: "<program>: <reason>; usage: <usage>" and a line end
     int status = EXIT_COMPLETE;  // EXIT_USAGE after a mistake
 };
 
 // A command line parsed into a program's options (meaningful when run is set).
-template <typename Options>
-struct ParsedCommandLine : CommandLineAnswer {
-    Options options;
-};
+template <typename Options> struct ParsedCommandLine : CommandLineAnswer { Options options; };
 
 // Takes an option's text (as given, perhaps empty) into the program's value:
 // returns why it cannot ("Could not convert: --alarm = 0x10"), or "" when taken.
@@ -62,8 +59,8 @@ class CommandLine {
     CommandLine& text(const char* name, const char* value_name, std::string& value, const char* help,
                       Empty empty = Empty::allowed, Given given = Given::optional);
     // The same, without a value when the option is not given.
-    CommandLine& text(const char* name, const char* value_name, std::optional<std::string>& value,
-                      const char* help, Empty empty = Empty::allowed);
+    CommandLine& text(const char* name, const char* value_name, std::optional<std::string>& value, const char* help,
+                      Empty empty = Empty::allowed);
     // A decimal number in the syntax of the spectra (core/number_field.h), the whole
     // value: "3", "-1.5", "2e-3". "", "0x10", "inf", "1e" and numbers beyond a
     // double are refused alike: "Could not convert: --alarm = 0x10".
@@ -113,8 +110,8 @@ class CommandLine {
 // A program's command line parsed into its options: state(command_line, options)
 // states the options as a table, binding them to the fields of options.
 template <typename Options, typename State>
-ParsedCommandLine<Options> parse_command_line(const ProgramText& program, int argc,
-                                              const char* const* argv, State state) {
+ParsedCommandLine<Options> parse_command_line(const ProgramText& program, int argc, const char* const* argv,
+                                              State state) {
     ParsedCommandLine<Options> parsed;
     CommandLine command_line(program);
     state(command_line, parsed.options);

@@ -50,8 +50,7 @@ std::int64_t FilesNamed::earlier(const FileIdentity& identity, std::int64_t numb
     return -1;
 }
 
-std::vector<std::string> distinct_files(const char* program, const std::vector<std::string>& files,
-                                        FilesNamed* named) {
+std::vector<std::string> distinct_files(const char* program, const std::vector<std::string>& files, FilesNamed* named) {
     FilesNamed own;
     FilesNamed& seen = named != nullptr ? *named : own;
     std::vector<std::string> distinct;

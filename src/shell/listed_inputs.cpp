@@ -22,15 +22,16 @@ ListedInputs::Verdict ListedInputs::judge(const std::string& path, const std::st
     for (const Output& output : outputs_) {
         // A listed file that is not there is held by its name: the output written
         // there would be read by a later run of the same list.
-        const bool named_alike = identity.state == FileState::absent &&
-                                 (same_entry(path, output.path) || same_entry(path, output.end));
+        const bool named_alike =
+            identity.state == FileState::absent && (same_entry(path, output.path) || same_entry(path, output.end));
         const Overlap overlap_of = named_alike ? Overlap::same : overlap(identity, output.identity);
         if (overlap_of == Overlap::apart) continue;
-        say(program_, overlap_of == Overlap::same
-                          ? listed_output_replaces_input_text(list_name, line, output.path, path)
-                          : at_place_text(list_name, line, 1,
-                                          cannot_tell_text(output.path, path, unknown_error(identity, output.identity)) +
-                                              "; nothing is written"));
+        say(program_,
+            overlap_of == Overlap::same
+                ? listed_output_replaces_input_text(list_name, line, output.path, path)
+                : at_place_text(list_name, line, 1,
+                                cannot_tell_text(output.path, path, unknown_error(identity, output.identity)) +
+                                    "; nothing is written"));
         return Verdict::stop;
     }
     const auto named_count = static_cast<std::int64_t>(named_.size());

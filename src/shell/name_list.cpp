@@ -10,8 +10,7 @@
 namespace psdbands {
 
 InputNames::InputNames(const std::vector<std::string>& named, const std::optional<std::string>& list)
-    : named_(named),
-      list_path_(list),
+    : named_(named), list_path_(list),
       list_name_(list && *list == STANDARD_INPUT_LIST ? "standard input" : list.value_or("")) {}
 
 InputNames::~InputNames() {

@@ -20,8 +20,7 @@ int finish_program(const char* program, int status);
 
 template <typename Options>
 int program_main(const char* program, int argc, const char* const* argv,
-                 ParsedCommandLine<Options> (*parse)(int, const char* const*),
-                 int (*run)(const Options&)) {
+                 ParsedCommandLine<Options> (*parse)(int, const char* const*), int (*run)(const Options&)) {
     hold_standard_descriptors();  // no output may take the place of a closed one
     const ParsedCommandLine<Options> parsed = parse(argc, argv);
     return finish_program(program, parsed.run ? run(parsed.options) : give_answer(parsed));

@@ -59,9 +59,8 @@ std::string RunOutputs::clash(const std::string& path, const std::string& end, c
                                  (same_entry(input_paths_[i], path) || same_entry(input_paths_[i], end));
         const Overlap with_input = named_alike ? Overlap::same : overlap(inputs_[i], output);
         if (with_input == Overlap::same) {
-            return source != nullptr
-                       ? replaces_input_text(source->path, path, source->done, what, &input_paths_[i])
-                       : output_replaces_input_text(path, input_paths_[i]);
+            return source != nullptr ? replaces_input_text(source->path, path, source->done, what, &input_paths_[i])
+                                     : output_replaces_input_text(path, input_paths_[i]);
         }
         if (with_input == Overlap::unknown)
             return refused(cannot_tell_text(path, input_paths_[i], unknown_error(inputs_[i], output)), source);
@@ -73,8 +72,7 @@ std::string RunOutputs::clash(const std::string& path, const std::string& end, c
     return "";
 }
 
-std::string RunOutputs::refusal_of(const std::string& path, const char* what,
-                                   const OutputSource* source) const {
+std::string RunOutputs::refusal_of(const std::string& path, const char* what, const OutputSource* source) const {
     std::string end;
     if (const int error_number = final_path(path, end); error_number != 0)
         return file_problem_text("cannot create", path, error_number);

@@ -40,8 +40,7 @@ std::string wrapped(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-std::string status_text(const StatusReason* reasons, std::size_t count, bool over_several,
-                        std::size_t width) {
+std::string status_text(const StatusReason* reasons, std::size_t count, bool over_several, std::size_t width) {
     std::string text = "Exit status:";
     std::string order;
     const char* separator = " ";

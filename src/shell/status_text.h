@@ -19,7 +19,6 @@ struct StatusReason {
 // shown as 255); with over_several, then " Over several files the first of 255,
 // 64, 1, 2, 0 wins.". A width above 0 breaks the text into lines no longer than
 // width where it can, each line ended; 0 gives one line without an end.
-std::string status_text(const StatusReason* reasons, std::size_t count, bool over_several,
-                        std::size_t width = 0);
+std::string status_text(const StatusReason* reasons, std::size_t count, bool over_several, std::size_t width = 0);
 
 }  // namespace psdbands

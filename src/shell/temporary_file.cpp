@@ -32,8 +32,8 @@ namespace {
 // The temporaries a signal handler removes: a fixed list it reads without locks.
 // A slot's path is written before the slot is marked live, and the slot is marked
 // free before its path is written again.
-constexpr int MOST_TEMPORARIES = 16;      // live at once: one set of outputs
-constexpr std::size_t PATH_ROOM = 4352;   // PATH_MAX 4096 and a temporary's name
+constexpr int MOST_TEMPORARIES = 16;     // live at once: one set of outputs
+constexpr std::size_t PATH_ROOM = 4352;  // PATH_MAX 4096 and a temporary's name
 struct LiveTemporary {
     std::atomic<bool> live{false};
     char path[PATH_ROOM];
@@ -74,8 +74,7 @@ void guard_temporaries() {
     guarded = true;
 #if defined(_WIN32)
     for (const int signal_number : {SIGINT, SIGTERM}) {
-        if (std::signal(signal_number, remove_temporaries_and_end) == SIG_IGN)
-            std::signal(signal_number, SIG_IGN);
+        if (std::signal(signal_number, remove_temporaries_and_end) == SIG_IGN) std::signal(signal_number, SIG_IGN);
     }
 #else
     for (const int signal_number : ENDING_SIGNALS) {

@@ -54,7 +54,7 @@ namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double LN10 = 2.302585092994046;  // ln 10, rounded
-constexpr int MOST_LEVELS = 32767;  // a level and an edge fit an int16_t back pointer
+constexpr int MOST_LEVELS = 32767;          // a level and an edge fit an int16_t back pointer
 constexpr int MOST_EDGES = 32767;
 
 // Below this |z|, expm1(z) / z is taken with expm1; above it e^z - 1 from the
@@ -89,8 +89,7 @@ double highest_demand(const CoveringProblem& problem) {
 int lattice_levels(const CoveringProblem& problem, const Lattice& lattice) {
     double lowest = highest_demand(problem);
     for (const Demand& d : problem.demands) lowest = std::min(lowest, d.level);
-    const double span_db = 10.0 * portable_log10(highest_demand(problem) / lowest) +
-                           lattice.top_db + lattice.bottom_db;
+    const double span_db = 10.0 * portable_log10(highest_demand(problem) / lowest) + lattice.top_db + lattice.bottom_db;
     const double needed = std::ceil(span_db / lattice.step_db) + 1.0;
     return static_cast<int>(std::min<double>(std::min(lattice.levels, MOST_LEVELS), needed));
 }
@@ -105,8 +104,8 @@ class LatticeSearch {
 
   private:
     std::size_t at(int k, int j) const {
-        return (static_cast<std::size_t>(k) * static_cast<std::size_t>(edge_count_) +
-                static_cast<std::size_t>(j)) * levels_;
+        return (static_cast<std::size_t>(k) * static_cast<std::size_t>(edge_count_) + static_cast<std::size_t>(j)) *
+               levels_;
     }
     bool state_used(int k, int j) const;
     void prepare_segment(int i, int j);
@@ -119,11 +118,11 @@ class LatticeSearch {
     int breakpoints_;
     int edge_count_;
     double top_;
-    std::vector<double> x_;                   // ln(edge / first edge)
-    std::vector<LatticeDemand> demands_;      // rising by interval
-    std::vector<std::size_t> first_demand_;   // of each interval, and one past the last
-    std::vector<double> step_power_;          // e^(d·step), d = -(G-1)..G-1, at d + G - 1
-    std::vector<double> cost_;                // D[k][j][g]
+    std::vector<double> x_;                  // ln(edge / first edge)
+    std::vector<LatticeDemand> demands_;     // rising by interval
+    std::vector<std::size_t> first_demand_;  // of each interval, and one past the last
+    std::vector<double> step_power_;         // e^(d·step), d = -(G-1)..G-1, at d + G - 1
+    std::vector<double> cost_;               // D[k][j][g]
     std::vector<std::int16_t> from_edge_;
     std::vector<std::int16_t> from_level_;
 
@@ -132,7 +131,7 @@ class LatticeSearch {
     // walks it upward; the least covering start level for each end level; the
     // start and end rows. G is levels_.
     std::vector<double> segment_cost_;
-    std::vector<double> need_;  // the least start level for each end level, real
+    std::vector<double> need_;         // the least start level for each end level, real
     std::vector<double> level_steps_;  // 0, 1, ..., G - 1
     std::vector<int> least_start_;
     std::vector<int> row_least_from_;  // for each u, the first least of the start row from u on
@@ -144,20 +143,11 @@ class LatticeSearch {
 };
 
 LatticeSearch::LatticeSearch(const CoveringProblem& problem, int breakpoints, const Lattice& lattice)
-    : problem_(problem),
-      levels_(lattice_levels(problem, lattice)),
-      step_db_(lattice.step_db),
-      breakpoints_(breakpoints),
-      edge_count_(static_cast<int>(problem.edges.size())),
-      top_(lattice_top(problem, lattice)),
-      x_(problem.edges.size()),
-      first_demand_(problem.edges.size(), 0),
-      step_power_(2 * levels_ - 1),
-      segment_cost_(2 * levels_ - 1),
-      need_(levels_),
-      level_steps_(levels_),
-      least_start_(levels_),
-      row_least_from_(levels_) {
+    : problem_(problem), levels_(lattice_levels(problem, lattice)), step_db_(lattice.step_db),
+      breakpoints_(breakpoints), edge_count_(static_cast<int>(problem.edges.size())),
+      top_(lattice_top(problem, lattice)), x_(problem.edges.size()), first_demand_(problem.edges.size(), 0),
+      step_power_(2 * levels_ - 1), segment_cost_(2 * levels_ - 1), need_(levels_), level_steps_(levels_),
+      least_start_(levels_), row_least_from_(levels_) {
     for (int v = 0; v < levels_; ++v) level_steps_[v] = v;
     const double f0 = problem.edges.front();
     for (int e = 0; e < edge_count_; ++e) x_[e] = portable_log(problem.edges[e] / f0);
@@ -299,8 +289,8 @@ Profile LatticeSearch::run() {
     std::vector<Breakpoint> points(static_cast<std::size_t>(breakpoints_));
     int j = last;
     for (int k = breakpoints_; k >= 1; --k) {
-        points[static_cast<std::size_t>(k - 1)] = {
-            problem_.edges[j], top_ * portable_pow10(-(levels_ - 1 - g) * step_db_ / 10.0)};
+        points[static_cast<std::size_t>(k - 1)] = {problem_.edges[j],
+                                                   top_ * portable_pow10(-(levels_ - 1 - g) * step_db_ / 10.0)};
         if (k == 1) break;
         const std::size_t cell = at(k, j) + static_cast<std::size_t>(g);
         j = from_edge_[cell];

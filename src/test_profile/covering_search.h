@@ -54,8 +54,7 @@ double lattice_floor(const CoveringProblem& problem, const Lattice& lattice = SE
 // frequency (which makes the band mean at least the level), the one of least
 // integral over the span; the first found of equals. Throws std::invalid_argument
 // unless demands is not empty, 2 <= breakpoints <= edges.size() <= 32767.
-Profile least_rms_on_lattice(const CoveringProblem& problem, int breakpoints,
-                             const Lattice& lattice = SEARCH_LATTICE);
+Profile least_rms_on_lattice(const CoveringProblem& problem, int breakpoints, const Lattice& lattice = SEARCH_LATTICE);
 
 // The condition least_rms_on_lattice puts on a profile with breakpoints at edges:
 // in each demand's band the line at the band's log-mean frequency at or above the

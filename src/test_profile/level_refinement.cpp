@@ -21,13 +21,13 @@
 namespace psdbands {
 namespace {
 
-constexpr int SERIES_TERMS = 30;       // |z| < 1: the tail lies below 1/30!
-constexpr int STEPS_AT_MOST = 40;      // of the sequence
-constexpr double STEP_GAIN = 1e-12;    // a step that lowers the integral by less ends it
-constexpr double START_LIFT = 1e-9;    // nepers: every constraint strictly met at the start
+constexpr int SERIES_TERMS = 30;     // |z| < 1: the tail lies below 1/30!
+constexpr int STEPS_AT_MOST = 40;    // of the sequence
+constexpr double STEP_GAIN = 1e-12;  // a step that lowers the integral by less ends it
+constexpr double START_LIFT = 1e-9;  // nepers: every constraint strictly met at the start
 constexpr double BARRIER_GROWTH = 16.0;
-constexpr double BARRIER_GAP = 1e-11;  // rows / t at the end, the integral scaled to 1
-constexpr int NEWTON_AT_MOST = 50;     // for each t
+constexpr double BARRIER_GAP = 1e-11;       // rows / t at the end, the integral scaled to 1
+constexpr int NEWTON_AT_MOST = 50;          // for each t
 constexpr double NEWTON_DECREMENT = 1e-12;  // relative to the barrier's value
 constexpr int HALVINGS_AT_MOST = 60;
 constexpr double ARMIJO = 0.25;
@@ -123,13 +123,11 @@ class Refinement {
     const std::vector<Demand>& demands_;
     double floor_y_;
     std::vector<Row> rows_;
-    double scale_ = 1.0;             // 1 / the integral where the step starts
+    double scale_ = 1.0;  // 1 / the integral where the step starts
 };
 
 Refinement::Refinement(const Profile& profile, const std::vector<Demand>& demands, double floor)
-    : count_(profile.breakpoints.size()),
-      first_frequency_(profile.breakpoints.front().frequency),
-      demands_(demands) {
+    : count_(profile.breakpoints.size()), first_frequency_(profile.breakpoints.front().frequency), demands_(demands) {
     const std::vector<Breakpoint>& p = profile.breakpoints;
     for (const Breakpoint& b : p) reference_ = std::max(reference_, b.level);
     for (const Breakpoint& b : p) {

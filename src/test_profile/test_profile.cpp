@@ -49,8 +49,7 @@ std::variant<TestProfile, TestProfileRefusal> derive_test_profile(const std::vec
         if (b.level && (std::isnan(*b.level) || *b.level == INFINITY_LEVEL)) {
             return refusal(NoTestProfile::level_not_finite,
                            "band " + std::to_string(b.band) + "'s level is " +
-                               (std::isnan(*b.level) ? "not a number" : "infinite") +
-                               "; no profile covers it",
+                               (std::isnan(*b.level) ? "not a number" : "infinite") + "; no profile covers it",
                            b.band);
         }
     }
@@ -60,9 +59,10 @@ std::variant<TestProfile, TestProfileRefusal> derive_test_profile(const std::vec
     }
     const int edges = static_cast<int>(problem.edges.size());
     if (breakpoints > edges) {
-        return refusal(NoTestProfile::too_few_edges,
-                       std::to_string(breakpoints) + " breakpoints need as many band edges from the lowest "
-                       "band with data to the highest; there are " + std::to_string(edges));
+        return refusal(NoTestProfile::too_few_edges, std::to_string(breakpoints) +
+                                                         " breakpoints need as many band edges from the lowest "
+                                                         "band with data to the highest; there are " +
+                                                         std::to_string(edges));
     }
 
     const double floor = lattice_floor(problem);

@@ -19,10 +19,10 @@ inline constexpr int TEST_PROFILE_BREAKPOINTS_MIN = 2;
 inline constexpr int TEST_PROFILE_BREAKPOINTS_MAX = 20;
 
 struct TestProfile {
-    Profile derived;  // breakpoints at band edges as searched, levels lowered to the bands
-    std::string text; // the breakpoint lines for people (test_profile_text.h), LF ends
-    Profile written;  // text as parse_profile reads it; it covers every band with data
-    double rms;       // of written over its span, as psdbands-check gives it (EU rms)
+    Profile derived;   // breakpoints at band edges as searched, levels lowered to the bands
+    std::string text;  // the breakpoint lines for people (test_profile_text.h), LF ends
+    Profile written;   // text as parse_profile reads it; it covers every band with data
+    double rms;        // of written over its span, as psdbands-check gives it (EU rms)
     // sqrt(sum of level × width) over the bands with data; no value when that sum
     // is below 0. excess_db = 20 log10(rms / envelope_rms) when it has one.
     std::optional<double> envelope_rms;
@@ -47,7 +47,6 @@ struct TestProfileRefusal {
 // bands as check_level_bands takes them (it throws otherwise), in rising order;
 // bands without data may be given between others: their edges are places for a
 // breakpoint, and they make no demand.
-std::variant<TestProfile, TestProfileRefusal> derive_test_profile(const std::vector<LevelBand>& bands,
-                                                                  int breakpoints);
+std::variant<TestProfile, TestProfileRefusal> derive_test_profile(const std::vector<LevelBand>& bands, int breakpoints);
 
 }  // namespace psdbands

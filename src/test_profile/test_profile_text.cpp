@@ -15,11 +15,11 @@
 namespace psdbands {
 namespace {
 
-constexpr int MOST_DIGITS = 17;         // enough to tell any two doubles apart
-constexpr int FIT_ATTEMPTS = 8;         // one writes it but for rounding
+constexpr int MOST_DIGITS = 17;  // enough to tell any two doubles apart
+constexpr int FIT_ATTEMPTS = 8;  // one writes it but for rounding
 constexpr double FIT_MARGIN = 1 + 1e-12;
-constexpr std::size_t FREQUENCY_WIDTH = 8;  // then a space: the slope or level in column 10
-constexpr std::size_t SLOPE_LINE_WIDTH = 24; // then a space: the level's comment
+constexpr std::size_t FREQUENCY_WIDTH = 8;    // then a space: the slope or level in column 10
+constexpr std::size_t SLOPE_LINE_WIDTH = 24;  // then a space: the level's comment
 
 double read_double(const std::string& text) {
     double value = 0.0;
@@ -77,8 +77,7 @@ std::vector<std::string> frequency_texts(const Profile& derived) {
     for (int digits = FREQUENCY_DIGITS; digits <= MOST_DIGITS; ++digits) {
         bool apart = true;
         for (std::size_t k = 0; k < count; ++k) {
-            const Rounding rounding = k == 0 ? Rounding::down : k + 1 == count ? Rounding::up
-                                                                             : Rounding::nearest;
+            const Rounding rounding = k == 0 ? Rounding::down : k + 1 == count ? Rounding::up : Rounding::nearest;
             texts[k] = significant_text(derived.breakpoints[k].frequency, digits, rounding);
             apart = apart && (k == 0 || read_double(texts[k]) > read_double(texts[k - 1]));
         }
@@ -89,16 +88,15 @@ std::vector<std::string> frequency_texts(const Profile& derived) {
 
 // The breakpoint lines for levels `fitted` at the frequencies of `frequencies`: no
 // value when a level cannot be written.
-std::optional<WrittenProfile> written_lines(const Profile& fitted,
-                                            const std::vector<std::string>& frequencies) {
+std::optional<WrittenProfile> written_lines(const Profile& fitted, const std::vector<std::string>& frequencies) {
     const std::vector<Breakpoint>& p = fitted.breakpoints;
     WrittenProfile out;
     const std::string first_level = significant_text(p[0].level, LEVEL_DIGITS, Rounding::up);
     out.text = padded(frequencies[0], FREQUENCY_WIDTH) + first_level + '\n';
     double before = read_double(first_level);
     for (std::size_t k = 1; k < p.size(); ++k) {
-        const double slope = 10.0 * portable_log10(p[k].level / before) /
-                             portable_log2(p[k].frequency / p[k - 1].frequency);
+        const double slope =
+            10.0 * portable_log10(p[k].level / before) / portable_log2(p[k].frequency / p[k - 1].frequency);
         if (!std::isfinite(slope)) return std::nullopt;
         std::int64_t hundredths = static_cast<std::int64_t>(std::ceil(slope * 100.0));
         for (;;) {
@@ -107,8 +105,8 @@ std::optional<WrittenProfile> written_lines(const Profile& fitted,
             if (!std::holds_alternative<Profile>(read)) return std::nullopt;
             const double level = std::get<Profile>(read).breakpoints[k].level;
             if (level >= p[k].level) {
-                out.text += padded(line, SLOPE_LINE_WIDTH) + "# " +
-                            significant_text(level, LEVEL_DIGITS, Rounding::up) + '\n';
+                out.text +=
+                    padded(line, SLOPE_LINE_WIDTH) + "# " + significant_text(level, LEVEL_DIGITS, Rounding::up) + '\n';
                 before = level;
                 break;
             }
@@ -153,8 +151,8 @@ std::string significant_text(double value, int digits, Rounding rounding) {
     return plain_decimal(mantissa, exponent);
 }
 
-std::optional<WrittenProfile> write_for_people(const Profile& derived,
-                                               const std::vector<Demand>& demands, double floor) {
+std::optional<WrittenProfile> write_for_people(const Profile& derived, const std::vector<Demand>& demands,
+                                               double floor) {
     const std::vector<std::string> frequencies = frequency_texts(derived);
     Profile fitted;
     for (const std::string& text : frequencies) {

@@ -36,7 +36,7 @@ struct WrittenProfile {
 // the demands, not below floor), the first level rounded up and each slope rounded
 // up so that every breakpoint's level as read lies at or above the fitted one. No
 // value when no such text covers (a level beyond the range of a double).
-std::optional<WrittenProfile> write_for_people(const Profile& derived,
-                                               const std::vector<Demand>& demands, double floor);
+std::optional<WrittenProfile> write_for_people(const Profile& derived, const std::vector<Demand>& demands,
+                                               double floor);
 
 }  // namespace psdbands

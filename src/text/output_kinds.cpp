@@ -29,7 +29,8 @@ bool opens_as_output_of(const char* program, std::string_view first_bytes) {
 
 std::string svg_made_by(const char* program, std::string svg) {
     constexpr std::string_view DECLARATION = "<?xml";
-    const std::size_t line_end = svg.compare(0, DECLARATION.size(), DECLARATION) == 0 ? svg.find('\n') : std::string::npos;
+    const std::size_t line_end =
+        svg.compare(0, DECLARATION.size(), DECLARATION) == 0 ? svg.find('\n') : std::string::npos;
     const std::size_t at = line_end == std::string::npos ? 0 : line_end + 1;
     svg.insert(at, std::string("<!-- ") + program + " " + PROGRAM_VERSION + " -->\n");
     return svg;

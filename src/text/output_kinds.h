@@ -13,9 +13,9 @@
 namespace psdbands {
 
 struct OutputKind {
-    const char* program;        // the program that writes it
-    const char* what;           // what it is, for people
-    std::string_view opening;   // the bytes every such file opens with
+    const char* program;       // the program that writes it
+    const char* what;          // what it is, for people
+    std::string_view opening;  // the bytes every such file opens with
     // Bytes found within its first mark_within bytes, where the format puts other
     // things before the maker's name (a PNG's header chunk); empty: none.
     std::string_view mark = {};
@@ -37,6 +37,7 @@ inline constexpr std::string_view PARTIAL_OPENING = "psdbands-envelope partial "
 // a table opens with its header row, a profile with its first comment line, a
 // partial envelope with its format's name.
 inline constexpr OutputKind OUTPUT_KINDS[] = {
+    // clang-format off
     {PLOT_PROGRAM_NAME,     "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-plot "},
     {PLOT_PROGRAM_NAME,     "PNG picture", PNG_SIGNATURE, PNG_MAKER_MARK, DOCUMENT_MARK_WITHIN},
     {PLOT_PROGRAM_NAME,     "PDF picture", "%PDF-", PDF_MAKER_MARK, DOCUMENT_MARK_WITHIN},
@@ -44,13 +45,14 @@ inline constexpr OutputKind OUTPUT_KINDS[] = {
     {CHECK_PROGRAM_NAME,    "table of lines", "point,frequency,bandwidth,measured,"},
     {CHECK_PROGRAM_NAME,    "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-check "},
     {ENVELOPE_PROGRAM_NAME, "table",   "band,centre,lower,upper,files,"},
+    // clang-format on
     {ENVELOPE_PROGRAM_NAME, "picture", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- psdbands-envelope "},
     {ENVELOPE_PROGRAM_NAME, "profile", "# maximum envelope of "},
     {ENVELOPE_PROGRAM_NAME, "profile", "# P95/50 envelope of "},
     {ENVELOPE_PROGRAM_NAME, "profile", "# mean envelope of "},
     {ENVELOPE_PROGRAM_NAME, "test profile", "# test profile of "},
     {ENVELOPE_PROGRAM_NAME, "partial", PARTIAL_OPENING},
-    {PSD_PROGRAM_NAME,      "PSD",     "# PSD by psdbands-psd "},
+    {PSD_PROGRAM_NAME, "PSD", "# PSD by psdbands-psd "},
 };
 
 // Bytes read from the start of an existing file to know it: the longest opening,

@@ -41,14 +41,14 @@ std::string over_span_text(double low_hz, double high_hz) {
     return text + " Hz";
 }
 
-std::string rms_over_text(const std::optional<double>& rms, const std::string& amplitude,
-                          double low_hz, double high_hz) {
+std::string rms_over_text(const std::optional<double>& rms, const std::string& amplitude, double low_hz,
+                          double high_hz) {
     const std::string value = rms ? rms_value_text(*rms) + ' ' + rms_unit(amplitude) : RMS_UNDEFINED;
     return value + over_span_text(low_hz, high_hz);
 }
 
-std::string rms_against_text(const std::string& measured, double reference,
-                             const std::string& amplitude, double low_hz, double high_hz) {
+std::string rms_against_text(const std::string& measured, double reference, const std::string& amplitude, double low_hz,
+                             double high_hz) {
     return measured + " against " + rms_value_text(reference) + ' ' + rms_unit(amplitude) +
            over_span_text(low_hz, high_hz);
 }

@@ -22,12 +22,12 @@ std::string over_span_text(double low_hz, double high_hz);
 
 // "8.11 g rms over 5–2000 Hz", or "rms undefined over 5–2000 Hz" without a value.
 // amplitude is the unit of the values' amplitude (psd_units.h: "g", "m/s²").
-std::string rms_over_text(const std::optional<double>& rms, const std::string& amplitude,
-                          double low_hz, double high_hz);
+std::string rms_over_text(const std::optional<double>& rms, const std::string& amplitude, double low_hz,
+                          double high_hz);
 
 // "<measured> against 6.85 g rms over 20–1900 Hz": measured is what stands
 // against the reference ("8.06", "no points", "measured rms undefined").
-std::string rms_against_text(const std::string& measured, double reference,
-                             const std::string& amplitude, double low_hz, double high_hz);
+std::string rms_against_text(const std::string& measured, double reference, const std::string& amplitude, double low_hz,
+                             double high_hz);
 
 }  // namespace psdbands
