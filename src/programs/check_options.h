@@ -49,9 +49,9 @@ inline constexpr ProgramText CHECK_PROGRAM = {
     "  tolerance alarm 3 abort 6\n"
     "  rms 10%\n"
     "\nExamples:\n"
-    "  psdbands-check --profile spec.txt run7.csv            run7.check.csv, .check-lines.csv, .check.svg\n"
-    "  psdbands-check --profile spec.txt --alarm 3 --abort 6 --rms-tolerance 10% --units g run*.txt\n"
-    "  psdbands-check --profile spec.txt flight.uff#3        record 3 alone",
+    "  psdbands-check --profile qual.txt run7.csv            run7.check.csv, .check-lines.csv, .check.svg\n"
+    "  psdbands-check --profile qual.txt --alarm 3 --abort 6 --rms-tolerance 10% --units g run*.txt\n"
+    "  psdbands-check --profile qual.txt flight.uff#3        record 3 alone",
 };
 
 struct CheckOptions {
