@@ -12,4 +12,4 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPSDBANDS_TESTS=OFF -DPSDBAND
 cmake --build "$build" -j2 --target psdbands-psd psdbands_python >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-PYTHONPATH=$PWD/$build/python/module "$python" bench/psd.py "$PWD/$build/src/programs/psdbands-psd" "$scratch"
+PYTHONPATH=$PWD/$build/python/module "$python" bench/psd.py "$PWD/$build/psdbands-psd" "$scratch"

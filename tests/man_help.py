@@ -23,18 +23,13 @@ PROGRAMS = ["psdbands", "psdbands-plot", "psdbands-check", "psdbands-envelope"]
 # Built only where its libraries are found (FFTW3, libsndfile): its page is held
 # against it where it is built, and skipped with a line where it is not.
 OPTIONAL_PROGRAMS = ["psdbands-psd"]
-# Where in a build folder a program may lie: its top, or the programs' folder
-# (psdbands-psd is linked there).
-PROGRAM_FOLDERS = ["", os.path.join("src", "programs")]
 
 
 def built_program(build, program):
-    """The path of program in the build folder, or None."""
-    for folder in PROGRAM_FOLDERS:
-        path = os.path.join(build, folder, program)
-        if os.path.exists(path):
-            return path
-    return None
+    """The path of program in the build folder, where every program is linked, or None."""
+    path = os.path.join(build, program)
+    return path if os.path.exists(path) else None
+
 
 OPTION = re.compile(r"(?<![\w-])(--?[A-Za-z][\w-]*)")
 HELP_OPTION_LINE = re.compile(r"^\s+(-[^\s,]+(?:\s*,\s*-[^\s,]+)*)")

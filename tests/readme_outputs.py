@@ -40,18 +40,12 @@ PROGRAMS = ["psdbands", "psdbands-plot", "psdbands-check", "psdbands-envelope",
 MARK = re.compile(r"^<!--\s*(output|figures):(.*?)-->", re.S | re.M)
 FENCE = re.compile(r"\n*(```[^\n]*\n)(.*?)(```)", re.S)
 COMMAND_SECONDS = 120
-# Where in a build folder a program may lie: its top, or the programs' folder
-# (psdbands-psd is linked there).
-PROGRAM_FOLDERS = ["", os.path.join("src", "programs")]
 
 
 def built_program(build, program):
-    """The path of program in the build folder, or None."""
-    for folder in PROGRAM_FOLDERS:
-        path = os.path.join(build, folder, program)
-        if os.path.exists(path):
-            return path
-    return None
+    """The path of program in the build folder, where every program is linked, or None."""
+    path = os.path.join(build, program)
+    return path if os.path.exists(path) else None
 
 
 def module_python(module):
